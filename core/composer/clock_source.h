@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace stampix {
+
+// One reading of the local calendar clock.
+struct LocalDateTime {
+  int year = 0;     // four digits, e.g. 2004
+  int month = 1;    // 1..12
+  int day = 1;      // 1..31
+  int weekday = 0;  // 0 = Sunday .. 6 = Saturday
+  int hour = 0;     // 0..23
+  int minute = 0;
+  int second = 0;
+};
+
+// The user's regional texts that the time and date tokens use.
+struct LocaleTexts {
+  std::u16string timeSeparator = u":";
+  std::u16string dateSeparator = u"/";
+  std::u16string amDesignator = u"AM";
+  std::u16string pmDesignator = u"PM";
+  std::array<std::u16string, 12> monthNames;        // January first
+  std::array<std::u16string, 12> monthAbbreviations;
+  std::array<std::u16string, 7> weekdayNames;       // Sunday first
+  std::array<std::u16string, 7> weekdayAbbreviations;
+};
+
+// What a composition reads from its surroundings. Each call is one fresh
+// reading; the composer asks once per token that occurs in the template.
+class ClockSource {
+ public:
+  virtual ~ClockSource() = default;
+  virtual LocalDateTime Now() = 0;
+  // Seconds elapsed since local midnight, with the fraction.
+  virtual float SecondsSinceMidnight() = 0;
+  virtual const LocaleTexts& Locale() = 0;
+  virtual std::u16string CurrentDirectory() = 0;
+};
+
+}  // namespace stampix

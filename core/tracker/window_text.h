@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace stampix {
+
+// Opaque window handle, compared for equality only; 0 names no window.
+using WindowHandle = std::uint32_t;
+
+// The window-text calls the tracker needs. Captions travel as UTF-16 end to
+// end so that a restore gives back exactly the text the window had.
+class WindowText {
+ public:
+  virtual ~WindowText() = default;
+
+  // The window now in the foreground; 0 when there is none.
+  virtual WindowHandle GetForegroundWindow() = 0;
+
+  // Length of the caption in UTF-16 units; 0 for no caption, for handle 0
+  // and for a handle that names no window.
+  virtual std::int32_t GetWindowTextLength(WindowHandle window) = 0;
+
+  // At most count - 1 units of the caption (count is the buffer size in units
+  // including the terminator); empty for count <= 0, handle 0 or a stale handle.
+  virtual std::u16string GetWindowText(WindowHandle window, std::int32_t count) = 0;
+
+  // Makes text the window's caption; nothing happens for handle 0 or a stale
+  // handle. Returns false when the write was refused or failed.
+  virtual bool SetWindowText(WindowHandle window, const std::u16string& text) = 0;
+
+  // Identity of the window behind a handle (owning process and thread on
+  // Windows, where handles are reused); 0 when unknown or stale. Two equal
+  // non-zero identities for one handle mean the same window.
+  virtual std::uint64_t WindowIdentity(WindowHandle window) { return window; }
+};
+
+}  // namespace stampix

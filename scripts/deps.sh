@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a build needs, only those that are missing.
+# Usage: scripts/deps.sh [linux] [windows] [fuzz]   (default: linux)
+set -euo pipefail
+
+groups=("$@")
+[ ${#groups[@]} -gt 0 ] || groups=(linux)
+
+want=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev)
+for g in "${groups[@]}"; do
+  case "$g" in
+    linux) want+=(qt6-base-dev libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libx11-dev libx11-xcb-dev
+                  xvfb xauth openbox xterm x11-utils xdotool wmctrl trayer imagemagick
+                  fonts-dejavu-core fonts-wqy-microhei procps) ;;
+    windows) want+=(g++-mingw-w64-x86-64-posix wine64 wine xvfb xauth imagemagick) ;;
+    fuzz) want+=(clang libclang-rt-14-dev) ;;
+    *) echo "deps.sh: unknown group '$g'" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for p in "${want[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+echo "Installing: ${missing[*]}"
+install() {
+  $SUDO apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+# A mirror hiccup is common enough to deserve one retry.
+install || { sleep 5; install; }
