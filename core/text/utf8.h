@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace stampix {
+
+// UTF-8 bytes to UTF-16. Malformed sequences (overlong forms, surrogates,
+// truncated sequences, stray continuation bytes) become U+FFFD each.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+
+// UTF-16 to UTF-8. A lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
+}  // namespace stampix
