@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/tracker/target_observer.h"
+#include "core/tracker/window_text.h"
+
+namespace stampix {
+
+// Follows the foreground window: stamps the window it manages (the target)
+// with a composed caption and gives a target its own caption back when it
+// is given up. Runs on one thread; nothing here is locked.
+class TitleTracker {
+ public:
+  using FixStringFn = std::function<std::u16string(const std::u16string& baseCaption)>;
+
+  // Captions of this length (UTF-16 units) or longer read as empty.
+  static constexpr std::int32_t kUnreadableCaptionLength = 32767;
+
+  explicit TitleTracker(WindowText& windows);
+
+  // One timer tick without the show-request poll, which the caller runs.
+  void Tick(const FixStringFn& fixString);
+
+  // Writes OldCaption back into the target unless the target's handle now
+  // names another window.
+  void RestoreCaption();
+
+  // RestoreCaption, then no target; the texts keep their values.
+  void ReleaseTarget();
+
+  // Not owned; may be null.
+  void SetTargetObserver(TargetObserver* observer) { observer_ = observer; }
+
+  WindowHandle hWndActive() const { return hWndActive_; }
+  WindowHandle hWndTarget() const { return hWndTarget_; }
+  const std::u16string& OldCaption() const { return oldCaption_; }
+  const std::u16string& NewCaption() const { return newCaption_; }
+
+  // 0 base caption, 1 observed caption, 2 composed caption; throws
+  // std::out_of_range for any other index.
+  const std::u16string& Slot(int index) const;
+
+ private:
+  void ReadCaption(WindowHandle window, std::u16string& caption);
+  void WriteBackOwnCaption();
+  void TakeTarget(WindowHandle window);
+  void SetSlot(int index, const std::u16string& text);
+
+  WindowText& windows_;
+  TargetObserver* observer_ = nullptr;
+
+  WindowHandle hWndActive_ = 0;
+  WindowHandle hWndTarget_ = 0;
+  std::uint64_t targetIdentity_ = 0;
+  std::u16string oldCaption_;
+  std::u16string newCaption_;
+  std::array<std::u16string, 3> slots_;
+};
+
+}  // namespace stampix
