@@ -1,0 +1,34 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/composer/clock_source.h"
+
+namespace stampix {
+
+// True unless the command line holds "/noicon", exact case, anywhere.
+bool ShowIconFor(std::u16string_view commandLine);
+
+// The arguments joined by single spaces: the command line text for front
+// ends whose toolkit hands out an argument list.
+std::u16string JoinArguments(std::span<const std::u16string> arguments);
+
+// The outcome of the informational options --help, --version and
+// --compose TEMPLATE [--caption TEXT] [--rule RULE]... [--ampm].
+struct CommandLineOutcome {
+  bool handled = false;  // false: start the program normally
+  int exitCode = 0;      // 0 done, 2 misuse
+  std::u16string out;    // for standard output, ends with a newline
+  std::u16string err;    // for standard error
+};
+
+// arguments exclude the program's own path. Only a first argument of
+// --help, --version or --compose is handled; anything else starts the
+// program. The front end prints out/err as UTF-8 and exits with exitCode.
+CommandLineOutcome RunCommandLine(std::span<const std::u16string> arguments, ClockSource& clock);
+
+std::u16string UsageText();
+
+}  // namespace stampix

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/tracker/window_text.h"
+
+namespace stampix {
+
+enum class WindowState { kNormal = 0, kMinimized = 1, kMaximized = 2 };
+
+// Mouse pointer over the speed slider's track.
+enum class TrackPointer { kDefault, kSizeWestEast };
+
+// What the behaviour needs of the options window's toolkit. Implemented by
+// each front end; every call is made on the UI thread from a Form1 handler.
+// Calls that return bool report whether the toolkit carried them out; Form1
+// goes on with its next step either way where its handler says so.
+class FormHost {
+ public:
+  virtual ~FormHost() = default;
+
+  virtual bool IsVisible() = 0;
+  virtual bool SetVisible(bool visible) = 0;
+
+  virtual WindowState GetWindowState() = 0;
+  // Must not call Form1::Form_Resize re-entrantly; the front end raises
+  // Form_Resize only for changes the user or the window manager made.
+  virtual bool SetWindowState(WindowState state) = 0;
+
+  // Raise above the other windows.
+  virtual bool BringToFront() = 0;
+  // Give the window the keyboard focus. The first time the window gets it,
+  // the focus goes to txtFormat; later the control that had it keeps it.
+  virtual bool SetFocus() = 0;
+
+  // A modal box with the exclamation icon and one OK button.
+  virtual void ShowMessageBox(std::u16string_view text, std::u16string_view title) = 0;
+  // The system's default beep.
+  virtual void Beep() = 0;
+
+  // Pops up the menu "Main" (the items of ui/layout.h, mnuMenu(0..2)) at the
+  // mouse pointer and waits until it closes. "&Disable" is drawn checked when
+  // disableChecked. Returns the chosen item's index 0..2, or -1 for none.
+  // The front end must not call mnuMenu_Click itself: Form1 does.
+  virtual int PopUpMenu(bool disableChecked) = 0;
+
+  virtual void SetTrackPointer(TrackPointer pointer) = 0;
+
+  // The options window's own handle: the tray record's hWnd and the hook's
+  // watched window.
+  virtual WindowHandle FormWindowHandle() = 0;
+
+  // Ends the process at once: the front end leaves its event loop without
+  // running any further handler, tick or event of the window.
+  virtual void EndProcess() = 0;
+};
+
+}  // namespace stampix

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace stampix {
+
+// The two 16 x 16 tray pictures (stamping on / off) and the window's own
+// icon and logo, generated here so both front ends draw the same pixels.
+
+struct Rgba {
+  std::uint8_t r = 0, g = 0, b = 0, a = 255;
+  bool operator==(const Rgba&) const = default;
+};
+
+enum class TrayPictureKind { kEnabled, kDisabled };
+
+inline constexpr int kTrayPictureSize = 16;
+inline constexpr std::size_t kTrayIconFileSize = 318;
+
+// The colour at (x, y), top row first; every pixel is opaque.
+Rgba TrayPixel(TrayPictureKind kind, int x, int y);
+
+// A Windows .ico file: one 16 x 16 image, 4 bits per pixel, the standard
+// 16-colour palette and an all-zero mask.
+std::array<std::uint8_t, kTrayIconFileSize> TrayIconFile(TrayPictureKind kind);
+
+// A square RGBA image, rows top first.
+struct RgbaImage {
+  int size = 0;
+  std::vector<Rgba> pixels;  // size * size
+  Rgba At(int x, int y) const { return pixels[static_cast<std::size_t>(y * size + x)]; }
+};
+
+// The window icon and logo: "12:34" in digital-clock digits on a blue tiled
+// ground, at 16, 32 or 48 pixels (any size from 16 up works).
+RgbaImage ClockIconImage(int size);
+
+}  // namespace stampix

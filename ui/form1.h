@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/composer/clock_source.h"
+#include "core/tracker/window_text.h"
+#include "platform/form_host.h"
+#include "platform/instance_check.h"
+#include "platform/notify_area.h"
+#include "platform/settings_store.h"
+#include "ui/form_view.h"
+
+namespace stampix {
+
+class TitleTracker;
+
+// Everything Form1 talks to. The references must outlive the Form1.
+struct FormServices {
+  WindowText& windowText;
+  ClockSource& clock;
+  SettingsStore& settings;
+  NotifyArea& notifyArea;
+  FormHost& host;
+  InstanceCheck& instanceCheck;
+  // The argument text of this launch, without the program's own path.
+  std::u16string commandLine;
+  // The user's decimal separator for the speed readout.
+  std::u16string decimalSeparator = u".";
+  FormView* view = nullptr;
+};
+
+// The options window: owns all live state of the program and carries every
+// handler. Front ends only bind native controls and events to it.
+//
+// Binding, in order:
+//  1. Build the window hidden from ui/layout.h; construct Form1 with the
+//     services; call Form_Load(). If it returns false (another instance ran and
+//     has been asked to show itself), end the process at once with exit code 0
+//     without showing anything or entering the event loop.
+//  2. Otherwise enter the event loop. Form_Load has already told the view
+//     every FormPart; keep mirroring on FormView::Changed.
+//  3. Native events -> calls:
+//       txtFormat edit text typed            SetFormatText(text)
+//       txtFormat preset chosen from list    ChoosePreset(index)
+//       chkOptions(0) clicked                SetAmPmValue(newValue)
+//       window minimized/maximized/restored  Form_Resize()
+//       txtRemove text edited                SetRuleInputText(text)
+//       txtRemove key typed (character)      txtRemove_KeyPress(code); drop
+//                                            the key when code comes back 0
+//       btnRemove(i) clicked                 btnRemove_Click(i)
+//       lstRemove selection changed by user  SetRuleSelection(index)
+//       lstRemove double click               lstRemove_DblClick()
+//       picSpeed press/move/release          picSpeed_MouseDown/Move/Up with
+//                                            Button bits (1 left, 2 right,
+//                                            4 middle), Shift bits (1 Shift,
+//                                            2 Ctrl, 4 Alt), X/Y in twips
+//                                            inside the track's border; grab
+//                                            the mouse for the whole drag
+//       picSpeed key down                    picSpeed_KeyDown(vk, shift)
+//       native timer expiry                  Timer1_Timer()
+//       tray callback                        Msghook1_Message(1124, id, mouse, r)
+//       close request (any origin)           Form_QueryUnload(cancel, mode)
+//  4. Never call a handler from inside a mirror update (see FormView).
+class Form1 {
+ public:
+  explicit Form1(FormServices services);
+  ~Form1();
+  Form1(const Form1&) = delete;
+  Form1& operator=(const Form1&) = delete;
+
+  // --- Lifecycle -----------------------------------------------------------
+  // Start-up. Returns false for a second launch, which has left the show
+  // request and must end now.
+  bool Form_Load();
+  // Presets, version label, then the stored options. Called by Form_Load.
+  void StartData();
+  // Any request to close the window. Never refuses (Cancel is left as it
+  // came); ends with FormHost::EndProcess().
+  void Form_QueryUnload(std::int16_t& Cancel, std::int16_t UnloadMode);
+  void Form_Resize();
+
+  // --- Template and AM/PM --------------------------------------------------
+  void txtFormat_Change();
+  void chkOptions_Click(std::int16_t Index);
+  // The user typed in txtFormat (or the program set it): raises
+  // txtFormat_Change.
+  void SetFormatText(std::u16string text);
+  // The user picked preset `index` (0-based) from the drop-down: the text
+  // changes without raising txtFormat_Change. Out-of-range indices do nothing.
+  void ChoosePreset(int index);
+  // 0 unchecked, 1 checked, 2 grayed. Raises chkOptions_Click(0) when the
+  // value changes.
+  void SetAmPmValue(int value);
+
+  // --- Rule list editor ----------------------------------------------------
+  void btnRemove_Click(std::int16_t Index);
+  void lstRemove_Click();
+  void lstRemove_DblClick();
+  void txtRemove_KeyPress(std::int16_t& KeyAscii);
+  void SetRuleInputText(std::u16string text);
+  // -1 for none; raises lstRemove_Click. Out-of-range indices do nothing.
+  void SetRuleSelection(int index);
+
+  // --- Speed slider ----------------------------------------------------------
+  void picSpeed_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
+  void picSpeed_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
+  void picSpeed_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y);
+  void picSpeed_KeyDown(std::int16_t KeyCode, std::int16_t Shift);
+
+  // --- Ticks, tray and menu ------------------------------------------------
+  // One tracker tick, then the show-request poll.
+  void Timer1_Timer();
+  // The hook event: only the identifier and the mouse message are read;
+  // result is left as it came.
+  void Msghook1_Message(std::int32_t msg, std::int32_t wp, std::int32_t lp, std::int32_t& result);
+  void mnuMenu_Click(std::int16_t Index);
+
+  // The composed caption for templ with the current base caption, rules and
+  // AM/PM option.
+  std::u16string FixString(const std::u16string& templ);
+
+  // --- State the front end mirrors ------------------------------------------
+  std::span<const std::u16string_view> Presets() const;
+  const std::u16string& VersionLabel() const;
+  const std::u16string& FormatText() const;
+  int AmPmValue() const;
+  const std::vector<std::u16string>& RuleEntries() const;
+  int RuleSelection() const;
+  const std::u16string& RuleInputText() const;
+  // Index 0..3 as btnRemove(Index).
+  bool RuleButtonEnabled(int index) const;
+  // shpSpeed's width in twips.
+  float SpeedBarWidth() const;
+  const std::u16string& SpeedReadout() const;
+  // picSpeed's tag: "1" while a drag runs, "0" after one, "" before any.
+  const std::u16string& SpeedTag() const;
+  bool TimerEnabled() const;
+  std::int32_t TimerInterval() const;
+  bool DisableChecked() const;
+  bool ShowIcon() const;
+  const TitleTracker& Tracker() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace stampix

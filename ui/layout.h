@@ -1,0 +1,76 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace stampix {
+
+// The options window as data, in twips (15 twips make a pixel at 96 dpi).
+// Both front ends build their window from this table.
+
+inline constexpr int kTwipsPerPixel = 15;
+inline constexpr std::u16string_view kWindowCaption = u"Stampix";
+inline constexpr int kClientWidth = 3120;
+inline constexpr int kClientHeight = 3825;
+
+enum class ControlKind {
+  kImage,
+  kLabel,
+  kLine,
+  kComboBox,  // editable
+  kCheckBox,
+  kTextBox,   // one line
+  kListBox,   // single selection, not sorted
+  kButton,
+  kSliderTrack,
+  kFilledRect,
+  kTimer,
+  kMenu,
+  kMenuItem,
+};
+
+enum class SystemColor { kNone, kButtonShadow, kButtonHighlight, kWindow, kHighlight };
+
+struct FontSpec {
+  std::u16string_view name;  // empty: the window's default font
+  float sizePt = 0;
+  bool bold = false;
+  int charset = 0;  // 0 ANSI, 2 symbol, 177 Hebrew
+  int weight = 400;
+};
+
+struct LineEnds {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct ControlSpec {
+  std::string_view name;  // as in the handlers: "btnRemove(0)", "picSpeed"
+  ControlKind kind = ControlKind::kLabel;
+  // Left, Top, Width, Height from the parent's top-left corner (lines use ends).
+  int left = 0, top = 0, width = 0, height = 0;
+  LineEnds line;
+  std::u16string_view caption;
+  FontSpec font;
+  std::u16string_view tooltip;
+  int tabIndex = -1;  // position in the focus order; -1 takes no focus
+  bool visible = true;
+  bool enabled = true;
+  std::string_view parent;  // empty: the window
+  SystemColor color = SystemColor::kNone;
+};
+
+// Every control, top to bottom as laid out, then the hidden parts.
+std::span<const ControlSpec> Controls();
+// nullptr when no control has that name.
+const ControlSpec* FindControl(std::string_view name);
+
+// txtFormat's drop-down list, in the order added.
+std::span<const std::u16string_view> PresetTemplates();
+
+// "v" + major + "." + minor with at least two digits: 1.4 -> "v1.04".
+std::u16string VersionLabel(int major, int minor);
+// The label for this build's version.
+std::u16string CurrentVersionLabel();
+
+}  // namespace stampix
