@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/composer/clock_source.h"
+
+namespace stampix {
+
+// Everything one composition depends on besides the clock.
+struct CompositionInput {
+  std::u16string_view templateText;
+  std::u16string_view baseCaption;
+  const std::vector<std::u16string>* rules;  // may be null: no rules
+  bool ampm;
+};
+
+// Cleans the base caption with the rules, replaces the template's tokens in
+// their fixed order and the cleaned caption last. Reads the clock once per
+// time or date token that occurs in the template.
+std::u16string ComposeCaption(const CompositionInput& input, ClockSource& clock);
+
+}  // namespace stampix

@@ -1,0 +1,130 @@
+#include "core/composer/token_values.h"
+
+#include <cmath>
+
+namespace stampix {
+namespace {
+
+// Writes n with at least minDigits digits, no locale involved.
+void AppendNumber(std::u16string& out, long long n, int minDigits) {
+  if (n < 0) {
+    out.push_back(u'-');
+    n = -n;
+  }
+  char16_t digits[24];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char16_t>(u'0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (count < minDigits) digits[count++] = u'0';
+  while (count > 0) out.push_back(digits[--count]);
+}
+
+// A reading out of range gives an empty name rather than a wild read.
+template <std::size_t N>
+std::u16string_view NameAt(const std::array<std::u16string, N>& names, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= N) return {};
+  return names[static_cast<std::size_t>(index)];
+}
+
+void AppendTime(std::u16string& out, const LocalDateTime& now, const LocaleTexts& locale,
+                bool ampm, bool withSeconds) {
+  int hour = now.hour;
+  if (ampm) {
+    hour %= 12;
+    if (hour == 0) hour = 12;
+  }
+  AppendNumber(out, hour, 2);
+  out.append(locale.timeSeparator);
+  AppendNumber(out, now.minute, 2);
+  if (withSeconds) {
+    out.append(locale.timeSeparator);
+    AppendNumber(out, now.second, 2);
+  }
+  if (ampm) {
+    out.push_back(u' ');
+    out.append(now.hour < 12 ? locale.amDesignator : locale.pmDesignator);
+  }
+}
+
+}  // namespace
+
+int HundredthsOf(float secondsSinceMidnight) {
+  const double product = static_cast<double>(secondsSinceMidnight) * 100.0;
+  // Explicit half-to-even, independent of the floating-point rounding mode.
+  double whole = std::floor(product);
+  const double fraction = product - whole;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+  double remainder = std::fmod(whole, 100.0);
+  if (remainder < 0) remainder += 100.0;
+  return static_cast<int>(remainder);
+}
+
+void FormatTokenValue(TokenKind kind, ClockSource& clock, bool ampm, std::u16string& out) {
+  out.clear();
+  if (kind == TokenKind::kDirectory) {
+    out = clock.CurrentDirectory();
+    // "$C" keeps the final caption pass out of the path.
+    for (std::size_t pos = out.find(kCaptionToken); pos != std::u16string::npos;
+         pos = out.find(kCaptionToken, pos + kCaptionToken.size())) {
+      out[pos + 1] = u'C';
+    }
+    return;
+  }
+  if (kind == TokenKind::kHundredths) {
+    AppendNumber(out, HundredthsOf(clock.SecondsSinceMidnight()), 2);
+    return;
+  }
+
+  const LocalDateTime now = clock.Now();
+  const LocaleTexts& locale = clock.Locale();
+  switch (kind) {
+    case TokenKind::kTimeWithSeconds:
+      AppendTime(out, now, locale, ampm, true);
+      break;
+    case TokenKind::kTime:
+      AppendTime(out, now, locale, ampm, false);
+      break;
+    case TokenKind::kLongDate:
+      AppendNumber(out, now.day, 1);
+      out.push_back(u' ');
+      out.append(NameAt(locale.monthAbbreviations, now.month - 1));
+      out.append(u", ");
+      AppendNumber(out, now.year, 4);
+      break;
+    case TokenKind::kWeekdayName:
+      out.append(NameAt(locale.weekdayNames, now.weekday));
+      break;
+    case TokenKind::kDayTwoDigits:
+      AppendNumber(out, now.day, 2);
+      break;
+    case TokenKind::kMonthName:
+      out.append(NameAt(locale.monthNames, now.month - 1));
+      break;
+    case TokenKind::kMonthTwoDigits:
+      AppendNumber(out, now.month, 2);
+      break;
+    case TokenKind::kYearTwoDigits:
+      AppendNumber(out, now.year % 100, 2);
+      break;
+    case TokenKind::kWeekdayAbbreviation:
+      out.append(NameAt(locale.weekdayAbbreviations, now.weekday));
+      break;
+    case TokenKind::kYearFourDigits:
+      AppendNumber(out, now.year, 4);
+      break;
+    case TokenKind::kShortDate:
+      AppendNumber(out, now.day, 2);
+      out.append(locale.dateSeparator);
+      AppendNumber(out, now.month, 2);
+      out.append(locale.dateSeparator);
+      AppendNumber(out, now.year % 100, 2);
+      break;
+    case TokenKind::kHundredths:
+    case TokenKind::kDirectory:
+      break;  // handled above
+  }
+}
+
+}  // namespace stampix

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "core/composer/clock_source.h"
+
+namespace stampix {
+
+// A clock that reads whatever it was set to and counts how often it was
+// read. Defaults: Friday 5 March 2004, 21:05:07.46, English names,
+// separators ":" and "/", directory C:\Tools.
+class FixedClockSource final : public ClockSource {
+ public:
+  FixedClockSource();
+
+  LocalDateTime Now() override;
+  float SecondsSinceMidnight() override;
+  const LocaleTexts& Locale() override;
+  std::u16string CurrentDirectory() override;
+
+  void SetNow(const LocalDateTime& now) { now_ = now; }
+  void SetSecondsSinceMidnight(float seconds) { seconds_ = seconds; }
+  LocaleTexts& MutableLocale() { return locale_; }
+  void SetCurrentDirectory(std::u16string directory) { directory_ = std::move(directory); }
+
+  // Calls of Now() and SecondsSinceMidnight() so far.
+  int readings() const { return readings_; }
+  void ResetReadings() { readings_ = 0; }
+
+ private:
+  LocalDateTime now_;
+  float seconds_;
+  LocaleTexts locale_;
+  std::u16string directory_;
+  int readings_ = 0;
+};
+
+// English names, ":" and "/", "AM" and "PM".
+LocaleTexts EnglishLocaleTexts();
+
+}  // namespace stampix
