@@ -1,0 +1,108 @@
+#include "platform/posix/posix_clock_source.h"
+
+#include <cerrno>
+#include <climits>
+#include <cwchar>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+#include "core/text/utf8.h"
+#include "platform/posix/locale_formats.h"
+
+namespace stampix {
+namespace {
+
+struct WallClock {
+  struct tm local {};
+  long nanoseconds = 0;
+  bool valid = false;
+};
+
+WallClock ReadWallClock() {
+  WallClock clock;
+  timespec now{};
+  if (clock_gettime(CLOCK_REALTIME, &now) != 0) return clock;
+  if (localtime_r(&now.tv_sec, &clock.local) == nullptr) return clock;
+  clock.nanoseconds = now.tv_nsec;
+  clock.valid = true;
+  return clock;
+}
+
+void AppendCodePoint(std::u16string& out, char32_t cp) {
+  if (cp < 0x10000) {
+    out.push_back(static_cast<char16_t>(cp));
+  } else {
+    cp -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+  }
+}
+
+}  // namespace
+
+std::u16string DecodeLocaleText(std::string_view bytes) {
+  std::u16string out;
+  std::mbstate_t state{};
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    wchar_t wide = 0;
+    const std::size_t used = std::mbrtowc(&wide, bytes.data() + i, bytes.size() - i, &state);
+    if (used == static_cast<std::size_t>(-1) || used == static_cast<std::size_t>(-2)) {
+      out.push_back(u'\uFFFD');
+      state = std::mbstate_t{};
+      ++i;
+      continue;
+    }
+    const auto cp = static_cast<char32_t>(wide);
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      out.push_back(u'\uFFFD');
+    } else {
+      AppendCodePoint(out, cp);
+    }
+    i += used == 0 ? 1 : used;  // an embedded NUL counts one byte
+  }
+  return out;
+}
+
+PosixClockSource::PosixClockSource()
+    : locale_(LocaleTextsFrom([](nl_item item) { return std::string(nl_langinfo(item)); },
+                              DecodeLocaleText)) {}
+
+LocalDateTime PosixClockSource::Now() {
+  const WallClock clock = ReadWallClock();
+  // Only a year beyond time_t's range makes this fail; midnight of day one
+  // is then as good a reading as any.
+  if (!clock.valid) return {};
+  const struct tm& t = clock.local;
+  return {.year = t.tm_year + 1900,
+          .month = t.tm_mon + 1,
+          .day = t.tm_mday,
+          .weekday = t.tm_wday,
+          .hour = t.tm_hour,
+          .minute = t.tm_min,
+          .second = t.tm_sec};
+}
+
+float PosixClockSource::SecondsSinceMidnight() {
+  const WallClock clock = ReadWallClock();
+  if (!clock.valid) return 0.0f;
+  const struct tm& t = clock.local;
+  // A leap second (tm_sec 60) stays inside the day's last minute.
+  const double seconds = t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec + clock.nanoseconds / 1e9;
+  return static_cast<float>(seconds);
+}
+
+const LocaleTexts& PosixClockSource::Locale() { return locale_; }
+
+std::u16string PosixClockSource::CurrentDirectory() {
+  std::vector<char> buffer(PATH_MAX);
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    // The directory may be gone (ENOENT) or unreadable; there is no path to show.
+    if (errno != ERANGE) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+  return Utf8ToUtf16(buffer.data());
+}
+
+}  // namespace stampix

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/composer/clock_source.h"
+
+namespace stampix {
+
+// The wall clock, the user's LC_TIME texts and the working directory.
+// Reads the locale that the program selected with setlocale at start;
+// never selects one itself.
+class PosixClockSource final : public ClockSource {
+ public:
+  PosixClockSource();
+
+  LocalDateTime Now() override;
+  float SecondsSinceMidnight() override;
+  const LocaleTexts& Locale() override;
+  std::u16string CurrentDirectory() override;
+
+ private:
+  LocaleTexts locale_;
+};
+
+// Bytes in the current LC_CTYPE codeset to UTF-16; undecodable bytes
+// become U+FFFD each.
+std::u16string DecodeLocaleText(std::string_view bytes);
+
+}  // namespace stampix

@@ -1,0 +1,244 @@
+#include "core/composer/caption_composer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/composer/replace_all.h"
+#include "core/composer/token_values.h"
+#include "platform/sim/fixed_clock_source.h"
+
+namespace stampix {
+namespace {
+
+std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
+
+std::u16string Compose(FixedClockSource& clock, std::u16string_view templateText,
+                       std::u16string_view caption = u"Report - Editor", bool ampm = false,
+                       const std::vector<std::u16string>* rules = nullptr) {
+  return ComposeCaption({templateText, caption, rules, ampm}, clock);
+}
+
+struct TemplateCase {
+  std::u16string templateText;
+  bool ampm;
+  std::u16string expected;
+};
+
+class TokenTableTest : public testing::TestWithParam<TemplateCase> {};
+
+TEST_P(TokenTableTest, ComposesTheExampleDay) {
+  FixedClockSource clock;
+  EXPECT_EQ(Compose(clock, GetParam().templateText, u"Report - Editor", GetParam().ampm),
+            GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, TokenTableTest,
+    testing::Values(
+        TemplateCase{u"$tt", false, u"21:05:07"}, TemplateCase{u"$tt", true, u"09:05:07 PM"},
+        TemplateCase{u"$t", false, u"21:05"}, TemplateCase{u"$t", true, u"09:05 PM"},
+        TemplateCase{u"$ms", false, u"46"}, TemplateCase{u"$dd", false, u"5 Mar, 2004"},
+        TemplateCase{u"$di", false, u"Friday"}, TemplateCase{u"$dn", false, u"05"},
+        TemplateCase{u"$dm", false, u"March"}, TemplateCase{u"$dsm", false, u"03"},
+        TemplateCase{u"$dsy", false, u"04"}, TemplateCase{u"$ds", false, u"Fri"},
+        TemplateCase{u"$dy", false, u"2004"}, TemplateCase{u"$d", false, u"05/03/04"},
+        TemplateCase{u"$p", false, u"C:\\Tools"}, TemplateCase{u"$c", false, u"Report - Editor"},
+        // The option touches only the two time tokens.
+        TemplateCase{u"$ms $dd $d", true, u"46 5 Mar, 2004 05/03/04"},
+        TemplateCase{u"$c - $tt", false, u"Report - Editor - 21:05:07"},
+        TemplateCase{u"$c - $tt", true, u"Report - Editor - 09:05:07 PM"},
+        TemplateCase{u"$$tt", false, u"$21:05:07"}, TemplateCase{u"$ttt", false, u"21:05:07t"},
+        TemplateCase{u"$dsmx$dsyx$dsx$dx", false, u"03x04xFrix05/03/04x"},
+        TemplateCase{u"$T $C $D", false, u"$T $C $D"}, TemplateCase{u"", false, u""},
+        TemplateCase{u"no tokens", true, u"no tokens"},
+        TemplateCase{u"$c|$c", false, u"Report - Editor|Report - Editor"}));
+
+TEST(CaptionComposerTest, TwelveHourClockNamesMidnightAndNoonTwelve) {
+  struct Case {
+    int hour;
+    int minute;
+    bool ampm;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {0, 30, true, u"12:30 AM"},  {0, 30, false, u"00:30"},    {11, 59, true, u"11:59 AM"},
+      {12, 0, true, u"12:00 PM"},  {13, 1, true, u"01:01 PM"},  {23, 59, false, u"23:59"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.expected));
+    FixedClockSource clock;
+    LocalDateTime now;
+    now.hour = c.hour;
+    now.minute = c.minute;
+    clock.SetNow(now);
+    EXPECT_EQ(Compose(clock, u"$t", u"", c.ampm), c.expected);
+  }
+}
+
+TEST(CaptionComposerTest, HundredthsRoundHalfToEven) {
+  struct Case {
+    float seconds;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {75907.46f, u"46"},  // held as 75907.4609375
+      {65536.125f, u"12"},  // product 6553612.5, exactly halfway
+      {65536.375f, u"38"},  // product 6553637.5
+      {0.07f, u"07"},
+      {0.0f, u"00"},
+      {86399.99f, u"99"},  // held as 86399.9921875
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    FixedClockSource clock;
+    clock.SetSecondsSinceMidnight(c.seconds);
+    EXPECT_EQ(Compose(clock, u"$ms"), c.expected);
+  }
+}
+
+TEST(CaptionComposerTest, UsesTheLocaleTexts) {
+  FixedClockSource clock;
+  LocaleTexts& locale = clock.MutableLocale();
+  locale.timeSeparator = u".";
+  locale.dateSeparator = u"-";
+  locale.pmDesignator = u"nachm.";
+  locale.monthAbbreviations[2] = u"Mrz";
+  locale.weekdayNames[5] = u"Freitag";
+  EXPECT_EQ(Compose(clock, u"$tt $d $dd $di", u"", true), u"09.05.07 nachm. 05-03-04 5 Mrz, 2004 Freitag");
+}
+
+TEST(CaptionComposerTest, DirectoryTokensStayInThePath) {
+  struct Case {
+    std::u16string directory;
+    std::u16string templateText;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {u"C:\\Price$calc", u"$p", u"C:\\Price$Calc"},
+      {u"C:\\$c$c", u"$p|$c", u"C:\\$C$C|Report - Editor"},
+      {u"/home/$t/$d", u"$p", u"/home/$t/$d"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.directory));
+    FixedClockSource clock;
+    clock.SetCurrentDirectory(c.directory);
+    EXPECT_EQ(Compose(clock, c.templateText), c.expected);
+  }
+}
+
+TEST(CaptionComposerTest, CaptionIsNeverTakenForTokens) {
+  FixedClockSource clock;
+  EXPECT_EQ(Compose(clock, u"$c", u"Price $t"), u"Price $t");
+  EXPECT_EQ(Compose(clock, u"$c - $p", u"$c$p$ms"), u"$c$p$ms - C:\\Tools");
+}
+
+TEST(CaptionComposerTest, CleansTheCaptionWithTheRules) {
+  FixedClockSource clock;
+  const std::vector<std::u16string> rules = {u" - Microsoft Internet Explorer"};
+  EXPECT_EQ(Compose(clock, u"$c - $tt", u"Start page - Microsoft Internet Explorer", false, &rules),
+            u"Start page - 21:05:07");
+  const std::vector<std::u16string> chained = {u"ab>>>x", u"x>>>y"};
+  EXPECT_EQ(Compose(clock, u"[$c]", u"ab", false, &chained), u"[y]");
+}
+
+TEST(CaptionComposerTest, EmptyInputsCompose) {
+  FixedClockSource clock;
+  const std::vector<std::u16string> none;
+  EXPECT_EQ(Compose(clock, u"$c - $tt", u"", false, &none), u" - 21:05:07");
+  EXPECT_EQ(Compose(clock, u"$c", u"Report - Editor", false, &none), u"Report - Editor");
+  EXPECT_EQ(Compose(clock, u"", u"Report - Editor", false, &none), u"");
+}
+
+TEST(CaptionComposerTest, ReadsTheClockOncePerTokenPresent) {
+  struct Case {
+    std::u16string templateText;
+    int readings;
+  };
+  const Case cases[] = {
+      {u"$tt$t$ms$dd$di$dn$dm$dsm$dsy$ds$dy$d$p$c", 12},
+      {u"$c - $tt", 1},
+      {u"$tt $tt $tt", 1},
+      {u"$dd$d", 2},
+      {u"$dsy", 1},
+      {u"$p$c", 0},
+      {u"no tokens", 0},
+      {u"", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.templateText));
+    FixedClockSource clock;
+    Compose(clock, c.templateText);
+    EXPECT_EQ(clock.readings(), c.readings);
+  }
+}
+
+// A clock that moves on with every reading.
+class TickingClock final : public ClockSource {
+ public:
+  LocalDateTime Now() override {
+    LocalDateTime now = base_.Now();
+    now.minute = count_;
+    now.second = count_++;
+    return now;
+  }
+  float SecondsSinceMidnight() override { return static_cast<float>(count_++) + 0.5f; }
+  const LocaleTexts& Locale() override { return base_.Locale(); }
+  std::u16string CurrentDirectory() override { return base_.CurrentDirectory(); }
+
+ private:
+  FixedClockSource base_;
+  int count_ = 0;
+};
+
+TEST(CaptionComposerTest, EachTokenTakesItsOwnReading) {
+  TickingClock clock;
+  EXPECT_EQ(ComposeCaption({u"$tt|$tt|$t|$dn", u"", nullptr, false}, clock), u"21:00:00|21:00:00|21:01|05");
+  EXPECT_EQ(ComposeCaption({u"$tt|$ms", u"", nullptr, false}, clock), u"21:03:03|50");
+}
+
+TEST(CaptionComposerTest, GrowingRulesStopAtTheBound) {
+  FixedClockSource clock;
+  const std::vector<std::u16string> rules(100, u"a>>>aa");
+  const std::u16string result = Compose(clock, u"$c", u"a", false, &rules);
+  EXPECT_EQ(result.size(), kMaxComposedLength);
+  EXPECT_EQ(result.find_first_not_of(u'a'), std::u16string::npos);
+}
+
+TEST(CaptionComposerTest, ManyCaptionTokensStopAtTheBound) {
+  FixedClockSource clock;
+  std::u16string templateText;
+  for (int i = 0; i < 40000; ++i) templateText += u"$c";
+  const std::u16string result = Compose(clock, templateText, u"Report");
+  ASSERT_EQ(result.size(), kMaxComposedLength);
+  EXPECT_EQ(result.substr(0, 12), u"ReportReport");
+  EXPECT_EQ(result.substr(result.size() - 4), u"Repo");
+}
+
+TEST(CaptionComposerTest, LongCaptionCutAtTheBoundKeepsPairsWhole) {
+  FixedClockSource clock;
+  std::u16string caption = u"x";
+  for (int i = 0; i < 40000; ++i) caption += u"\U0001F600";
+  const std::u16string result = Compose(clock, u"$c", caption);
+  ASSERT_EQ(result.size(), kMaxComposedLength - 1);
+  EXPECT_EQ(result.back(), char16_t{0xDE00});
+}
+
+TEST(HundredthsTest, HalfwayProductsGoToTheEvenNeighbour) {
+  struct Case {
+    float seconds;
+    int expected;
+  };
+  // 0.125 steps are exact in single precision, so each product is a true half.
+  const Case cases[] = {{0.125f, 12}, {0.375f, 38}, {0.625f, 62}, {0.875f, 88},
+                        // product 101.4999985...; rounded back to single it would be 101.5
+                        {1.015f, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(HundredthsOf(c.seconds), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace stampix
