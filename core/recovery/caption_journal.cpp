@@ -1,0 +1,56 @@
+#include "core/recovery/caption_journal.h"
+
+#include <utility>
+
+namespace stampix {
+
+CaptionJournal::CaptionJournal(CaptionRecordStore& store, InputsSource inputs, FailureSink failure)
+    : store_(store), inputs_(std::move(inputs)), failure_(std::move(failure)) {}
+
+void CaptionJournal::TargetTaken(WindowHandle target, std::uint64_t identity,
+                                 const std::u16string& ownCaption) {
+  identity_ = identity;
+  Record(target, ownCaption);
+}
+
+void CaptionJournal::OwnCaptionChanged(WindowHandle target, const std::u16string& ownCaption) {
+  Record(target, ownCaption);
+}
+
+void CaptionJournal::TargetReleased(WindowHandle) {
+  identity_ = 0;
+  Clear();
+}
+
+void CaptionJournal::Record(WindowHandle target, std::u16string_view ownCaption) {
+  // A window without a caption of its own is never stamped; one of unknown
+  // identity could not be told from a stranger that got its handle.
+  if (target == 0 || identity_ == 0 || ownCaption.empty()) {
+    Clear();
+    return;
+  }
+  CaptionRecord record{.inputs = inputs_(),
+                       .windows = {{target, identity_, std::u16string(ownCaption)}}};
+  std::string bytes = SerializeCaptionRecord(record);
+  if (inStep_ && bytes == lastWritten_) return;
+  ++storeCalls_;
+  inStep_ = store_.Write(bytes);
+  lastWritten_ = inStep_ ? std::move(bytes) : std::string();
+  Outcome(inStep_, "could not write the caption record");
+}
+
+bool CaptionJournal::Clear() {
+  if (inStep_ && lastWritten_.empty()) return true;
+  ++storeCalls_;
+  inStep_ = store_.Clear();
+  lastWritten_.clear();
+  Outcome(inStep_, "could not remove the caption record");
+  return inStep_;
+}
+
+void CaptionJournal::Outcome(bool ok, std::string_view what) {
+  if (!ok && !failing_ && failure_) failure_(what);
+  failing_ = !ok;
+}
+
+}  // namespace stampix

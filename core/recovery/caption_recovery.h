@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/composer/clock_source.h"
+#include "core/recovery/caption_record_store.h"
+#include "core/tracker/window_text.h"
+
+namespace stampix {
+
+struct RecoveryReport {
+  enum class Outcome {
+    kNothingRecorded,
+    kRecovered,       // every recorded window looked at; see the counts
+    kUnreadable,      // the store failed to read; the record is kept
+    kJunk,            // not a record; cleared
+  } outcome = Outcome::kNothingRecorded;
+  int restored = 0;
+  int gone = 0;        // closed, or its handle now names another window
+  int changed = 0;     // shows a caption we could not have written
+  int writeFailed = 0;
+  bool cleared = true;  // false when the record could not be removed
+};
+
+// Undoes the stamps a run that ended without its shut-down left behind. Runs
+// once at start, before the first tick: a recorded window gets its own
+// caption back only while it is still the same window and still shows a
+// caption the recorded inputs could have composed from that own caption.
+RecoveryReport RecoverCaptions(WindowText& windows, CaptionRecordStore& store,
+                               const LocaleTexts& locale);
+
+}  // namespace stampix
