@@ -25,8 +25,9 @@ class TitleTracker {
   // One timer tick without the show-request poll, which the caller runs.
   void Tick(const FixStringFn& fixString);
 
-  // Writes OldCaption back into the target unless the target's handle now
-  // names another window.
+  // Writes OldCaption back into the target, unless nothing was ever written
+  // into it (it still shows its own caption, or one too long to read) or its
+  // handle now names another window.
   void RestoreCaption();
 
   // RestoreCaption, then no target; the texts keep their values.
@@ -56,6 +57,7 @@ class TitleTracker {
   WindowHandle hWndActive_ = 0;
   WindowHandle hWndTarget_ = 0;
   std::uint64_t targetIdentity_ = 0;
+  bool targetWritten_ = false;  // a stamp was written since the target was taken
   std::u16string oldCaption_;
   std::u16string newCaption_;
   std::array<std::u16string, 3> slots_;

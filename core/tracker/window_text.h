@@ -25,6 +25,13 @@ class WindowText {
   // including the terminator); empty for count <= 0, handle 0 or a stale handle.
   virtual std::u16string GetWindowText(WindowHandle window, std::int32_t count) = 0;
 
+  // GetWindowText into the caller's string, so that a caller reading the
+  // same caption every tick can reuse its storage. Bindings that can fill
+  // it without a temporary override this.
+  virtual void ReadWindowText(WindowHandle window, std::int32_t count, std::u16string& text) {
+    text = GetWindowText(window, count);
+  }
+
   // Makes text the window's caption; nothing happens for handle 0 or a stale
   // handle. Returns false when the write was refused or failed.
   virtual bool SetWindowText(WindowHandle window, const std::u16string& text) = 0;

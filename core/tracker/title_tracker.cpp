@@ -1,0 +1,147 @@
+#include "core/tracker/title_tracker.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace stampix {
+
+namespace {
+
+// A slot holds text only up to its first NUL. assign() keeps the slot's
+// storage, so a steady tick does not allocate here.
+void AssignUpToNul(std::u16string& slot, const std::u16string& text) {
+  const auto nul = text.find(u'\0');
+  slot.assign(text, 0, nul);
+}
+
+}  // namespace
+
+TitleTracker::TitleTracker(WindowText& windows) : windows_(windows) {}
+
+const std::u16string& TitleTracker::Slot(int index) const {
+  if (index < 0 || index >= static_cast<int>(slots_.size())) {
+    throw std::out_of_range("caption slot index");
+  }
+  return slots_[static_cast<std::size_t>(index)];
+}
+
+void TitleTracker::SetSlot(int index, const std::u16string& text) {
+  AssignUpToNul(slots_[static_cast<std::size_t>(index)], text);
+}
+
+void TitleTracker::ReadCaption(WindowHandle window, std::u16string& caption) {
+  const std::int32_t length = windows_.GetWindowTextLength(window);
+  // The count (length + 1) is held in 16 signed bits: a longer caption
+  // does not fit and reads as empty.
+  if (length < 0 || length >= kUnreadableCaptionLength) {
+    caption.clear();
+    return;
+  }
+  windows_.ReadWindowText(window, length + 1, caption);
+  // A caption that grew since the length query is cut to that length.
+  const auto nul = caption.find(u'\0');
+  const auto limit = static_cast<std::size_t>(length);
+  caption.resize(std::min(caption.size(), std::min(nul, limit)));
+}
+
+void TitleTracker::WriteBackOwnCaption() {
+  // Only what was stamped is given back: writing the remembered caption into
+  // a window never stamped would wipe a caption too long to read (it reads
+  // as empty). A write to handle 0 would change nothing.
+  if (hWndTarget_ == 0 || !targetWritten_) {
+    return;
+  }
+  // Windows reuses handles: a closed target's handle may now name another
+  // program's window, which must not receive our target's caption.
+  if (targetIdentity_ != 0 && windows_.WindowIdentity(hWndTarget_) != targetIdentity_) {
+    return;
+  }
+  windows_.SetWindowText(hWndTarget_, oldCaption_);
+  ReadCaption(hWndTarget_, oldCaption_);
+}
+
+void TitleTracker::RestoreCaption() {
+  if (observer_ == nullptr || hWndTarget_ == 0) {
+    WriteBackOwnCaption();
+    return;
+  }
+  const std::u16string before = oldCaption_;
+  WriteBackOwnCaption();
+  if (oldCaption_ != before) {
+    observer_->OwnCaptionChanged(hWndTarget_, oldCaption_);
+  }
+}
+
+void TitleTracker::ReleaseTarget() {
+  WriteBackOwnCaption();
+  const WindowHandle released = hWndTarget_;
+  hWndTarget_ = 0;
+  targetIdentity_ = 0;
+  if (observer_ != nullptr && released != 0) {
+    observer_->TargetReleased(released);
+  }
+}
+
+void TitleTracker::TakeTarget(WindowHandle window) {
+  hWndTarget_ = window;
+  targetIdentity_ = window != 0 ? windows_.WindowIdentity(window) : 0;
+  targetWritten_ = false;
+  ReadCaption(window, oldCaption_);
+  if (observer_ != nullptr && window != 0) {
+    observer_->TargetTaken(window, targetIdentity_, oldCaption_);
+  }
+}
+
+void TitleTracker::Tick(const FixStringFn& fixString) {
+  hWndActive_ = windows_.GetForegroundWindow();
+
+  if (hWndActive_ != hWndTarget_) {
+    // Give the previous target its caption back before the new window's
+    // caption is read; nothing is written into the new target this tick.
+    ReleaseTarget();
+    TakeTarget(hWndActive_);
+    return;
+  }
+
+  std::u16string& observed = slots_[1];
+  ReadCaption(hWndActive_, observed);
+  SetSlot(0, oldCaption_);
+  SetSlot(2, newCaption_);
+
+  if (slots_[1] != slots_[2]) {
+    // First stamping tick, or the window's program set a caption of its own.
+    if (hWndTarget_ != 0 && oldCaption_ != observed) {
+      const std::uint64_t identity =
+          targetIdentity_ != 0 ? windows_.WindowIdentity(hWndTarget_) : 0;
+      oldCaption_ = observed;
+      if (identity != targetIdentity_) {
+        // The target closed and its handle came back as a new window: that
+        // window's caption is its own, and restores now go to it.
+        targetIdentity_ = identity;
+        targetWritten_ = false;
+        if (observer_ != nullptr) {
+          observer_->TargetTaken(hWndTarget_, targetIdentity_, oldCaption_);
+        }
+      } else if (observer_ != nullptr) {
+        observer_->OwnCaptionChanged(hWndTarget_, oldCaption_);
+      }
+    } else {
+      oldCaption_ = observed;
+    }
+    slots_[0] = slots_[1];
+  }
+
+  if (slots_[0].empty() && slots_[1].empty()) {
+    return;  // a window without a caption of its own is never stamped
+  }
+  newCaption_ = fixString(slots_[0]);
+  if (slots_[1] != newCaption_) {
+    windows_.SetWindowText(hWndActive_, newCaption_);
+    targetWritten_ = hWndActive_ != 0;
+    // Keep what the window made of it, so that the next tick recognises
+    // its own stamp even when the window altered it.
+    ReadCaption(hWndActive_, newCaption_);
+  }
+}
+
+}  // namespace stampix
