@@ -1,0 +1,325 @@
+#include "core/tracker/title_tracker.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/core/tracker/tracker_fixture.h"
+
+namespace stampix {
+namespace {
+
+TEST_F(TrackerTest, FirstTickRemembersSecondStamps) {
+  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
+  desktop.SetForeground(a);
+
+  Tick();
+  EXPECT_EQ(tracker.hWndTarget(), a);
+  EXPECT_EQ(tracker.OldCaption(), u"Report - Editor");
+  EXPECT_EQ(Writes(), 0);
+  EXPECT_EQ(compositions, 0);
+
+  time = u"21:05:07";
+  Tick();
+  EXPECT_EQ(desktop.Caption(a), u"Report - Editor - 21:05:07");
+  EXPECT_EQ(tracker.NewCaption(), u"Report - Editor - 21:05:07");
+  EXPECT_EQ(tracker.Slot(0), u"Report - Editor");
+  EXPECT_EQ(tracker.Slot(1), u"Report - Editor");
+  EXPECT_EQ(tracker.Slot(2), u"");  // NewCaption as the tick found it
+  EXPECT_EQ(Writes(), 1);
+
+  Tick();
+  EXPECT_EQ(tracker.Slot(0), u"Report - Editor");
+  EXPECT_EQ(tracker.Slot(1), u"Report - Editor - 21:05:07");
+  EXPECT_EQ(tracker.Slot(2), u"Report - Editor - 21:05:07");
+  EXPECT_EQ(tracker.OldCaption(), u"Report - Editor");
+}
+
+TEST_F(TrackerTest, WritesOncePerSecondAndNeverWithinIt) {
+  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
+  StampWindow(a);
+  const std::u16string seconds[] = {u"21:05:07", u"21:05:08", u"21:05:09"};
+  for (const std::u16string& second : seconds) {
+    time = second;
+    const int before = desktop.CountersOf(a).writes;
+    for (int tick = 0; tick < 4; ++tick) {
+      Tick();
+    }
+    EXPECT_EQ(desktop.CountersOf(a).writes - before, 1);
+    EXPECT_EQ(desktop.Caption(a), u"Report - Editor - " + second);
+  }
+  EXPECT_EQ(tracker.OldCaption(), u"Report - Editor");
+}
+
+TEST_F(TrackerTest, FocusChangeRestoresPreviousTargetBeforeReadingTheNewOne) {
+  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
+  const WindowHandle b = desktop.AddWindow(u"Notes");
+  StampWindow(a);
+  std::vector<std::u16string> captionOfAWhenBWasRead;
+  desktop.SetAfterLengthQuery([&](WindowHandle window) {
+    if (window == b) captionOfAWhenBWasRead.push_back(desktop.Caption(a));
+  });
+
+  desktop.SetForeground(b);
+  Tick();
+  ASSERT_EQ(captionOfAWhenBWasRead.size(), 1u);
+  EXPECT_EQ(captionOfAWhenBWasRead[0], u"Report - Editor");
+  EXPECT_EQ(desktop.CountersOf(b).writes, 0);
+  EXPECT_EQ(tracker.OldCaption(), u"Notes");
+
+  Tick();
+  EXPECT_EQ(desktop.Caption(b), u"Notes - 21:05:06");
+}
+
+TEST_F(TrackerTest, OwnRenameOfStampedWindowBecomesItsCaption) {
+  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
+  const WindowHandle b = desktop.AddWindow(u"Notes");
+  StampWindow(a);
+
+  desktop.SetCaption(a, u"Summary - Editor");
+  time = u"21:05:08";
+  Tick();
+  EXPECT_EQ(desktop.Caption(a), u"Summary - Editor - 21:05:08");
+  EXPECT_EQ(tracker.OldCaption(), u"Summary - Editor");
+
+  desktop.SetForeground(b);
+  Tick();
+  EXPECT_EQ(desktop.Caption(a), u"Summary - Editor");
+}
+
+TEST_F(TrackerTest, NothingIsWrittenWhileNoWindowIsInTheForeground) {
+  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
+  StampWindow(a);
+  desktop.SetForeground(0);
+  Tick();
+  ASSERT_EQ(desktop.Caption(a), u"Report - Editor");
+  const int writes = Writes();
+  const int composed = compositions;
+
+  for (int tick = 0; tick < 5; ++tick) {
+    time = u"21:05:1" + std::u16string(1, static_cast<char16_t>(u'0' + tick));
+    Tick();
+  }
+  EXPECT_EQ(Writes(), writes);
+  EXPECT_EQ(compositions, composed);
+  EXPECT_EQ(tracker.hWndTarget(), 0u);
+}
+
+TEST_F(TrackerTest, WindowWithEmptyCaptionIsNeverWritten) {
+  const WindowHandle blank = desktop.AddWindow(u"");
+  const WindowHandle b = desktop.AddWindow(u"Notes");
+  desktop.SetForeground(blank);
+  for (int tick = 0; tick < 5; ++tick) Tick();
+  desktop.SetForeground(b);
+  Tick();
+  EXPECT_EQ(desktop.CountersOf(blank).writes, 0);
+  EXPECT_EQ(compositions, 0);
+}
+
+TEST_F(TrackerTest, EmptyTemplateEmptiesTheCaptionOnceAndRestoresIt) {
+  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
+  const WindowHandle b = desktop.AddWindow(u"Notes");
+  emptyTemplate = true;
+  StampWindow(a);
+  EXPECT_EQ(desktop.Caption(a), u"");
+  for (int tick = 0; tick < 3; ++tick) Tick();
+  EXPECT_EQ(desktop.CountersOf(a).writes, 1);
+  EXPECT_EQ(tracker.OldCaption(), u"Report - Editor");
+
+  desktop.SetForeground(b);
+  Tick();
+  EXPECT_EQ(desktop.Caption(a), u"Report - Editor");
+}
+
+TEST_F(TrackerTest, ReleaseWithoutTargetChangesNothing) {
+  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
+  StampWindow(a);
+  tracker.ReleaseTarget();
+  const int writes = Writes();
+  const std::u16string slots[] = {tracker.Slot(0), tracker.Slot(1), tracker.Slot(2)};
+  const std::u16string oldCaption = tracker.OldCaption();
+  const std::u16string newCaption = tracker.NewCaption();
+
+  tracker.ReleaseTarget();
+  EXPECT_EQ(Writes(), writes);
+  EXPECT_EQ(tracker.hWndTarget(), 0u);
+  EXPECT_EQ(tracker.OldCaption(), oldCaption);
+  EXPECT_EQ(tracker.NewCaption(), newCaption);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(tracker.Slot(i), slots[i]);
+}
+
+TEST_F(TrackerTest, ReleasedTargetIsTakenAnewThenStampedAgain) {
+  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
+  StampWindow(a);
+  const std::u16string stamped = tracker.NewCaption();
+
+  tracker.ReleaseTarget();
+  EXPECT_EQ(desktop.Caption(a), u"Report - Editor");
+  EXPECT_EQ(tracker.hWndTarget(), 0u);
+  EXPECT_EQ(tracker.OldCaption(), u"Report - Editor");
+  EXPECT_EQ(tracker.NewCaption(), stamped);
+
+  const int writes = Writes();
+  time = u"21:05:07";
+  Tick();
+  EXPECT_EQ(tracker.hWndTarget(), a);
+  EXPECT_EQ(Writes(), writes);
+  Tick();
+  EXPECT_EQ(desktop.Caption(a), u"Report - Editor - 21:05:07");
+}
+
+TEST_F(TrackerTest, CaptionTooLongToReadIsNeverStampedNorWiped) {
+  struct Case {
+    std::int32_t length;
+    bool stamped;
+  };
+  const Case cases[] = {{32766, true}, {32767, false}, {40000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    SimulatedDesktop desk;
+    TitleTracker tracker2(desk);
+    const std::u16string own(static_cast<std::size_t>(c.length), u'x');
+    const WindowHandle big = desk.AddWindow(own);
+    const WindowHandle other = desk.AddWindow(u"Notes");
+    desk.SetForeground(big);
+    for (int tick = 0; tick < 3; ++tick) tracker2.Tick(fixString);
+    EXPECT_EQ(desk.Caption(big) == own + u" - 21:05:06", c.stamped);
+    EXPECT_EQ(desk.CountersOf(big).writes > 0, c.stamped);
+
+    desk.SetForeground(other);
+    tracker2.Tick(fixString);
+    EXPECT_EQ(desk.Caption(big), own);
+  }
+}
+
+TEST_F(TrackerTest, RefusedWriteIsRetriedEveryTickAndOwnCaptionKept) {
+  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
+  StampWindow(a);
+  desktop.SetRefusesWrites(a, true);
+  time = u"21:05:07";
+  const int before = desktop.CountersOf(a).writes;
+  for (int tick = 0; tick < 4; ++tick) Tick();
+  EXPECT_EQ(desktop.CountersOf(a).writes - before, 4);
+  EXPECT_EQ(desktop.Caption(a), u"Report - Editor - 21:05:06");
+  // The stamp the window still shows is not taken for its own caption.
+  EXPECT_EQ(tracker.OldCaption(), u"Report - Editor");
+
+  desktop.SetRefusesWrites(a, false);
+  Tick();
+  EXPECT_EQ(desktop.Caption(a), u"Report - Editor - 21:05:07");
+}
+
+TEST_F(TrackerTest, WindowThatCutsItsCaptionIsWrittenEveryTick) {
+  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
+  const WindowHandle b = desktop.AddWindow(u"Notes");
+  desktop.SetTransform(a, [](const std::u16string& text) { return text.substr(0, 18); });
+  StampWindow(a);
+  EXPECT_EQ(desktop.Caption(a), u"Report - Editor - ");
+  EXPECT_EQ(tracker.NewCaption(), u"Report - Editor - ");
+
+  const int before = desktop.CountersOf(a).writes;
+  for (int tick = 0; tick < 3; ++tick) Tick();
+  EXPECT_EQ(desktop.CountersOf(a).writes - before, 3);
+  EXPECT_EQ(tracker.OldCaption(), u"Report - Editor");
+
+  desktop.SetForeground(b);
+  Tick();
+  EXPECT_EQ(desktop.Caption(a), u"Report - Editor");
+}
+
+TEST_F(TrackerTest, NonLatinCaptionsRoundTripExactly) {
+  const std::u16string own = u"報告書 — Ωmega 🙂";
+  const WindowHandle a = desktop.AddWindow(own);
+  const WindowHandle b = desktop.AddWindow(u"Notes");
+  time = u"二一時〇五分";
+  StampWindow(a);
+  EXPECT_EQ(desktop.Caption(a), own + u" - 二一時〇五分");
+  EXPECT_EQ(tracker.NewCaption(), own + u" - 二一時〇五分");
+
+  Tick();  // recognises its own stamp: nothing written
+  EXPECT_EQ(desktop.CountersOf(a).writes, 1);
+
+  desktop.SetForeground(b);
+  Tick();
+  EXPECT_EQ(desktop.Caption(a), own);
+}
+
+TEST_F(TrackerTest, CaptionGrowingBetweenLengthAndReadIsCutToTheLength) {
+  const WindowHandle a = desktop.AddWindow(u"Report");
+  desktop.SetAfterLengthQuery([&](WindowHandle window) {
+    if (window == a) desktop.SetCaption(a, u"Report - Editor");
+  });
+  desktop.SetForeground(a);
+  Tick();
+  EXPECT_EQ(tracker.OldCaption(), u"Report");
+}
+
+TEST_F(TrackerTest, RestoreIntoClosedTargetChangesNoWindow) {
+  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
+  const WindowHandle b = desktop.AddWindow(u"Notes");
+  StampWindow(a);
+  desktop.CloseWindow(a);
+  desktop.SetForeground(b);
+  const int writes = Writes();
+
+  Tick();
+  EXPECT_EQ(Writes(), writes);
+  EXPECT_EQ(desktop.Caption(b), u"Notes");
+  EXPECT_EQ(tracker.hWndTarget(), b);
+}
+
+// A closed target's handle now names a stranger's window. With identities
+// the stranger keeps its caption; without them the tracker cannot tell.
+TEST_F(TrackerTest, ReusedHandleReceivesOldCaptionOnlyWhenIdentityIsUnknown) {
+  struct Case {
+    bool identities;
+    std::u16string strangerAfter;
+  };
+  const Case cases[] = {{true, u"Stranger"}, {false, u"Report - Editor"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.identities);
+    SimulatedDesktop desk;
+    desk.SetReportsIdentities(c.identities);
+    TitleTracker tracker2(desk);
+    const WindowHandle a = desk.AddWindow(u"Report - Editor");
+    const WindowHandle b = desk.AddWindow(u"Notes");
+    desk.SetForeground(a);
+    tracker2.Tick(fixString);
+    tracker2.Tick(fixString);
+    desk.CloseWindow(a);
+    desk.AddWindowAt(a, u"Stranger");
+
+    desk.SetForeground(b);
+    tracker2.Tick(fixString);
+    EXPECT_EQ(desk.Caption(a), c.strangerAfter);
+  }
+}
+
+TEST_F(TrackerTest, StrangerBehindReusedForegroundHandleGetsItsOwnCaptionBack) {
+  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
+  const WindowHandle b = desktop.AddWindow(u"Notes");
+  StampWindow(a);
+  desktop.CloseWindow(a);
+  desktop.AddWindowAt(a, u"Stranger");
+  desktop.SetForeground(a);
+
+  Tick();
+  EXPECT_EQ(tracker.OldCaption(), u"Stranger");
+  EXPECT_EQ(desktop.Caption(a), u"Stranger - 21:05:06");
+
+  desktop.SetForeground(b);
+  Tick();
+  EXPECT_EQ(desktop.Caption(a), u"Stranger");
+}
+
+TEST_F(TrackerTest, SlotIndexOutsideTheThreeSlotsThrows) {
+  for (int index : {-1, 3}) {
+    SCOPED_TRACE(index);
+    EXPECT_THROW(static_cast<void>(tracker.Slot(index)), std::out_of_range);
+  }
+}
+
+}  // namespace
+}  // namespace stampix
