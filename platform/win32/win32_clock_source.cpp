@@ -1,0 +1,88 @@
+#include "platform/win32/win32_clock_source.h"
+
+#include "platform/win32/windows_api.h"
+
+#include <vector>
+
+namespace stampix::win32 {
+namespace {
+
+// GetLocaleInfoEx into `text`, which keeps its value when the call fails.
+void ReadLocaleText(const wchar_t* localeName, LCTYPE item, std::u16string& text) {
+  const int needed = ::GetLocaleInfoEx(localeName, item, nullptr, 0);
+  if (needed <= 0) return;
+  std::vector<wchar_t> buffer(static_cast<std::size_t>(needed));
+  const int written = ::GetLocaleInfoEx(localeName, item, buffer.data(), needed);
+  if (written <= 0) return;
+  // written counts the terminating NUL.
+  text.assign(buffer.begin(), buffer.begin() + (written - 1));
+}
+
+}  // namespace
+
+LocaleTexts ReadLocaleTexts(const wchar_t* localeName) {
+  if (localeName == nullptr) localeName = LOCALE_NAME_USER_DEFAULT;
+  LocaleTexts texts;
+  ReadLocaleText(localeName, LOCALE_STIME, texts.timeSeparator);
+  ReadLocaleText(localeName, LOCALE_SDATE, texts.dateSeparator);
+  ReadLocaleText(localeName, LOCALE_S1159, texts.amDesignator);
+  ReadLocaleText(localeName, LOCALE_S2359, texts.pmDesignator);
+  for (int month = 0; month < 12; ++month) {
+    const auto index = static_cast<std::size_t>(month);
+    ReadLocaleText(localeName, LOCALE_SMONTHNAME1 + month, texts.monthNames[index]);
+    ReadLocaleText(localeName, LOCALE_SABBREVMONTHNAME1 + month, texts.monthAbbreviations[index]);
+  }
+  // The system numbers weekdays from Monday (SDAYNAME1); ours start on Sunday.
+  for (int day = 0; day < 7; ++day) {
+    const auto index = static_cast<std::size_t>(day);
+    const int fromMonday = (day + 6) % 7;
+    ReadLocaleText(localeName, LOCALE_SDAYNAME1 + fromMonday, texts.weekdayNames[index]);
+    ReadLocaleText(localeName, LOCALE_SABBREVDAYNAME1 + fromMonday,
+                   texts.weekdayAbbreviations[index]);
+  }
+  return texts;
+}
+
+std::u16string ReadUserDecimalSeparator() {
+  std::u16string separator = u".";
+  ReadLocaleText(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator);
+  return separator;
+}
+
+Win32ClockSource::Win32ClockSource() : locale_(ReadLocaleTexts(nullptr)) {}
+
+LocalDateTime Win32ClockSource::Now() {
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  return LocalDateTime{.year = now.wYear,
+                       .month = now.wMonth,
+                       .day = now.wDay,
+                       .weekday = now.wDayOfWeek,
+                       .hour = now.wHour,
+                       .minute = now.wMinute,
+                       .second = now.wSecond};
+}
+
+float Win32ClockSource::SecondsSinceMidnight() {
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  const double seconds = now.wHour * 3600.0 + now.wMinute * 60.0 + now.wSecond +
+                         now.wMilliseconds / 1000.0;
+  return static_cast<float>(seconds);
+}
+
+const LocaleTexts& Win32ClockSource::Locale() { return locale_; }
+
+std::u16string Win32ClockSource::CurrentDirectory() {
+  // The directory may change between the two calls; retry until it fits.
+  for (;;) {
+    const DWORD needed = ::GetCurrentDirectoryW(0, nullptr);
+    if (needed == 0) return {};
+    std::vector<wchar_t> buffer(needed);
+    const DWORD written = ::GetCurrentDirectoryW(needed, buffer.data());
+    if (written == 0) return {};
+    if (written < needed) return std::u16string(buffer.begin(), buffer.begin() + written);
+  }
+}
+
+}  // namespace stampix::win32

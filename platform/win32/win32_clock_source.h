@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "core/composer/clock_source.h"
+
+namespace stampix::win32 {
+
+// The regional texts of a locale ("en-US", or LOCALE_NAME_USER_DEFAULT when
+// localeName is null). A text the system does not give keeps its default.
+LocaleTexts ReadLocaleTexts(const wchar_t* localeName);
+
+// The user's decimal separator, "." when the system gives none.
+std::u16string ReadUserDecimalSeparator();
+
+// Local time from GetLocalTime, the user's locale read once at construction
+// (a change of regional settings shows at the next start), and the process's
+// current directory.
+class Win32ClockSource final : public ClockSource {
+ public:
+  Win32ClockSource();
+
+  LocalDateTime Now() override;
+  float SecondsSinceMidnight() override;
+  const LocaleTexts& Locale() override;
+  std::u16string CurrentDirectory() override;
+
+ private:
+  LocaleTexts locale_;
+};
+
+}  // namespace stampix::win32

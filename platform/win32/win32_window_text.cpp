@@ -1,0 +1,64 @@
+#include "platform/win32/win32_window_text.h"
+
+#include "platform/win32/windows_api.h"
+
+#include "platform/win32/window_handle.h"
+
+namespace stampix::win32 {
+namespace {
+
+bool OwnedByThisProcess(HWND window) {
+  DWORD processId = 0;
+  return ::GetWindowThreadProcessId(window, &processId) != 0 &&
+         processId == ::GetCurrentProcessId();
+}
+
+}  // namespace
+
+WindowHandle Win32WindowText::GetForegroundWindow() { return FromHwnd(::GetForegroundWindow()); }
+
+std::int32_t Win32WindowText::GetWindowTextLength(WindowHandle window) {
+  if (window == 0) return 0;
+  return ::GetWindowTextLengthW(ToHwnd(window));
+}
+
+std::u16string Win32WindowText::GetWindowText(WindowHandle window, std::int32_t count) {
+  std::u16string text;
+  ReadWindowText(window, count, text);
+  return text;
+}
+
+void Win32WindowText::ReadWindowText(WindowHandle window, std::int32_t count,
+                                     std::u16string& text) {
+  if (window == 0 || count <= 0) {
+    text.clear();
+    return;
+  }
+  text.resize(static_cast<std::size_t>(count));
+  // For another process's window this reads the caption the system keeps and
+  // sends no message, so a hung owner cannot block here.
+  const int copied = ::GetWindowTextW(ToHwnd(window), reinterpret_cast<wchar_t*>(text.data()), count);
+  text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+}
+
+bool Win32WindowText::SetWindowText(WindowHandle window, const std::u16string& text) {
+  if (window == 0) return false;
+  const HWND hwnd = ToHwnd(window);
+  const auto* wide = reinterpret_cast<const wchar_t*>(text.c_str());
+  if (OwnedByThisProcess(hwnd)) return ::SetWindowTextW(hwnd, wide) != FALSE;
+  DWORD_PTR accepted = FALSE;
+  const LRESULT delivered =
+      ::SendMessageTimeoutW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide),
+                            SMTO_ABORTIFHUNG | SMTO_NORMAL, kWriteTimeoutMs, &accepted);
+  return delivered != 0 && accepted != FALSE;
+}
+
+std::uint64_t Win32WindowText::WindowIdentity(WindowHandle window) {
+  if (window == 0) return 0;
+  DWORD processId = 0;
+  const DWORD threadId = ::GetWindowThreadProcessId(ToHwnd(window), &processId);
+  if (threadId == 0) return 0;
+  return PackWindowIdentity(processId, threadId);
+}
+
+}  // namespace stampix::win32

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/tracker/window_text.h"
+
+namespace stampix::win32 {
+
+// Captions of top-level windows through the W calls. Writes into another
+// process's window go through SendMessageTimeoutW, so a program that stopped
+// pumping messages costs a tick at most and never freezes ours.
+class Win32WindowText final : public WindowText {
+ public:
+  // How long a write into another process's window may wait for it.
+  static constexpr unsigned kWriteTimeoutMs = 200;
+
+  WindowHandle GetForegroundWindow() override;
+  std::int32_t GetWindowTextLength(WindowHandle window) override;
+  std::u16string GetWindowText(WindowHandle window, std::int32_t count) override;
+  void ReadWindowText(WindowHandle window, std::int32_t count, std::u16string& text) override;
+  bool SetWindowText(WindowHandle window, const std::u16string& text) override;
+  std::uint64_t WindowIdentity(WindowHandle window) override;
+};
+
+}  // namespace stampix::win32

@@ -1,0 +1,98 @@
+#include "platform/win32/win32_clock_source.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32/windows_api.h"
+
+namespace stampix::win32 {
+namespace {
+
+TEST(Win32LocaleTexts, NamesAndSeparatorsOfKnownLocales) {
+  const struct {
+    const wchar_t* locale;
+    std::u16string dateSeparator;
+    std::u16string january;
+    std::u16string december;
+    std::u16string sunday;
+    std::u16string monday;
+    std::u16string saturday;
+  } cases[] = {
+      {L"en-US", u"/", u"January", u"December", u"Sunday", u"Monday", u"Saturday"},
+      {L"de-DE", u".", u"Januar", u"Dezember", u"Sonntag", u"Montag", u"Samstag"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale, c.locale + wcslen(c.locale)));
+    const LocaleTexts texts = ReadLocaleTexts(c.locale);
+    EXPECT_EQ(texts.timeSeparator, u":");
+    EXPECT_EQ(texts.dateSeparator, c.dateSeparator);
+    EXPECT_EQ(texts.monthNames[0], c.january);
+    EXPECT_EQ(texts.monthNames[11], c.december);
+    // Sunday first, although the system counts from Monday.
+    EXPECT_EQ(texts.weekdayNames[0], c.sunday);
+    EXPECT_EQ(texts.weekdayNames[1], c.monday);
+    EXPECT_EQ(texts.weekdayNames[6], c.saturday);
+  }
+}
+
+TEST(Win32LocaleTexts, EnglishAbbreviationsAndDesignators) {
+  const LocaleTexts texts = ReadLocaleTexts(L"en-US");
+  EXPECT_EQ(texts.amDesignator, u"AM");
+  EXPECT_EQ(texts.pmDesignator, u"PM");
+  EXPECT_EQ(texts.monthAbbreviations[2], u"Mar");
+  EXPECT_EQ(texts.weekdayAbbreviations[0], u"Sun");
+  EXPECT_EQ(texts.weekdayAbbreviations[5], u"Fri");
+}
+
+TEST(Win32LocaleTexts, TheUserLocaleNamesEveryMonthAndDay) {
+  const LocaleTexts texts = ReadLocaleTexts(nullptr);
+  for (const auto& name : texts.monthNames) EXPECT_FALSE(name.empty());
+  for (const auto& name : texts.monthAbbreviations) EXPECT_FALSE(name.empty());
+  for (const auto& name : texts.weekdayNames) EXPECT_FALSE(name.empty());
+  for (const auto& name : texts.weekdayAbbreviations) EXPECT_FALSE(name.empty());
+  EXPECT_FALSE(ReadUserDecimalSeparator().empty());
+}
+
+// Day of the week of a Gregorian date, 0 = Sunday (Sakamoto's method).
+int WeekdayOf(int year, int month, int day) {
+  static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  if (month < 3) year -= 1;
+  return (year + year / 4 - year / 100 + year / 400 + offsets[month - 1] + day) % 7;
+}
+
+TEST(Win32ClockSource, OneReadingIsAConsistentDateAndTime) {
+  Win32ClockSource clock;
+  const LocalDateTime now = clock.Now();
+  EXPECT_GE(now.year, 2000);
+  EXPECT_GE(now.month, 1);
+  EXPECT_LE(now.month, 12);
+  EXPECT_GE(now.day, 1);
+  EXPECT_LE(now.day, 31);
+  EXPECT_EQ(now.weekday, WeekdayOf(now.year, now.month, now.day));
+  EXPECT_LT(now.hour, 24);
+  EXPECT_LT(now.minute, 60);
+  EXPECT_LT(now.second, 60);
+  const float seconds = clock.SecondsSinceMidnight();
+  EXPECT_GE(seconds, 0.0f);
+  EXPECT_LT(seconds, 86400.0f);
+}
+
+TEST(Win32ClockSource, CurrentDirectoryFollowsTheProcess) {
+  Win32ClockSource clock;
+  wchar_t temp[MAX_PATH + 1];
+  const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
+  ASSERT_GT(length, 0u);
+  const std::u16string start = clock.CurrentDirectory();
+  const std::wstring before(start.begin(), start.end());
+  ASSERT_TRUE(::SetCurrentDirectoryW(temp));
+  wchar_t expected[MAX_PATH + 1];
+  ASSERT_GT(::GetCurrentDirectoryW(MAX_PATH + 1, expected), 0u);
+  const std::u16string directory = clock.CurrentDirectory();
+  EXPECT_EQ(std::wstring(directory.begin(), directory.end()), std::wstring(expected));
+  EXPECT_FALSE(directory.empty());
+  ::SetCurrentDirectoryW(before.c_str());
+}
+
+}  // namespace
+}  // namespace stampix::win32
