@@ -110,10 +110,11 @@ void TitleTracker::Tick(const FixStringFn& fixString) {
 
   if (slots_[1] != slots_[2]) {
     // First stamping tick, or the window's program set a caption of its own.
-    if (hWndTarget_ != 0 && oldCaption_ != observed) {
+    const bool ownCaptionChanged = oldCaption_ != observed;
+    oldCaption_ = observed;
+    if (hWndTarget_ != 0) {
       const std::uint64_t identity =
           targetIdentity_ != 0 ? windows_.WindowIdentity(hWndTarget_) : 0;
-      oldCaption_ = observed;
       if (identity != targetIdentity_) {
         // The target closed and its handle came back as a new window: that
         // window's caption is its own, and restores now go to it.
@@ -122,11 +123,9 @@ void TitleTracker::Tick(const FixStringFn& fixString) {
         if (observer_ != nullptr) {
           observer_->TargetTaken(hWndTarget_, targetIdentity_, oldCaption_);
         }
-      } else if (observer_ != nullptr) {
+      } else if (ownCaptionChanged && observer_ != nullptr) {
         observer_->OwnCaptionChanged(hWndTarget_, oldCaption_);
       }
-    } else {
-      oldCaption_ = observed;
     }
     slots_[0] = slots_[1];
   }

@@ -297,21 +297,29 @@ TEST_F(TrackerTest, ReusedHandleReceivesOldCaptionOnlyWhenIdentityIsUnknown) {
   }
 }
 
+// Also when the stranger happens to carry the closed target's own caption.
 TEST_F(TrackerTest, StrangerBehindReusedForegroundHandleGetsItsOwnCaptionBack) {
-  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
-  const WindowHandle b = desktop.AddWindow(u"Notes");
-  StampWindow(a);
-  desktop.CloseWindow(a);
-  desktop.AddWindowAt(a, u"Stranger");
-  desktop.SetForeground(a);
+  for (const std::u16string stranger : {u"Stranger", u"Report - Editor"}) {
+    SCOPED_TRACE(std::string(stranger.begin(), stranger.end()));
+    SimulatedDesktop desk;
+    TitleTracker tracker2(desk);
+    const WindowHandle a = desk.AddWindow(u"Report - Editor");
+    const WindowHandle b = desk.AddWindow(u"Notes");
+    desk.SetForeground(a);
+    tracker2.Tick(fixString);
+    tracker2.Tick(fixString);
+    desk.CloseWindow(a);
+    desk.AddWindowAt(a, stranger);
+    desk.SetForeground(a);
 
-  Tick();
-  EXPECT_EQ(tracker.OldCaption(), u"Stranger");
-  EXPECT_EQ(desktop.Caption(a), u"Stranger - 21:05:06");
+    tracker2.Tick(fixString);
+    EXPECT_EQ(tracker2.OldCaption(), stranger);
+    EXPECT_EQ(desk.Caption(a), stranger + u" - 21:05:06");
 
-  desktop.SetForeground(b);
-  Tick();
-  EXPECT_EQ(desktop.Caption(a), u"Stranger");
+    desk.SetForeground(b);
+    tracker2.Tick(fixString);
+    EXPECT_EQ(desk.Caption(a), stranger);
+  }
 }
 
 TEST_F(TrackerTest, SlotIndexOutsideTheThreeSlotsThrows) {
