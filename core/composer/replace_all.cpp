@@ -39,6 +39,26 @@ void ReplaceAllInPlace(std::u16string& text, std::u16string_view find,
     return;
   }
 
+  if (replacement.size() < find.size()) {
+    // Shrinking: the write position never overtakes the read position.
+    using Traits = std::char_traits<char16_t>;
+    char16_t* data = text.data();
+    std::size_t write = pos;
+    std::size_t read = pos;
+    while (pos != std::u16string::npos) {
+      Traits::move(data + write, data + read, pos - read);
+      write += pos - read;
+      replacement.copy(data + write, replacement.size());
+      write += replacement.size();
+      read = pos + find.size();
+      pos = text.find(find, read);
+    }
+    const std::size_t rest = text.size() - read;
+    Traits::move(data + write, data + read, rest);
+    text.resize(write + rest);
+    return;
+  }
+
   const std::u16string_view source = text;
   scratch.clear();
   std::size_t from = 0;
