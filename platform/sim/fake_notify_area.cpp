@@ -1,0 +1,55 @@
+#include "platform/sim/fake_notify_area.h"
+
+#include <string>
+
+namespace stampix {
+
+bool FakeNotifyArea::ShellNotifyIcon(TrayAction action, const NotifyIconDataA& data) {
+  if (log_ != nullptr) log_->Add("tray." + std::to_string(static_cast<int>(action)));
+  calls_.push_back({action, data});
+  if (failShell_) return false;
+  switch (action) {
+    case TrayAction::kAdd:
+      if (iconShown_) return false;
+      iconShown_ = true;
+      shown_ = data;
+      return true;
+    case TrayAction::kModify:
+      if (!iconShown_) return false;
+      shown_ = data;
+      return true;
+    case TrayAction::kDelete:
+      if (!iconShown_) return false;
+      iconShown_ = false;
+      return true;
+  }
+  return false;
+}
+
+PictureHandle FakeNotifyArea::PictureHandleOf(TrayPicture picture) {
+  switch (picture) {
+    case TrayPicture::kEnabled:
+      return kEnabledHandle;
+    case TrayPicture::kDisabled:
+      return kDisabledHandle;
+    case TrayPicture::kWindowIcon:
+      return kWindowIconHandle;
+    case TrayPicture::kNone:
+      break;
+  }
+  return 0;
+}
+
+bool FakeNotifyArea::SetHookWindow(WindowHandle window) {
+  if (log_ != nullptr) log_->Add("hook.window");
+  hookWindow_ = window;
+  return true;
+}
+
+bool FakeNotifyArea::SetHookMessage(std::uint32_t message, bool watched) {
+  if (log_ != nullptr) log_->Add("hook.message");
+  if (watched) watched_.push_back(message);
+  return true;
+}
+
+}  // namespace stampix

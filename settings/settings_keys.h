@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace stampix {
+
+enum class SettingKey : std::uint8_t { kFormat, kAmPm, kSpeed, kRemoveCount, kRemoveList, kShowNow };
+
+struct SettingKeySpec {
+  SettingKey key;
+  std::u16string_view name;  // for kRemoveList the prefix of RemoveList1, 2, ...
+  std::u16string_view defaultValue;
+};
+
+// The one table of stored keys, read by both the load and the save.
+inline constexpr std::array<SettingKeySpec, 6> kSettingKeys{{
+    {SettingKey::kFormat, u"Format", u"$c - $tt"},
+    {SettingKey::kAmPm, u"AMPM", u"False"},
+    {SettingKey::kSpeed, u"Speed", u"250"},
+    {SettingKey::kRemoveCount, u"RemoveCount", u"-1"},
+    {SettingKey::kRemoveList, u"RemoveList", u""},
+    {SettingKey::kShowNow, u"ShowNow", u""},
+}};
+
+constexpr const SettingKeySpec& KeySpec(SettingKey key) {
+  return kSettingKeys[static_cast<std::size_t>(key)];
+}
+
+// "RemoveList" followed by n in plain decimal: RemoveList1, RemoveList2, ...
+std::u16string RemoveListKey(int n);
+
+// The rule the first run starts with.
+inline constexpr std::u16string_view kFirstRunRule = u" - Microsoft Internet Explorer";
+
+inline constexpr int kMaxRules = 100;
+
+// A whole number in plain decimal, as the store holds numbers.
+std::u16string DecimalText(std::int64_t value);
+
+}  // namespace stampix

@@ -1,0 +1,57 @@
+#include "settings/settings_load.h"
+
+#include <algorithm>
+
+#include "settings/settings_keys.h"
+#include "settings/stored_number.h"
+
+namespace stampix {
+namespace {
+
+std::u16string Read(SettingsStore& store, std::u16string_view key, std::u16string_view fallback) {
+  std::optional<std::u16string> value = store.GetSetting(key, fallback);
+  return value ? std::move(*value) : std::u16string(fallback);
+}
+
+std::u16string Read(SettingsStore& store, SettingKey key) {
+  const SettingKeySpec& spec = KeySpec(key);
+  return Read(store, spec.name, spec.defaultValue);
+}
+
+bool IsTrueIgnoringCase(std::u16string_view value) {
+  constexpr std::u16string_view kTrue = u"true";
+  if (value.size() != kTrue.size()) return false;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    char16_t c = value[i];
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    if (c != kTrue[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void LoadSettings(SettingsStore& store, SettingsTarget& target) {
+  target.SetTemplate(Read(store, SettingKey::kFormat));
+
+  if (IsTrueIgnoringCase(Read(store, SettingKey::kAmPm))) target.CheckAmPm();
+
+  // Only the first three characters count: "1000" reads as 100, "0100" as 10.
+  const std::u16string countText = Read(store, SettingKey::kRemoveCount);
+  int count = ReadStoredNumber(std::u16string_view(countText).substr(0, 3));
+  count = std::min(count, kMaxRules);
+  if (count == -1) {
+    target.AppendRule(std::u16string(kFirstRunRule));
+  } else {
+    // Never written by the program; read as an empty list.
+    if (count < -1) count = 0;
+    const std::u16string_view entryDefault = KeySpec(SettingKey::kRemoveList).defaultValue;
+    for (int i = 1; i <= count; ++i) {
+      target.AppendRule(Read(store, RemoveListKey(i), entryDefault));
+    }
+  }
+
+  target.PlaceSlider(ReadStoredNumber(Read(store, SettingKey::kSpeed)));
+}
+
+}  // namespace stampix

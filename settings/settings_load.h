@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/settings_store.h"
+
+namespace stampix {
+
+// Where the load puts what it reads, in the order it reads it. Form1 routes
+// each call into its controls' own handlers.
+class SettingsTarget {
+ public:
+  virtual ~SettingsTarget() = default;
+  virtual void SetTemplate(std::u16string text) = 0;
+  // Only called when the stored option is on; off leaves the box alone.
+  virtual void CheckAmPm() = 0;
+  virtual void AppendRule(std::u16string entry) = 0;
+  // s: the stored "Speed" as a whole number, not yet limited to 1..2000.
+  virtual void PlaceSlider(std::int16_t s) = 0;
+};
+
+// Reads Format, AMPM, RemoveCount, the rules and Speed. A failed read counts
+// as the key's default, so a broken store starts the program as a first run
+// would instead of stopping it.
+void LoadSettings(SettingsStore& store, SettingsTarget& target);
+
+}  // namespace stampix

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/text/utf8.h"
+#include "platform/sim/memory_settings_store.h"
+#include "settings/settings_keys.h"
+#include "settings/settings_load.h"
+#include "settings/settings_save.h"
+
+namespace stampix {
+namespace {
+
+// Records what the load hands over, in order.
+class RecordingTarget final : public SettingsTarget {
+ public:
+  void SetTemplate(std::u16string text) override {
+    calls.push_back("template");
+    templateText = std::move(text);
+  }
+  void CheckAmPm() override {
+    calls.push_back("ampm");
+    ampm = true;
+  }
+  void AppendRule(std::u16string entry) override {
+    calls.push_back("rule");
+    rules.push_back(std::move(entry));
+  }
+  void PlaceSlider(std::int16_t s) override {
+    calls.push_back("slider");
+    speed = s;
+  }
+
+  std::vector<std::string> calls;
+  std::optional<std::u16string> templateText;
+  bool ampm = false;
+  std::vector<std::u16string> rules;
+  std::optional<int> speed;
+};
+
+RecordingTarget Load(MemorySettingsStore& store) {
+  RecordingTarget target;
+  LoadSettings(store, target);
+  return target;
+}
+
+TEST(SettingsLoadTest, NothingStoredGivesTheFirstRunOptionsInLoadOrder) {
+  MemorySettingsStore store;
+  const RecordingTarget loaded = Load(store);
+  EXPECT_EQ(loaded.templateText, u"$c - $tt");
+  EXPECT_FALSE(loaded.ampm);
+  EXPECT_EQ(loaded.rules, std::vector<std::u16string>{u" - Microsoft Internet Explorer"});
+  EXPECT_EQ(loaded.speed, 250);
+  EXPECT_EQ(loaded.calls, (std::vector<std::string>{"template", "rule", "slider"}));
+  EXPECT_EQ(store.ReadKeys(),
+            (std::vector<std::u16string>{u"Format", u"AMPM", u"RemoveCount", u"Speed"}));
+}
+
+TEST(SettingsLoadTest, AmPmIsOnOnlyForTrueInAnyCase) {
+  struct Case {
+    const char* stored;
+    bool on;
+  };
+  const Case cases[] = {{"TRUE", true},  {"True", true}, {"true", true}, {"tRuE", true},
+                        {"1", false},    {"-1", false},  {"yes", false}, {"", false},
+                        {" true", false}, {"truex", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    MemorySettingsStore store;
+    store.Put(u"AMPM", Utf8ToUtf16(c.stored));
+    EXPECT_EQ(Load(store).ampm, c.on);
+  }
+}
+
+TEST(SettingsLoadTest, StoredFormatIsTakenAsItIsEvenWhenEmpty) {
+  MemorySettingsStore store;
+  store.Put(u"Format", u"");
+  EXPECT_EQ(Load(store).templateText, u"");
+}
+
+TEST(SettingsLoadTest, RemoveCountDecidesHowManyRulesAreRead) {
+  struct Case {
+    const char* stored;
+    int entriesRead;   // RemoveList1..n
+    bool firstRunRule;
+  };
+  const Case cases[] = {
+      {"0", 0, false},   {"", 0, false},     {"abc", 0, false},  {"-1", 0, true},
+      {"-1x", 0, true},  {"250", 100, false}, {"101", 100, false}, {"1000", 100, false},
+      {"0100", 10, false}, {"2.5", 2, false}, {"3.5", 4, false},  {"-2", 0, false},
+      {"-99", 0, false}, {" 3", 3, false},   {"100", 100, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    MemorySettingsStore store;
+    store.Put(u"RemoveCount", Utf8ToUtf16(c.stored));
+    for (int i = 1; i <= 120; ++i) store.Put(RemoveListKey(i), u"rule" + RemoveListKey(i));
+    const RecordingTarget loaded = Load(store);
+    if (c.firstRunRule) {
+      EXPECT_EQ(loaded.rules, std::vector<std::u16string>{u" - Microsoft Internet Explorer"});
+    } else {
+      ASSERT_EQ(loaded.rules.size(), static_cast<std::size_t>(c.entriesRead));
+      for (int i = 0; i < c.entriesRead; ++i) {
+        EXPECT_EQ(loaded.rules[static_cast<std::size_t>(i)], u"rule" + RemoveListKey(i + 1));
+      }
+    }
+  }
+}
+
+TEST(SettingsLoadTest, MissingRuleKeysGiveEmptyEntriesInPlace) {
+  MemorySettingsStore store;
+  store.Put(u"RemoveCount", u"3");
+  store.Put(u"RemoveList1", u"only");
+  EXPECT_EQ(Load(store).rules, (std::vector<std::u16string>{u"only", u"", u""}));
+}
+
+TEST(SettingsLoadTest, SpeedIsReadAsAWholeNumber) {
+  struct Case {
+    const char* stored;
+    int speed;
+  };
+  const Case cases[] = {{"2000", 2000}, {"0", 0},       {"-7", -7},       {"abc", 0},
+                        {"12.5", 12},   {"99999", 32767}, {"-40000", -32768}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    MemorySettingsStore store;
+    store.Put(u"Speed", Utf8ToUtf16(c.stored));
+    EXPECT_EQ(Load(store).speed, c.speed);
+  }
+}
+
+TEST(SettingsLoadTest, AFailingStoreReadsAsDefaults) {
+  MemorySettingsStore store;
+  store.Put(u"Format", u"$t");
+  store.Put(u"RemoveCount", u"0");
+  store.FailReads(true);
+  const RecordingTarget loaded = Load(store);
+  EXPECT_EQ(loaded.templateText, u"$c - $tt");
+  EXPECT_EQ(loaded.rules, std::vector<std::u16string>{u" - Microsoft Internet Explorer"});
+  EXPECT_EQ(loaded.speed, 250);
+}
+
+TEST(SettingsSaveTest, WritesExactlyTheOptionKeysInOneReplace) {
+  MemorySettingsStore store;
+  for (int i = 1; i <= 5; ++i) store.Put(RemoveListKey(i), u"old");
+  store.Put(u"ShowNow", u"Y");
+  store.Put(u"Unrelated", u"x");
+
+  ASSERT_TRUE(SaveSettings(store, {u"$c", true, 1234, {u"a", u"b"}}));
+  const std::map<std::u16string, std::u16string> expected{
+      {u"Format", u"$c"},       {u"AMPM", u"True"},        {u"Speed", u"1234"},
+      {u"RemoveCount", u"2"},   {u"RemoveList1", u"a"},    {u"RemoveList2", u"b"},
+  };
+  EXPECT_EQ(store.Values(), expected);
+  EXPECT_EQ(store.counts().replaces, 1);
+  EXPECT_EQ(store.counts().saves + store.counts().deletes + store.counts().sectionDeletes, 0);
+}
+
+TEST(SettingsSaveTest, EmptyRuleListIsStoredAsCountZeroAndAmPmOffAsFalse) {
+  MemorySettingsStore store;
+  ASSERT_TRUE(SaveSettings(store, {u"", false, 1, {}}));
+  const std::map<std::u16string, std::u16string> expected{
+      {u"Format", u""}, {u"AMPM", u"False"}, {u"Speed", u"1"}, {u"RemoveCount", u"0"}};
+  EXPECT_EQ(store.Values(), expected);
+  // A later start must not bring the first-run rule back.
+  EXPECT_TRUE(Load(store).rules.empty());
+}
+
+TEST(SettingsSaveTest, AFailedReplaceKeepsThePreviousOptionsWhole) {
+  MemorySettingsStore store;
+  ASSERT_TRUE(SaveSettings(store, {u"old", true, 500, {u"x", u"y", u"z"}}));
+  const auto before = store.Values();
+  store.FailReplace(true);
+  EXPECT_FALSE(SaveSettings(store, {u"new", false, 10, {}}));
+  EXPECT_EQ(store.Values(), before);
+}
+
+TEST(SettingsRoundTripTest, SaveThenLoadGivesTheSameOptionsEntryForEntry) {
+  const std::vector<std::u16string> rules{
+      u"",
+      u"  leading",
+      u"trailing  ",
+      u">>>",
+      u"Report>>>Rpt",
+      u"a>>>b>>>c",
+      u" - Microsoft Internet Explorer",
+      u"\u0420\u0435\u0434\u0430\u043a\u0442\u043e\u0440 \u7de8\u96c6 \U0001F600",
+      u"",
+  };
+  MemorySettingsStore store;
+  const std::u16string format = u"  \u2022\u2022  $c  $tt ";
+  ASSERT_TRUE(SaveSettings(store, {format, true, 777, rules}));
+  const RecordingTarget loaded = Load(store);
+  EXPECT_EQ(loaded.templateText, format);
+  EXPECT_TRUE(loaded.ampm);
+  EXPECT_EQ(loaded.rules, rules);
+  EXPECT_EQ(loaded.speed, 777);
+}
+
+}  // namespace
+}  // namespace stampix
