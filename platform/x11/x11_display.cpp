@@ -1,0 +1,80 @@
+#include "platform/x11/x11_display.h"
+
+#include <X11/Xlib-xcb.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <vector>
+
+namespace stampix {
+
+namespace {
+
+// Xlib's default handler exits on any protocol error (BadWindow when a
+// window goes away mid-tick); errors here are expected and handled by the
+// caller through xcb.
+int IgnoreXlibError(Display*, XErrorEvent*) { return 0; }
+
+// Xlib's default would exit the process when the server goes away (even
+// inside XCloseDisplay); returning from both handlers lets the program
+// notice through xcb and end in order.
+int ReportIoError(Display*) { return 0; }
+void KeepRunningOnIoError(Display*, void*) {}
+
+struct StringListDeleter {
+  void operator()(char** list) const { XFreeStringList(list); }
+};
+
+}  // namespace
+
+std::unique_ptr<X11Display> X11Display::Open(const char* name) {
+  XSetErrorHandler(IgnoreXlibError);
+  XSetIOErrorHandler(ReportIoError);
+  Display* display = XOpenDisplay(name);
+  if (display == nullptr) {
+    return nullptr;
+  }
+  XSetIOErrorExitHandler(display, KeepRunningOnIoError, nullptr);
+  XSetEventQueueOwner(display, XCBOwnsEventQueue);
+  xcb_connection_t* connection = XGetXCBConnection(display);
+  const std::optional<X11Atoms> atoms = X11Atoms::Intern(connection);
+  if (!atoms) {
+    XCloseDisplay(display);
+    return nullptr;
+  }
+  const auto root = static_cast<xcb_window_t>(DefaultRootWindow(display));
+  return std::unique_ptr<X11Display>(new X11Display(display, connection, root, *atoms));
+}
+
+X11Display::X11Display(Display* display, xcb_connection_t* connection, xcb_window_t root, const X11Atoms& atoms)
+    : display_(display), connection_(connection), root_(root), atoms_(atoms) {}
+
+X11Display::~X11Display() { XCloseDisplay(display_); }
+
+std::optional<std::string> X11Display::CompoundTextToUtf8(std::string_view bytes) const {
+  if (Broken()) {
+    return std::nullopt;
+  }
+  std::vector<unsigned char> value(bytes.begin(), bytes.end());
+  value.push_back(0);
+  XTextProperty property{};
+  property.value = value.data();
+  property.encoding = atoms_.compoundText;
+  property.format = 8;
+  property.nitems = bytes.size();
+  char** raw = nullptr;
+  int count = 0;
+  // A positive result counts characters that had no UTF-8 form; the text
+  // is still usable.
+  const int status = Xutf8TextPropertyToTextList(display_, &property, &raw, &count);
+  std::unique_ptr<char*, StringListDeleter> list(raw);
+  if (status < 0) {
+    return std::nullopt;
+  }
+  if (count <= 0 || list == nullptr) {
+    return std::string();
+  }
+  return std::string(list.get()[0]);
+}
+
+}  // namespace stampix

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/x11/x11_atoms.h"
+
+struct _XDisplay;
+
+namespace stampix {
+
+// One connection to the X server: opened through Xlib (needed only for
+// COMPOUND_TEXT conversion), used through xcb for everything else. A broken
+// connection never ends the process; callers ask Broken().
+class X11Display {
+ public:
+  // nullptr when the display cannot be opened or the atoms not interned.
+  static std::unique_ptr<X11Display> Open(const char* name = nullptr);
+  ~X11Display();
+  X11Display(const X11Display&) = delete;
+  X11Display& operator=(const X11Display&) = delete;
+
+  xcb_connection_t* connection() const { return connection_; }
+  xcb_window_t root() const { return root_; }
+  const X11Atoms& atoms() const { return atoms_; }
+  bool Broken() const { return xcb_connection_has_error(connection_) != 0; }
+
+  // COMPOUND_TEXT bytes to UTF-8 through Xlib, in the current locale.
+  std::optional<std::string> CompoundTextToUtf8(std::string_view bytes) const;
+
+ private:
+  X11Display(_XDisplay* display, xcb_connection_t* connection, xcb_window_t root, const X11Atoms& atoms);
+
+  _XDisplay* display_;
+  xcb_connection_t* connection_;
+  xcb_window_t root_;
+  X11Atoms atoms_;
+};
+
+}  // namespace stampix

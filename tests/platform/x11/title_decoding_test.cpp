@@ -1,0 +1,66 @@
+#include "platform/x11/title_decoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace stampix {
+namespace {
+
+struct DecodingCase {
+  const char* name;
+  TitleEncoding encoding;
+  std::uint8_t format;
+  std::string bytes;
+  std::u16string expected;
+};
+
+// Stands in for Xlib: knows one Cyrillic compound text.
+std::optional<std::string> FakeCompound(std::string_view bytes) {
+  if (bytes == "\x1b-L\xbf\xe0\xd8\xd2\xd5\xe2") {
+    return std::string("\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82");
+  }
+  return std::nullopt;
+}
+
+TEST(TitleDecodingTest, DecodesEachPropertyType) {
+  const DecodingCase cases[] = {
+      {"utf8 ascii", TitleEncoding::kUtf8String, 8, "xterm", u"xterm"},
+      {"utf8 non-latin", TitleEncoding::kUtf8String, 8, "\xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80", u"日本 😀"},
+      {"utf8 malformed byte", TitleEncoding::kUtf8String, 8, "a\xffz", u"a\uFFFDz"},
+      {"utf8 stops at nul", TitleEncoding::kUtf8String, 8, std::string("one\0two", 7), u"one"},
+      {"string is latin-1", TitleEncoding::kLatin1String, 8, "Gr\xfc\xdf" "e \xa9", u"Grüße ©"},
+      {"string high controls kept", TitleEncoding::kLatin1String, 8, "\x85x", u"\u0085x"},
+      {"compound plain latin-1", TitleEncoding::kCompoundText, 8, "Caf\xe9\tbar", u"Café\tbar"},
+      {"compound with escapes", TitleEncoding::kCompoundText, 8, "\x1b-L\xbf\xe0\xd8\xd2\xd5\xe2", u"Привет"},
+      {"compound the converter refuses", TitleEncoding::kCompoundText, 8, "\x1b$)B\xc6\xfc", u""},
+      {"empty", TitleEncoding::kUtf8String, 8, "", u""},
+      {"format 32 is no text", TitleEncoding::kUtf8String, 32, "abcd", u""},
+      {"format 16 is no text", TitleEncoding::kLatin1String, 16, "ab", u""},
+      {"other type is no text", TitleEncoding::kOther, 8, "abc", u""},
+  };
+  for (const DecodingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodeTitleProperty(c.encoding, c.format, c.bytes, FakeCompound), c.expected);
+  }
+}
+
+TEST(TitleDecodingTest, CompoundTextNeedsConverterOnlyForEscapes) {
+  const CompoundTextToUtf8 none;
+  EXPECT_EQ(DecodeTitleProperty(TitleEncoding::kCompoundText, 8, "plain \xe9", none), u"plain é");
+  EXPECT_EQ(DecodeTitleProperty(TitleEncoding::kCompoundText, 8, "\x1b-L\xbf", none), u"");
+}
+
+TEST(TitleDecodingTest, ConverterSeesOnlyTheFirstText) {
+  std::string seen;
+  const CompoundTextToUtf8 recorder = [&](std::string_view bytes) {
+    seen = bytes;
+    return std::optional<std::string>("x");
+  };
+  const std::string list("\x1b-L\xbf\0second", 11);
+  EXPECT_EQ(DecodeTitleProperty(TitleEncoding::kCompoundText, 8, list, recorder), u"x");
+  EXPECT_EQ(seen, "\x1b-L\xbf");
+}
+
+}  // namespace
+}  // namespace stampix
