@@ -26,7 +26,8 @@ std::bitset<128> CharactersAfterDollar(std::u16string_view text) {
 std::u16string ComposeCaption(const CompositionInput& input, ClockSource& clock) {
   std::u16string text;
   // Room for a typical caption so the passes rarely reallocate.
-  text.reserve(std::min(kMaxComposedLength, input.templateText.size() + input.baseCaption.size() + 32));
+  text.reserve(
+      std::min(kMaxComposedLength, input.templateText.size() + input.baseCaption.size() + 32));
   text.assign(input.templateText.substr(0, kMaxComposedLength + 1));
   TruncateClean(text, kMaxComposedLength);
 
@@ -43,8 +44,8 @@ std::u16string ComposeCaption(const CompositionInput& input, ClockSource& clock)
 
   // Cleaning reads nothing, so it waits until the caption is wanted.
   if (afterDollar.test(kCaptionToken[1]) && text.find(kCaptionToken) != std::u16string::npos) {
-    const std::u16string cleaned =
-        input.rules ? CleanCaption(input.baseCaption, *input.rules) : CleanCaption(input.baseCaption, {});
+    const std::u16string cleaned = input.rules ? CleanCaption(input.baseCaption, *input.rules)
+                                               : CleanCaption(input.baseCaption, {});
     ReplaceAllInPlace(text, kCaptionToken, cleaned, scratch);
   }
   return text;

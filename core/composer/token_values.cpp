@@ -28,8 +28,8 @@ std::u16string_view NameAt(const std::array<std::u16string, N>& names, int index
   return names[static_cast<std::size_t>(index)];
 }
 
-void AppendTime(std::u16string& out, const LocalDateTime& now, const LocaleTexts& locale,
-                bool ampm, bool withSeconds) {
+void AppendTime(std::u16string& out, const LocalDateTime& now, const LocaleTexts& locale, bool ampm,
+                bool withSeconds) {
   int hour = now.hour;
   if (ampm) {
     hour %= 12;

@@ -9,12 +9,18 @@ namespace {
 // Composite conversions that carry their own separators.
 std::string_view Expansion(char conversion, std::string_view ampmTimeFormat) {
   switch (conversion) {
-    case 'T': return "%H:%M:%S";
-    case 'R': return "%H:%M";
-    case 'D': return "%m/%d/%y";
-    case 'F': return "%Y-%m-%d";
-    case 'r': return ampmTimeFormat;
-    default: return {};
+    case 'T':
+      return "%H:%M:%S";
+    case 'R':
+      return "%H:%M";
+    case 'D':
+      return "%m/%d/%y";
+    case 'F':
+      return "%Y-%m-%d";
+    case 'r':
+      return ampmTimeFormat;
+    default:
+      return {};
   }
 }
 
@@ -59,9 +65,12 @@ std::string Expand(std::string_view format, std::string_view ampmTimeFormat, int
 std::size_t FirstCharacterLength(std::string_view text) {
   const auto lead = static_cast<unsigned char>(text[0]);
   std::size_t length = 1;
-  if (lead >= 0xF0) length = 4;
-  else if (lead >= 0xE0) length = 3;
-  else if (lead >= 0xC0) length = 2;
+  if (lead >= 0xF0)
+    length = 4;
+  else if (lead >= 0xE0)
+    length = 3;
+  else if (lead >= 0xC0)
+    length = 2;
   return std::min(length, text.size());
 }
 
@@ -103,8 +112,8 @@ LocaleTexts LocaleTextsFrom(const LangInfoReader& read, const LocaleDecoder& dec
 
   static constexpr nl_item kMonths[12] = {MON_1, MON_2, MON_3, MON_4,  MON_5,  MON_6,
                                           MON_7, MON_8, MON_9, MON_10, MON_11, MON_12};
-  static constexpr nl_item kMonthAbbreviations[12] = {ABMON_1, ABMON_2, ABMON_3,  ABMON_4,
-                                                      ABMON_5, ABMON_6, ABMON_7,  ABMON_8,
+  static constexpr nl_item kMonthAbbreviations[12] = {ABMON_1, ABMON_2,  ABMON_3,  ABMON_4,
+                                                      ABMON_5, ABMON_6,  ABMON_7,  ABMON_8,
                                                       ABMON_9, ABMON_10, ABMON_11, ABMON_12};
   static constexpr nl_item kDays[7] = {DAY_1, DAY_2, DAY_3, DAY_4, DAY_5, DAY_6, DAY_7};
   static constexpr nl_item kDayAbbreviations[7] = {ABDAY_1, ABDAY_2, ABDAY_3, ABDAY_4,

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <langinfo.h>
+
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,8 @@ namespace stampix {
 // The first character between the first two conversions of a strftime
 // format, with the composite conversions (%T, %D, %r, ...) written out.
 // Empty when the format has no such character.
-std::string SeparatorFromFormat(std::string_view format, std::string_view ampmTimeFormat = "%I:%M:%S %p");
+std::string SeparatorFromFormat(std::string_view format,
+                                std::string_view ampmTimeFormat = "%I:%M:%S %p");
 
 // Reads one nl_langinfo item: raw bytes in the locale's codeset.
 using LangInfoReader = std::function<std::string(nl_item)>;

@@ -1,10 +1,11 @@
 #include "platform/posix/posix_clock_source.h"
 
+#include <time.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cwchar>
-#include <time.h>
-#include <unistd.h>
 #include <vector>
 
 #include "core/text/utf8.h"

@@ -8,8 +8,8 @@
 namespace stampix {
 
 // The wall clock, the user's LC_TIME texts and the working directory.
-// Reads the locale that the program selected with setlocale at start;
-// never selects one itself.
+// Takes the locale texts once, when constructed, from whatever locale the
+// program selected with setlocale before; never selects one itself.
 class PosixClockSource final : public ClockSource {
  public:
   PosixClockSource();

@@ -63,8 +63,8 @@ TEST(CaptionComposerTest, TwelveHourClockNamesMidnightAndNoonTwelve) {
     std::u16string expected;
   };
   const Case cases[] = {
-      {0, 30, true, u"12:30 AM"},  {0, 30, false, u"00:30"},    {11, 59, true, u"11:59 AM"},
-      {12, 0, true, u"12:00 PM"},  {13, 1, true, u"01:01 PM"},  {23, 59, false, u"23:59"},
+      {0, 30, true, u"12:30 AM"}, {0, 30, false, u"00:30"},   {11, 59, true, u"11:59 AM"},
+      {12, 0, true, u"12:00 PM"}, {13, 1, true, u"01:01 PM"}, {23, 59, false, u"23:59"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.expected));
@@ -83,12 +83,10 @@ TEST(CaptionComposerTest, HundredthsRoundHalfToEven) {
     std::u16string expected;
   };
   const Case cases[] = {
-      {75907.46f, u"46"},  // held as 75907.4609375
-      {65536.125f, u"12"},  // product 6553612.5, exactly halfway
-      {65536.375f, u"38"},  // product 6553637.5
-      {0.07f, u"07"},
-      {0.0f, u"00"},
-      {86399.99f, u"99"},  // held as 86399.9921875
+      {75907.46f, u"46"},                                      // held as 75907.4609375
+      {65536.125f, u"12"},                                     // product 6553612.5, exactly halfway
+      {65536.375f, u"38"},                                     // product 6553637.5
+      {0.07f, u"07"},      {0.0f, u"00"}, {86399.99f, u"99"},  // held as 86399.9921875
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seconds);
@@ -106,7 +104,8 @@ TEST(CaptionComposerTest, UsesTheLocaleTexts) {
   locale.pmDesignator = u"nachm.";
   locale.monthAbbreviations[2] = u"Mrz";
   locale.weekdayNames[5] = u"Freitag";
-  EXPECT_EQ(Compose(clock, u"$tt $d $dd $di", u"", true), u"09.05.07 nachm. 05-03-04 5 Mrz, 2004 Freitag");
+  EXPECT_EQ(Compose(clock, u"$tt $d $dd $di", u"", true),
+            u"09.05.07 nachm. 05-03-04 5 Mrz, 2004 Freitag");
 }
 
 TEST(CaptionComposerTest, DirectoryTokensStayInThePath) {
@@ -194,7 +193,8 @@ class TickingClock final : public ClockSource {
 
 TEST(CaptionComposerTest, EachTokenTakesItsOwnReading) {
   TickingClock clock;
-  EXPECT_EQ(ComposeCaption({u"$tt|$tt|$t|$dn", u"", nullptr, false}, clock), u"21:00:00|21:00:00|21:01|05");
+  EXPECT_EQ(ComposeCaption({u"$tt|$tt|$t|$dn", u"", nullptr, false}, clock),
+            u"21:00:00|21:00:00|21:01|05");
   EXPECT_EQ(ComposeCaption({u"$tt|$ms", u"", nullptr, false}, clock), u"21:03:03|50");
 }
 
@@ -231,7 +231,10 @@ TEST(HundredthsTest, HalfwayProductsGoToTheEvenNeighbour) {
     int expected;
   };
   // 0.125 steps are exact in single precision, so each product is a true half.
-  const Case cases[] = {{0.125f, 12}, {0.375f, 38}, {0.625f, 62}, {0.875f, 88},
+  const Case cases[] = {{0.125f, 12},
+                        {0.375f, 38},
+                        {0.625f, 62},
+                        {0.875f, 88},
                         // product 101.4999985...; rounded back to single it would be 101.5
                         {1.015f, 1}};
   for (const Case& c : cases) {

@@ -29,19 +29,20 @@ struct ReplaceCase {
 TEST(ReplaceAllTest, ReplacesEveryOccurrenceLeftToRightWithoutRescanning) {
   const ReplaceCase cases[] = {
       {u"Report - Report", u"Report", u"Rpt", u"Rpt - Rpt"},
-      {u"aaa", u"aa", u"b", u"ba"},             // occurrences never overlap
-      {u"aaa", u"a", u"aa", u"aaaaaa"},         // inserted text is not rescanned
+      {u"aaa", u"aa", u"b", u"ba"},      // occurrences never overlap
+      {u"aaa", u"a", u"aa", u"aaaaaa"},  // inserted text is not rescanned
       {u"aXa", u"a", u"aXa", u"aXaXaXa"},
       {u"abab", u"ab", u"", u""},
-      {u"abc", u"", u"X", u"abc"},              // empty find changes nothing
+      {u"abc", u"", u"X", u"abc"},  // empty find changes nothing
       {u"", u"a", u"b", u""},
       {u"xyz", u"q", u"r", u"xyz"},
-      {u"Abc", u"a", u"x", u"Abc"},             // case-sensitive
-      {u"$c-$c", u"$c", u"$C", u"$C-$C"},       // same length
+      {u"Abc", u"a", u"x", u"Abc"},        // case-sensitive
+      {u"$c-$c", u"$c", u"$C", u"$C-$C"},  // same length
       {u"tail a", u"a", u"bcd", u"tbcdil bcd"},
   };
   for (const ReplaceCase& c : cases) {
-    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()) + " / " + std::string(c.find.begin(), c.find.end()));
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()) + " / " +
+                 std::string(c.find.begin(), c.find.end()));
     EXPECT_EQ(ReplaceAll(c.text, c.find, c.replacement), c.expected);
   }
 }

@@ -41,7 +41,9 @@ TEST(CleanCaptionTest, AppliesRulesInListOrder) {
     std::u16string expected;
   };
   const Case cases[] = {
-      {{u" - Microsoft Internet Explorer"}, u"Start page - Microsoft Internet Explorer", u"Start page"},
+      {{u" - Microsoft Internet Explorer"},
+       u"Start page - Microsoft Internet Explorer",
+       u"Start page"},
       {{u"Report>>>Rpt"}, u"Report - Report", u"Rpt - Rpt"},
       {{u">>>X"}, u"Report - Editor", u"Report - Editor"},
       {{u""}, u"Report - Editor", u"Report - Editor"},

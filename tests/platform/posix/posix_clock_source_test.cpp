@@ -20,11 +20,13 @@ TEST(SeparatorFromFormatTest, TakesTheFirstCharacterBetweenTheFirstTwoConversion
     std::string expected;
   };
   const Case cases[] = {
-      {"%H:%M:%S", ":"}, {"%T", ":"},           {"%r", ":"},      {"%R", ":"},
-      {"%d.%m.%Y", "."}, {"%Y-%m-%d", "-"},     {"%F", "-"},      {"%D", "/"},
-      {"%m/%d/%y", "/"}, {"%e %B %Y", " "},     {"%OH:%OM", ":"}, {"%-d/%-m/%Y", "/"},
-      {"%Hh%M", "h"},    {"%Y. %m. %d.", "."},  {"%Y\xE5\xB9\xB4%m", "\xE5\xB9\xB4"},
-      {"%H", ""},        {"%H%M", ""},          {"", ""},         {"at %H", ""},
+      {"%H:%M:%S", ":"}, {"%T", ":"},          {"%r", ":"},
+      {"%R", ":"},       {"%d.%m.%Y", "."},    {"%Y-%m-%d", "-"},
+      {"%F", "-"},       {"%D", "/"},          {"%m/%d/%y", "/"},
+      {"%e %B %Y", " "}, {"%OH:%OM", ":"},     {"%-d/%-m/%Y", "/"},
+      {"%Hh%M", "h"},    {"%Y. %m. %d.", "."}, {"%Y\xE5\xB9\xB4%m", "\xE5\xB9\xB4"},
+      {"%H", ""},        {"%H%M", ""},         {"", ""},
+      {"at %H", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
@@ -45,8 +47,12 @@ struct FakeLocale {
 };
 
 TEST(LocaleTextsFromTest, DerivesSeparatorsAndKeepsDesignators) {
-  const FakeLocale locale{{{T_FMT, "%H.%M.%S"}, {D_FMT, "%d-%m-%Y"}, {AM_STR, "vorm."}, {PM_STR, "nachm."},
-                           {MON_3, "M\xC3\xA4rz"}, {ABDAY_6, "Fr"}}};
+  const FakeLocale locale{{{T_FMT, "%H.%M.%S"},
+                           {D_FMT, "%d-%m-%Y"},
+                           {AM_STR, "vorm."},
+                           {PM_STR, "nachm."},
+                           {MON_3, "M\xC3\xA4rz"},
+                           {ABDAY_6, "Fr"}}};
   const LocaleTexts texts = locale.Texts();
   EXPECT_EQ(texts.timeSeparator, u".");
   EXPECT_EQ(texts.dateSeparator, u"-");
@@ -86,7 +92,8 @@ TEST(PosixClockSourceTest, SecondsSinceMidnightAgreeWithNow) {
     const LocalDateTime before = clock.Now();
     const float seconds = clock.SecondsSinceMidnight();
     const LocalDateTime after = clock.Now();
-    if (before.second != after.second || before.minute != after.minute || before.hour != after.hour) continue;
+    if (before.second != after.second || before.minute != after.minute || before.hour != after.hour)
+      continue;
     const double expected = before.hour * 3600.0 + before.minute * 60.0 + before.second;
     EXPECT_GE(seconds, expected - 0.01);
     EXPECT_LT(seconds, expected + 1.01);
@@ -115,8 +122,8 @@ TEST(PosixClockSourceTest, CurrentDirectoryIsTheWorkingDirectory) {
 }
 
 TEST(PosixClockSourceTest, InvalidBytesInTheDirectoryBecomeReplacementCharacters) {
-  const std::filesystem::path base = std::filesystem::temp_directory_path() /
-                                     ("stampix-cwd-" + std::to_string(getpid()));
+  const std::filesystem::path base =
+      std::filesystem::temp_directory_path() / ("stampix-cwd-" + std::to_string(getpid()));
   const std::filesystem::path odd = base / "caf\xC3\xA9-\xFF";
   std::filesystem::create_directories(odd);
   {
@@ -149,7 +156,8 @@ TEST(DecodeLocaleTextTest, DecodesTheLocaleCodeset) {
   {
     ScopedThreadLocale utf8("C.UTF-8");
     if (!utf8.ok()) GTEST_SKIP() << "C.UTF-8 locale not installed";
-    EXPECT_EQ(DecodeLocaleText("Gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80 \xFF!"), u"Gr\u00FC\u00DF \U0001F600 \uFFFD!");
+    EXPECT_EQ(DecodeLocaleText("Gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80 \xFF!"),
+              u"Gr\u00FC\u00DF \U0001F600 \uFFFD!");
   }
   EXPECT_EQ(DecodeLocaleText("plain ASCII"), u"plain ASCII");
 }
