@@ -146,6 +146,9 @@ class Form1 {
   const TitleTracker& Tracker() const;
 
  private:
+  // The left click's and "&Disable"'s switch: releases the target when off.
+  void SwitchStamping();
+
   struct State;
   std::unique_ptr<State> state_;
 };

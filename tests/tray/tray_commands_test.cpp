@@ -1,0 +1,185 @@
+#include "tray/tray_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "core/tracker/title_tracker.h"
+#include "tests/ui/form_harness.h"
+#include "tray/notify_icon_record.h"
+
+namespace stampix {
+namespace {
+
+using testing::FormHarness;
+
+constexpr std::u16string_view kOwn = u"Report - Editor";
+constexpr std::u16string_view kStamped = u"Report - Editor - 21:05:07";
+
+// A started instance with its icon, stamping window A.
+class TrayCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(h.form->Form_Load());
+    a = h.desktop.AddWindow(std::u16string(kOwn));
+    h.desktop.SetForeground(a);
+    h.Tick();
+    h.Tick();
+    ASSERT_EQ(h.desktop.Caption(a), kStamped);
+  }
+
+  Form1& form() { return *h.form; }
+  const NotifyIconDataA& LastRecord() { return h.tray.calls().back().data; }
+  int WritesToA() { return h.desktop.CountersOf(a).writes; }
+
+  void ExpectStamping(bool on) {
+    EXPECT_EQ(form().TimerEnabled(), on);
+    EXPECT_EQ(form().DisableChecked(), !on);
+    EXPECT_EQ(h.tray.calls().back().action, TrayAction::kModify);
+    EXPECT_EQ(LastRecord(), BuildNotifyIconData(h.host.FormWindowHandle(),
+                                                on ? FakeNotifyArea::kEnabledHandle
+                                                   : FakeNotifyArea::kDisabledHandle,
+                                                on));
+  }
+
+  FormHarness h;
+  WindowHandle a = 0;
+};
+
+TEST_F(TrayCommandsTest, LeftClickAndDisableSwitchOffWithReleaseAndOnWithout) {
+  for (bool viaMenu : {false, true}) {
+    SCOPED_TRACE(viaMenu ? "&Disable" : "left press");
+    auto switchStamping = [&] { viaMenu ? form().mnuMenu_Click(0) : h.Message(513); };
+    h.Tick();
+    ASSERT_EQ(h.desktop.Caption(a), kStamped);
+
+    switchStamping();
+    ExpectStamping(false);
+    EXPECT_EQ(h.desktop.Caption(a), kOwn);
+    EXPECT_EQ(form().Tracker().hWndTarget(), 0u);
+
+    const int writes = WritesToA();
+    switchStamping();
+    ExpectStamping(true);
+    EXPECT_EQ(WritesToA(), writes);  // nothing until the next tick
+    h.Tick();  // takes A again
+    h.Tick();  // stamps it
+    EXPECT_EQ(h.desktop.Caption(a), kStamped);
+  }
+}
+
+TEST_F(TrayCommandsTest, DoubleClickWhileOnAndHiddenShowsFocusesAndEndsOn) {
+  const int writes = WritesToA();
+  for (std::int32_t mouse : {513, 514, 515, 514}) h.Message(mouse);
+  ExpectStamping(true);
+  EXPECT_TRUE(h.host.IsVisible());
+  EXPECT_TRUE(h.host.focused());
+  // The press released A: its own caption was written back once.
+  EXPECT_EQ(WritesToA(), writes + 1);
+  EXPECT_EQ(h.desktop.Caption(a), kOwn);
+}
+
+TEST_F(TrayCommandsTest, DoubleClickWhileOffLeavesAFreshStampInPlace) {
+  h.Message(513);  // off, released
+  ASSERT_FALSE(form().TimerEnabled());
+  h.Message(513);  // the double click's press: on
+  h.Tick();
+  h.Tick();
+  ASSERT_EQ(h.desktop.Caption(a), kStamped);
+  h.Message(514);
+  h.Message(515);
+  h.Message(514);
+  ExpectStamping(false);
+  EXPECT_EQ(h.desktop.Caption(a), kStamped);
+  EXPECT_EQ(form().Tracker().hWndTarget(), a);
+  // No tick runs while stamping is off.
+  const int writes = WritesToA();
+  h.desktop.SetForeground(0);
+  h.Tick();
+  EXPECT_EQ(WritesToA(), writes);
+  EXPECT_EQ(form().Tracker().hWndTarget(), a);
+}
+
+TEST_F(TrayCommandsTest, DoubleClickWhileShownHidesTheWindow) {
+  h.host.SetVisible(true);
+  h.Message(515);
+  EXPECT_FALSE(h.host.IsVisible());
+  EXPECT_FALSE(h.host.focused());
+  EXPECT_EQ(h.host.focusCalls(), 1);  // asked, without effect on a hidden window
+}
+
+TEST_F(TrayCommandsTest, OptionsTogglesTheWindowOnly) {
+  const std::size_t trayCalls = h.tray.calls().size();
+  form().mnuMenu_Click(1);
+  EXPECT_TRUE(h.host.IsVisible());
+  form().mnuMenu_Click(1);
+  EXPECT_FALSE(h.host.IsVisible());
+  EXPECT_EQ(h.host.focusCalls(), 0);
+  EXPECT_TRUE(form().TimerEnabled());
+  EXPECT_EQ(h.tray.calls().size(), trayCalls);
+  EXPECT_EQ(h.desktop.Caption(a), kStamped);
+}
+
+TEST_F(TrayCommandsTest, RightPressPopsUpTheMenuAndRunsTheChosenItem) {
+  struct Case {
+    int choice;
+    bool timerAfter;
+    bool visibleAfter;
+    bool ended;
+  };
+  const Case cases[] = {
+      {-1, true, false, false}, {0, false, false, false}, {1, true, true, false}, {2, true, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    FormHarness fresh;
+    ASSERT_TRUE(fresh.form->Form_Load());
+    fresh.host.ScriptMenu({c.choice});
+    fresh.Message(516);
+    ASSERT_EQ(fresh.host.menuPopUps(), std::vector<bool>{false});
+    EXPECT_EQ(fresh.form->TimerEnabled(), c.timerAfter);
+    EXPECT_EQ(fresh.host.IsVisible(), c.visibleAfter);
+    EXPECT_EQ(fresh.host.ended(), c.ended);
+  }
+}
+
+TEST_F(TrayCommandsTest, MenuShowsDisableCheckedWhileStampingIsOff) {
+  h.Message(513);
+  h.Message(516);
+  EXPECT_EQ(h.host.menuPopUps(), std::vector<bool>{true});
+}
+
+TEST_F(TrayCommandsTest, OtherIdentifiersAndMessagesChangeNothing) {
+  struct Case {
+    std::int32_t id;
+    std::int32_t mouse;
+  };
+  const Case cases[] = {{100, 512}, {100, 514}, {100, 517}, {100, 518}, {100, 519},
+                        {100, 0},   {101, 513}, {0, 515},   {99, 516},  {-100, 513}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + "/" + std::to_string(c.mouse));
+    const std::size_t logSize = h.log.entries().size();
+    const int writes = WritesToA();
+    std::int32_t result = 42;
+    form().Msghook1_Message(1124, c.id, c.mouse, result);
+    EXPECT_EQ(result, 42);
+    EXPECT_EQ(h.log.entries().size(), logSize);
+    EXPECT_EQ(WritesToA(), writes);
+    EXPECT_TRUE(form().TimerEnabled());
+    EXPECT_FALSE(h.host.IsVisible());
+    EXPECT_EQ(form().Tracker().hWndTarget(), a);
+  }
+}
+
+TEST_F(TrayCommandsTest, ExitEndsInEitherStampingStateAndRemovesTheIcon) {
+  for (bool stampingOn : {true, false}) {
+    SCOPED_TRACE(stampingOn);
+    FormHarness fresh;
+    ASSERT_TRUE(fresh.form->Form_Load());
+    if (!stampingOn) fresh.Message(513);
+    fresh.form->mnuMenu_Click(2);
+    EXPECT_TRUE(fresh.host.ended());
+    EXPECT_FALSE(fresh.tray.iconShown());
+    EXPECT_EQ(fresh.tray.calls().back().action, TrayAction::kDelete);
+  }
+}
+
+}  // namespace
+}  // namespace stampix

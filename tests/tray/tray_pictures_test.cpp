@@ -1,0 +1,127 @@
+#include "tray/tray_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace stampix {
+namespace {
+
+std::uint32_t Read16(const std::uint8_t* p) { return p[0] | p[1] << 8; }
+std::uint32_t Read32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// The pixel table of both pictures, as letters.
+const char* const kEnabledRows[16] = {
+    "AATAATAATAATAATA", "AATAATAATAATAATA", "TTTTTTTTTTTTTTTT", "AATAATAATAATAATA",
+    "AATAATAATAATAATA", "BBBNBNBNBNNNNNNN", "BBWBWWNBNWWNNNNW", "BWWNBNWNWNNWNNWW",
+    "BBWBBWNBNBWBNWNW", "BBWNWNBNWNNWNWWW", "BBWBWWWBNWWNNNNW", "AATAATAATAATAATA",
+    "AATAATAATAATAATA", "TTTTTTTTTTTTTTTT", "AATAATAATAATAATA", "AATAATAATAATAATA",
+};
+const char* const kDisabledRows[16] = {
+    "SSGSSGSSGSSGSSGS", "SSGSSGSSGSSGSSGS", "GGGGGGGGGGGGGGGG", "SSGSSGSSGSSGSSGS",
+    "SSGSSGSSGSSGSSGS", "GGGKGKGKGKKKKKKK", "GGWGWWKGKWWKKKKW", "GWWKGKWKWKKWKKWW",
+    "GGWGGWKGKGWGKWKW", "GGWKWKGKWKKWKWWW", "GGWGWWWGKWWKKKKW", "SSGSSGSSGSSGSSGS",
+    "SSGSSGSSGSSGSSGS", "GGGGGGGGGGGGGGGG", "SSGSSGSSGSSGSSGS", "SSGSSGSSGSSGSSGS",
+};
+
+Rgba ColourOf(char letter) {
+  switch (letter) {
+    case 'A': return {0, 255, 255, 255};
+    case 'T': return {0, 128, 128, 255};
+    case 'B': return {0, 0, 255, 255};
+    case 'N': return {0, 0, 128, 255};
+    case 'W': return {255, 255, 255, 255};
+    case 'S': return {192, 192, 192, 255};
+    case 'G': return {128, 128, 128, 255};
+    default: return {0, 0, 0, 255};  // K
+  }
+}
+
+// Decodes a one-image 4-bit .ico, checking its headers on the way.
+struct DecodedIcon {
+  Rgba pixels[16][16];
+};
+
+DecodedIcon Decode(const std::array<std::uint8_t, 318>& file) {
+  const std::uint8_t* p = file.data();
+  EXPECT_EQ(Read16(p), 0u);
+  EXPECT_EQ(Read16(p + 2), 1u);
+  EXPECT_EQ(Read16(p + 4), 1u);
+  EXPECT_EQ(p[6], 16);
+  EXPECT_EQ(p[7], 16);
+  EXPECT_EQ(p[8], 16);
+  EXPECT_EQ(Read16(p + 12), 4u);
+  EXPECT_EQ(Read32(p + 14), 296u);
+  const std::uint32_t offset = Read32(p + 18);
+  EXPECT_EQ(offset, 22u);
+  const std::uint8_t* h = p + offset;
+  EXPECT_EQ(Read32(h), 40u);
+  EXPECT_EQ(Read32(h + 4), 16u);
+  EXPECT_EQ(Read32(h + 8), 32u);
+  EXPECT_EQ(Read16(h + 12), 1u);
+  EXPECT_EQ(Read16(h + 14), 4u);
+  EXPECT_EQ(Read32(h + 16), 0u);  // uncompressed
+  const std::uint8_t* palette = h + 40;
+  const std::uint8_t* xorBits = palette + 64;
+  const std::uint8_t* andBits = xorBits + 128;
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(andBits[i], 0) << "mask byte " << i;
+
+  DecodedIcon icon{};
+  for (int y = 0; y < 16; ++y) {
+    const std::uint8_t* row = xorBits + (15 - y) * 8;  // bottom-up
+    for (int x = 0; x < 16; ++x) {
+      const int index = (x % 2 == 0) ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
+      const std::uint8_t* q = palette + 4 * index;
+      icon.pixels[y][x] = {q[2], q[1], q[0], 255};
+    }
+  }
+  return icon;
+}
+
+TEST(TrayPicturesTest, IconFilesAndPixelAccessMatchThePixelTable) {
+  struct Case {
+    TrayPictureKind kind;
+    const char* const* rows;
+  };
+  const Case cases[] = {{TrayPictureKind::kEnabled, kEnabledRows},
+                        {TrayPictureKind::kDisabled, kDisabledRows}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    const DecodedIcon icon = Decode(TrayIconFile(c.kind));
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        const Rgba expected = ColourOf(c.rows[y][x]);
+        EXPECT_EQ(icon.pixels[y][x], expected);
+        EXPECT_EQ(TrayPixel(c.kind, x, y), expected);
+      }
+    }
+  }
+}
+
+TEST(TrayPicturesTest, ClockIconHasWhiteDigitsOnABlueGroundAtEverySize) {
+  for (int size : {16, 32, 48}) {
+    SCOPED_TRACE(size);
+    const RgbaImage image = ClockIconImage(size);
+    ASSERT_EQ(image.size, size);
+    ASSERT_EQ(image.pixels.size(), static_cast<std::size_t>(size * size));
+    int white = 0;
+    int blueish = 0;
+    for (const Rgba& p : image.pixels) {
+      EXPECT_EQ(p.a, 255);
+      if (p == Rgba{255, 255, 255, 255}) ++white;
+      if (p.r == 0 && p.g == 0 && p.b >= 128) ++blueish;
+    }
+    EXPECT_GT(white, 0);
+    EXPECT_EQ(white + blueish, size * size);
+    // The corners are ground, the digit band is in the middle.
+    EXPECT_NE(image.At(0, 0), (Rgba{255, 255, 255, 255}));
+    EXPECT_NE(image.At(size - 1, size - 1), (Rgba{255, 255, 255, 255}));
+  }
+}
+
+}  // namespace
+}  // namespace stampix

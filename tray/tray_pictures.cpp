@@ -1,0 +1,174 @@
+#include "tray/tray_pictures.h"
+
+#include <string_view>
+
+namespace stampix {
+namespace {
+
+// The standard 16 colours in palette order.
+constexpr std::array<Rgba, 16> kPalette{{
+    {0, 0, 0, 255},       {128, 0, 0, 255},   {0, 128, 0, 255},   {128, 128, 0, 255},
+    {0, 0, 128, 255},     {128, 0, 128, 255}, {0, 128, 128, 255}, {192, 192, 192, 255},
+    {128, 128, 128, 255}, {255, 0, 0, 255},   {0, 255, 0, 255},   {255, 255, 0, 255},
+    {0, 0, 255, 255},     {255, 0, 255, 255}, {0, 255, 255, 255}, {255, 255, 255, 255},
+}};
+
+// The enabled picture; the disabled one maps its colours to greys.
+constexpr std::array<std::string_view, 16> kEnabledRows{
+    "AATAATAATAATAATA", "AATAATAATAATAATA", "TTTTTTTTTTTTTTTT", "AATAATAATAATAATA",
+    "AATAATAATAATAATA", "BBBNBNBNBNNNNNNN", "BBWBWWNBNWWNNNNW", "BWWNBNWNWNNWNNWW",
+    "BBWBBWNBNBWBNWNW", "BBWNWNBNWNNWNWWW", "BBWBWWWBNWWNNNNW", "AATAATAATAATAATA",
+    "AATAATAATAATAATA", "TTTTTTTTTTTTTTTT", "AATAATAATAATAATA", "AATAATAATAATAATA",
+};
+
+std::uint8_t PaletteIndex(char letter, TrayPictureKind kind) {
+  const bool grey = kind == TrayPictureKind::kDisabled;
+  switch (letter) {
+    case 'A':
+      return grey ? 7 : 14;  // aqua -> silver
+    case 'T':
+      return grey ? 8 : 6;  // teal -> grey
+    case 'B':
+      return grey ? 8 : 12;  // blue -> grey
+    case 'N':
+      return grey ? 0 : 4;  // navy -> black
+    default:
+      return 15;  // white stays white
+  }
+}
+
+std::uint8_t PixelIndex(TrayPictureKind kind, int x, int y) {
+  return PaletteIndex(kEnabledRows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)], kind);
+}
+
+void Put16(std::uint8_t* p, std::uint16_t v) {
+  p[0] = static_cast<std::uint8_t>(v);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void Put32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+Rgba TrayPixel(TrayPictureKind kind, int x, int y) { return kPalette[PixelIndex(kind, x, y)]; }
+
+std::array<std::uint8_t, kTrayIconFileSize> TrayIconFile(TrayPictureKind kind) {
+  constexpr std::uint32_t kDirSize = 6 + 16;
+  constexpr std::uint32_t kXorSize = 16 * 8;  // 16 rows of 16 nibbles
+  constexpr std::uint32_t kAndSize = 16 * 4;  // 16 rows of 16 bits, padded to 32
+  constexpr std::uint32_t kImageSize = 40 + 16 * 4 + kXorSize + kAndSize;
+  static_assert(kDirSize + kImageSize == kTrayIconFileSize);
+
+  std::array<std::uint8_t, kTrayIconFileSize> file{};
+  std::uint8_t* p = file.data();
+  // ICONDIR: reserved, type 1 (icon), one image.
+  Put16(p + 2, 1);
+  Put16(p + 4, 1);
+  // ICONDIRENTRY.
+  p[6] = 16;
+  p[7] = 16;
+  p[8] = 16;  // colours
+  Put16(p + 10, 1);
+  Put16(p + 12, 4);
+  Put32(p + 14, kImageSize);
+  Put32(p + 18, kDirSize);
+  // BITMAPINFOHEADER; the height counts the colour and mask halves.
+  std::uint8_t* h = p + kDirSize;
+  Put32(h, 40);
+  Put32(h + 4, 16);
+  Put32(h + 8, 32);
+  Put16(h + 12, 1);
+  Put16(h + 14, 4);
+  Put32(h + 20, kXorSize + kAndSize);
+  // Palette as B, G, R, 0.
+  std::uint8_t* pal = h + 40;
+  for (std::size_t i = 0; i < kPalette.size(); ++i) {
+    pal[4 * i] = kPalette[i].b;
+    pal[4 * i + 1] = kPalette[i].g;
+    pal[4 * i + 2] = kPalette[i].r;
+  }
+  // Colour bits bottom row first, the left pixel in the high nibble. The
+  // mask after them stays all zero: every pixel is opaque.
+  std::uint8_t* bits = pal + 64;
+  for (int row = 0; row < 16; ++row) {
+    const int y = 15 - row;
+    for (int x = 0; x < 16; x += 2) {
+      bits[row * 8 + x / 2] =
+          static_cast<std::uint8_t>(PixelIndex(kind, x, y) << 4 | PixelIndex(kind, x + 1, y));
+    }
+  }
+  return file;
+}
+
+namespace {
+
+// The clock picture on a 24 x 24 design grid, scaled to the wanted size.
+constexpr int kGrid = 24;
+constexpr int kDigitTop = 8;
+constexpr int kDigitHeight = 7;
+constexpr int kDigitWidth = 4;
+
+// Seven segments a..g as bits 0..6.
+constexpr std::array<std::uint8_t, 10> kSegments{0x3F, 0x06, 0x5B, 0x4F, 0x66,
+                                                 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+
+bool SegmentLit(int digit, int cx, int cy) {
+  const std::uint8_t s = kSegments[static_cast<std::size_t>(digit)];
+  const int mid = kDigitHeight / 2;
+  const int right = kDigitWidth - 1;
+  const int bottom = kDigitHeight - 1;
+  const bool upper = cy <= mid;
+  const bool lower = cy >= mid;
+  return ((s & 0x01) && cy == 0) || ((s & 0x02) && cx == right && upper) ||
+         ((s & 0x04) && cx == right && lower) || ((s & 0x08) && cy == bottom) ||
+         ((s & 0x10) && cx == 0 && lower) || ((s & 0x20) && cx == 0 && upper) ||
+         ((s & 0x40) && cy == mid);
+}
+
+bool ClockInk(int gx, int gy) {
+  const int cy = gy - kDigitTop;
+  if (cy < 0 || cy >= kDigitHeight) return false;
+  struct Cell {
+    int left;
+    int digit;  // -1: the colon
+  };
+  constexpr std::array<Cell, 5> kCells{{{1, 1}, {6, 2}, {11, -1}, {14, 3}, {19, 4}}};
+  for (const Cell& cell : kCells) {
+    const int cx = gx - cell.left;
+    if (cell.digit < 0) {
+      if (cx >= 0 && cx < 2 && (cy == 1 || cy == kDigitHeight - 2)) return true;
+    } else if (cx >= 0 && cx < kDigitWidth && SegmentLit(cell.digit, cx, cy)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+RgbaImage ClockIconImage(int size) {
+  if (size < kTrayPictureSize) size = kTrayPictureSize;
+  constexpr Rgba kGround{0, 0, 255, 255};
+  constexpr Rgba kTileLine{0, 0, 160, 255};
+  constexpr Rgba kBand{0, 0, 128, 255};
+  constexpr Rgba kInk{255, 255, 255, 255};
+
+  RgbaImage image;
+  image.size = size;
+  image.pixels.resize(static_cast<std::size_t>(size * size));
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const int gx = x * kGrid / size;
+      const int gy = y * kGrid / size;
+      Rgba colour = (gx % 4 == 3 || gy % 4 == 3) ? kTileLine : kGround;
+      if (gy >= kDigitTop - 1 && gy <= kDigitTop + kDigitHeight) colour = kBand;
+      if (ClockInk(gx, gy)) colour = kInk;
+      image.pixels[static_cast<std::size_t>(y * size + x)] = colour;
+    }
+  }
+  return image;
+}
+
+}  // namespace stampix

@@ -1,0 +1,300 @@
+#include "ui/form1.h"
+
+#include "app/command_line.h"
+#include "app/show_request.h"
+#include "core/composer/caption_composer.h"
+#include "core/tracker/title_tracker.h"
+#include "settings/settings_load.h"
+#include "settings/settings_save.h"
+#include "tray/sys_tray_icon.h"
+#include "tray/tray_commands.h"
+#include "ui/layout.h"
+#include "ui/rule_list_editor.h"
+#include "ui/speed_slider.h"
+
+namespace stampix {
+
+struct Form1::State {
+  explicit State(FormServices s)
+      : services(std::move(s)), tracker(services.windowText), slider(services.decimalSeparator) {}
+
+  FormServices services;
+  TitleTracker tracker;
+  std::u16string versionLabel;
+  std::u16string formatText{u"$c - $tt"};  // txtFormat's design text
+  int ampm = 0;
+  RuleListEditor rules;
+  SpeedSlider slider;
+  bool timerEnabled = true;
+  std::int32_t timerInterval = 250;
+  bool disableChecked = false;
+  bool showIcon = false;
+
+  void Tell(FormPart part) const {
+    if (services.view != nullptr) services.view->Changed(part);
+  }
+};
+
+Form1::Form1(FormServices services) : state_(std::make_unique<State>(std::move(services))) {}
+
+Form1::~Form1() = default;
+
+bool Form1::Form_Load() {
+  FormServices& s = state_->services;
+  if (s.instanceCheck.AnotherInstanceRunning()) {
+    LeaveShowRequest(s.settings);
+    return false;
+  }
+  state_->showIcon = ShowIconFor(s.commandLine);
+  StartData();
+  s.host.SetWindowState(WindowState::kNormal);
+  if (state_->showIcon) {
+    mdlSysTrayIcon::SysTrayInit(s.notifyArea, s.host.FormWindowHandle(), state_->timerEnabled);
+  }
+  for (FormPart part : {FormPart::kPresets, FormPart::kVersionLabel, FormPart::kTemplateText,
+                        FormPart::kAmPm, FormPart::kRuleList, FormPart::kRuleInput,
+                        FormPart::kRuleButtons, FormPart::kSpeed, FormPart::kTimer,
+                        FormPart::kMenuCheck}) {
+    state_->Tell(part);
+  }
+  return true;
+}
+
+void Form1::StartData() {
+  state_->Tell(FormPart::kPresets);
+  state_->versionLabel = CurrentVersionLabel();
+  state_->Tell(FormPart::kVersionLabel);
+
+  // The load writes into the controls as the user would, so that their own
+  // handlers run.
+  class LoadIntoForm final : public SettingsTarget {
+   public:
+    LoadIntoForm(Form1& form, State& state) : form_(form), state_(state) {}
+    void SetTemplate(std::u16string text) override {
+      form_.SetFormatText(std::move(text));
+      state_.Tell(FormPart::kTemplateText);
+    }
+    void CheckAmPm() override {
+      form_.SetAmPmValue(1);
+      state_.Tell(FormPart::kAmPm);
+    }
+    void AppendRule(std::u16string entry) override {
+      state_.rules.AppendLoaded(std::move(entry));
+      state_.Tell(FormPart::kRuleList);
+    }
+    void PlaceSlider(std::int16_t s) override {
+      form_.picSpeed_MouseMove(kMouseMiddle, 0, PositionForStoredSpeed(s), 0.0f);
+    }
+
+   private:
+    Form1& form_;
+    State& state_;
+  } target(*this, *state_);
+  LoadSettings(state_->services.settings, target);
+}
+
+void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, std::int16_t /*UnloadMode*/) {
+  FormServices& s = state_->services;
+  // Every step runs whatever the one before it reported.
+  SaveSettings(s.settings, SavedOptions{state_->formatText, state_->ampm == 1,
+                                        state_->timerInterval, state_->rules.Entries()});
+  state_->tracker.RestoreCaption();
+  mdlSysTrayIcon::SysTrayIcon(s.notifyArea, TrayAction::kDelete, TrayPicture::kWindowIcon,
+                              s.host.FormWindowHandle(), state_->timerEnabled);
+  s.host.EndProcess();
+}
+
+void Form1::Form_Resize() {
+  FormHost& host = state_->services.host;
+  if (host.GetWindowState() == WindowState::kMinimized) host.SetVisible(false);
+  if (host.GetWindowState() != WindowState::kNormal) host.SetWindowState(WindowState::kNormal);
+}
+
+void Form1::txtFormat_Change() { state_->tracker.ReleaseTarget(); }
+
+void Form1::chkOptions_Click(std::int16_t Index) {
+  if (Index == 0) state_->tracker.ReleaseTarget();
+}
+
+void Form1::SetFormatText(std::u16string text) {
+  state_->formatText = std::move(text);
+  txtFormat_Change();
+}
+
+void Form1::ChoosePreset(int index) {
+  const auto presets = PresetTemplates();
+  if (index < 0 || index >= static_cast<int>(presets.size())) return;
+  state_->formatText = std::u16string(presets[static_cast<std::size_t>(index)]);
+}
+
+void Form1::SetAmPmValue(int value) {
+  if (value < 0 || value > 2 || value == state_->ampm) return;
+  state_->ampm = value;
+  chkOptions_Click(0);
+}
+
+void Form1::btnRemove_Click(std::int16_t Index) {
+  switch (state_->rules.Click(Index)) {
+    case RuleEdit::kNothing:
+      break;
+    case RuleEdit::kChanged:
+      state_->Tell(FormPart::kRuleList);
+      state_->Tell(FormPart::kRuleInput);
+      state_->Tell(FormPart::kRuleButtons);
+      txtFormat_Change();
+      break;
+    case RuleEdit::kBeep:
+      state_->services.host.Beep();
+      break;
+    case RuleEdit::kTooMany:
+      state_->services.host.ShowMessageBox(kTooManyItemsText, kTooManyItemsTitle);
+      break;
+  }
+}
+
+void Form1::lstRemove_Click() {
+  state_->rules.SelectionClicked();
+  state_->Tell(FormPart::kRuleButtons);
+}
+
+void Form1::lstRemove_DblClick() {}
+
+void Form1::txtRemove_KeyPress(std::int16_t& KeyAscii) {
+  if (KeyAscii != kKeyEnter) return;
+  btnRemove_Click(0);
+  // Swallowed, so the field neither gets the key nor beeps for it.
+  KeyAscii = 0;
+}
+
+void Form1::SetRuleInputText(std::u16string text) { state_->rules.SetInput(std::move(text)); }
+
+void Form1::SetRuleSelection(int index) {
+  if (state_->rules.Select(index)) state_->Tell(FormPart::kRuleButtons);
+}
+
+void Form1::picSpeed_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) {
+  state_->services.host.SetTrackPointer(state_->slider.BeginDrag());
+  picSpeed_MouseMove(Button, Shift, X, Y);
+}
+
+void Form1::picSpeed_MouseMove(std::int16_t Button, std::int16_t /*Shift*/, float X, float /*Y*/) {
+  if (!state_->slider.Move(Button, X, state_->timerInterval)) return;
+  state_->Tell(FormPart::kSpeed);
+  state_->Tell(FormPart::kTimer);
+}
+
+void Form1::picSpeed_MouseUp(std::int16_t /*Button*/, std::int16_t /*Shift*/, float /*X*/,
+                             float /*Y*/) {
+  state_->services.host.SetTrackPointer(state_->slider.EndDrag());
+}
+
+void Form1::picSpeed_KeyDown(std::int16_t KeyCode, std::int16_t Shift) {
+  if (const std::optional<float> x = state_->slider.KeyTarget(KeyCode, Shift)) {
+    picSpeed_MouseMove(kMouseMiddle, 0, *x, 0.0f);
+  }
+}
+
+void Form1::Timer1_Timer() {
+  // A tick the toolkit had queued before the timer was switched off.
+  if (!state_->timerEnabled) return;
+  state_->tracker.Tick([this](const std::u16string& baseCaption) {
+    const CompositionInput input{state_->formatText, baseCaption, &state_->rules.Entries(),
+                                 state_->ampm == 1};
+    return ComposeCaption(input, state_->services.clock);
+  });
+  AnswerShowRequest(state_->showIcon, state_->services.settings, state_->services.host);
+}
+
+namespace {
+
+TrayPicture PictureFor(bool timerEnabled) {
+  return timerEnabled ? TrayPicture::kEnabled : TrayPicture::kDisabled;
+}
+
+}  // namespace
+
+void Form1::Msghook1_Message(std::int32_t /*msg*/, std::int32_t wp, std::int32_t lp,
+                             std::int32_t& /*result*/) {
+  FormServices& s = state_->services;
+  switch (TrayCommandFor(wp, lp)) {
+    case TrayCommand::kNone:
+      break;
+    case TrayCommand::kSwitchStamping:
+      SwitchStamping();
+      break;
+    case TrayCommand::kToggleWindowAndStamping:
+      s.host.SetVisible(!s.host.IsVisible());
+      state_->timerEnabled = !state_->timerEnabled;
+      state_->disableChecked = !state_->timerEnabled;
+      state_->Tell(FormPart::kTimer);
+      state_->Tell(FormPart::kMenuCheck);
+      // No release here: a target stamped while stamping is off keeps its
+      // caption until focus moves or the program ends.
+      mdlSysTrayIcon::SysTrayIcon(s.notifyArea, TrayAction::kModify,
+                                  PictureFor(state_->timerEnabled), s.host.FormWindowHandle(),
+                                  state_->timerEnabled);
+      s.host.SetFocus();
+      break;
+    case TrayCommand::kPopUpMenu: {
+      const int choice = s.host.PopUpMenu(state_->disableChecked);
+      if (choice >= 0) mnuMenu_Click(static_cast<std::int16_t>(choice));
+      break;
+    }
+  }
+}
+
+void Form1::mnuMenu_Click(std::int16_t Index) {
+  FormHost& host = state_->services.host;
+  switch (MenuCommandFor(Index)) {
+    case MenuCommand::kNone:
+      break;
+    case MenuCommand::kSwitchStamping:
+      SwitchStamping();
+      break;
+    case MenuCommand::kToggleWindow:
+      host.SetVisible(!host.IsVisible());
+      break;
+    case MenuCommand::kExit: {
+      std::int16_t cancel = 0;
+      constexpr std::int16_t kUnloadByCode = 1;
+      Form_QueryUnload(cancel, kUnloadByCode);
+      break;
+    }
+  }
+}
+
+void Form1::SwitchStamping() {
+  FormServices& s = state_->services;
+  state_->timerEnabled = !state_->timerEnabled;
+  state_->disableChecked = !state_->timerEnabled;
+  state_->Tell(FormPart::kTimer);
+  state_->Tell(FormPart::kMenuCheck);
+  mdlSysTrayIcon::SysTrayIcon(s.notifyArea, TrayAction::kModify, PictureFor(state_->timerEnabled),
+                              s.host.FormWindowHandle(), state_->timerEnabled);
+  if (!state_->timerEnabled) state_->tracker.ReleaseTarget();
+}
+
+std::u16string Form1::FixString(const std::u16string& templ) {
+  const CompositionInput input{templ, state_->tracker.Slot(0), &state_->rules.Entries(),
+                               state_->ampm == 1};
+  return ComposeCaption(input, state_->services.clock);
+}
+
+std::span<const std::u16string_view> Form1::Presets() const { return PresetTemplates(); }
+const std::u16string& Form1::VersionLabel() const { return state_->versionLabel; }
+const std::u16string& Form1::FormatText() const { return state_->formatText; }
+int Form1::AmPmValue() const { return state_->ampm; }
+const std::vector<std::u16string>& Form1::RuleEntries() const { return state_->rules.Entries(); }
+int Form1::RuleSelection() const { return state_->rules.Selection(); }
+const std::u16string& Form1::RuleInputText() const { return state_->rules.Input(); }
+bool Form1::RuleButtonEnabled(int index) const { return state_->rules.ButtonEnabled(index); }
+float Form1::SpeedBarWidth() const { return state_->slider.BarWidth(); }
+const std::u16string& Form1::SpeedReadout() const { return state_->slider.Readout(); }
+const std::u16string& Form1::SpeedTag() const { return state_->slider.Tag(); }
+bool Form1::TimerEnabled() const { return state_->timerEnabled; }
+std::int32_t Form1::TimerInterval() const { return state_->timerInterval; }
+bool Form1::DisableChecked() const { return state_->disableChecked; }
+bool Form1::ShowIcon() const { return state_->showIcon; }
+const TitleTracker& Form1::Tracker() const { return state_->tracker; }
+
+}  // namespace stampix

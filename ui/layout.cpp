@@ -1,0 +1,137 @@
+#include "ui/layout.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include <stampix/version.h>
+
+namespace stampix {
+namespace {
+
+constexpr FontSpec kArial825{u"Arial", 8.25f};
+
+constexpr FontSpec Marlett(float sizePt) { return {u"Marlett", sizePt, false, 2, 500}; }
+
+// GCC 12 warns for designated initializers that leave members to their
+// default member initializers, which is the point of this table.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+// clang-format off
+constexpr std::array kControls = std::to_array<ControlSpec>({
+  {.name = "imgSysIcons(2)", .kind = ControlKind::kImage, .left = 45, .top = 45, .width = 720, .height = 720},
+  {.name = "lblHelp(0)", .kind = ControlKind::kLabel, .left = 840, .top = 0, .width = 1410, .height = 390,
+   .caption = u"Stampix", .font = {u"Times New Roman", 18.0f, true, 0, 700}},
+  {.name = "lblHelp(3)", .kind = ControlKind::kLabel, .left = 2350, .top = 100, .width = 540, .height = 255,
+   .font = {u"Times New Roman", 11.25f, true, 0, 700}},
+  {.name = "lblHelp(1)", .kind = ControlKind::kLabel, .left = 870, .top = 390, .width = 2190, .height = 390,
+   .caption = u"Stampix by Quillon\nTime in every title bar", .font = {u"Arial", 6.75f},
+   .tooltip = u"https://quillon.example/stampix"},
+  {.name = "lineHelp1(0)", .kind = ControlKind::kLine, .line = {90, 900, 3000, 900},
+   .color = SystemColor::kButtonShadow},
+  {.name = "lineHelp1(1)", .kind = ControlKind::kLine, .line = {90, 920, 3000, 920},
+   .color = SystemColor::kButtonHighlight},
+  {.name = "lblHelp(2)", .kind = ControlKind::kLabel, .left = 120, .top = 960, .width = 540, .height = 210,
+   .caption = u"Format:", .font = kArial825},
+  {.name = "txtFormat", .kind = ControlKind::kComboBox, .left = 120, .top = 1140, .width = 2895, .height = 330,
+   .caption = u"$c - $tt", .font = {u"Arial", 8.25f, false, 177, 400}, .tabIndex = 0},
+  {.name = "chkOptions(0)", .kind = ControlKind::kCheckBox, .left = 120, .top = 1500, .width = 800, .height = 195,
+   .caption = u"&AMPM", .tooltip = u"Show time in an AMPM format", .tabIndex = 1},
+  {.name = "lineHelp1(3)", .kind = ControlKind::kLine, .line = {90, 1800, 3000, 1800},
+   .color = SystemColor::kButtonShadow},
+  {.name = "lineHelp1(2)", .kind = ControlKind::kLine, .line = {90, 1815, 3000, 1815},
+   .color = SystemColor::kButtonHighlight},
+  {.name = "lblHelp(4)", .kind = ControlKind::kLabel, .left = 120, .top = 1860, .width = 1350, .height = 210,
+   .caption = u"Remove \\ Replace:", .font = kArial825},
+  {.name = "txtRemove", .kind = ControlKind::kTextBox, .left = 120, .top = 2040, .width = 2655, .height = 285,
+   .tabIndex = 2},
+  {.name = "btnRemove(0)", .kind = ControlKind::kButton, .left = 2800, .top = 2040, .width = 255, .height = 255,
+   .caption = u"b", .font = Marlett(9.75f), .tooltip = u"Add To List", .tabIndex = 3},
+  {.name = "lstRemove", .kind = ControlKind::kListBox, .left = 120, .top = 2350, .width = 2655, .height = 840,
+   .tabIndex = 4},
+  {.name = "btnRemove(2)", .kind = ControlKind::kButton, .left = 2800, .top = 2400, .width = 255, .height = 255,
+   .caption = u"5", .font = Marlett(12.0f), .tooltip = u"Move Selected Up", .tabIndex = 5, .enabled = false},
+  {.name = "btnRemove(1)", .kind = ControlKind::kButton, .left = 2800, .top = 2640, .width = 255, .height = 255,
+   .caption = u"r", .font = Marlett(9.0f), .tooltip = u"Delete Selected Item", .tabIndex = 6,
+   .enabled = false},
+  {.name = "btnRemove(3)", .kind = ControlKind::kButton, .left = 2800, .top = 2880, .width = 255, .height = 255,
+   .caption = u"6", .font = Marlett(12.0f), .tooltip = u"Move Selected Down", .tabIndex = 7,
+   .enabled = false},
+  {.name = "lineHelp1(4)", .kind = ControlKind::kLine, .line = {90, 3240, 3000, 3240},
+   .color = SystemColor::kButtonShadow},
+  {.name = "lineHelp1(5)", .kind = ControlKind::kLine, .line = {90, 3255, 3000, 3255},
+   .color = SystemColor::kButtonHighlight},
+  {.name = "lblHelp(5)", .kind = ControlKind::kLabel, .left = 120, .top = 3270, .width = 510, .height = 210,
+   .caption = u"Speed:", .font = kArial825},
+  {.name = "picSpeed", .kind = ControlKind::kSliderTrack, .left = 120, .top = 3450, .width = 2895, .height = 255,
+   .tabIndex = 8, .color = SystemColor::kWindow},
+  {.name = "shpSpeed", .kind = ControlKind::kFilledRect, .left = 0, .top = 0, .width = 975, .height = 210,
+   .parent = "picSpeed", .color = SystemColor::kHighlight},
+  // Disabled so that presses and drags over the readout reach the track.
+  {.name = "lblSpeed", .kind = ControlKind::kLabel, .left = 720, .top = 0, .width = 990, .height = 195,
+   .enabled = false, .parent = "picSpeed"},
+
+  // Not shown.
+  {.name = "imgSysIcons(0)", .kind = ControlKind::kImage, .left = 480, .top = 0, .width = 240, .height = 240,
+   .visible = false},
+  {.name = "imgSysIcons(1)", .kind = ControlKind::kImage, .left = 720, .top = 0, .width = 240, .height = 240,
+   .visible = false},
+  {.name = "L(0)", .kind = ControlKind::kLabel, .left = 2640, .top = 240, .width = 495, .height = 255,
+   .caption = u"L0 - Old caption (no time)", .visible = false},
+  {.name = "L(1)", .kind = ControlKind::kLabel, .left = 2640, .top = 480, .width = 495, .height = 255,
+   .caption = u"L1 - Tem Cap: current caption", .visible = false},
+  {.name = "L(2)", .kind = ControlKind::kLabel, .left = 2640, .top = 720, .width = 495, .height = 255,
+   .caption = u"L0 - Old caption (no time)", .visible = false},
+  {.name = "Timer1", .kind = ControlKind::kTimer, .visible = false},
+  {.name = "mnuMain", .kind = ControlKind::kMenu, .caption = u"Main", .visible = false},
+  {.name = "mnuMenu(0)", .kind = ControlKind::kMenuItem, .caption = u"&Disable", .parent = "mnuMain"},
+  {.name = "mnuMenu(1)", .kind = ControlKind::kMenuItem, .caption = u"&Options", .parent = "mnuMain"},
+  {.name = "mnuMenu(2)", .kind = ControlKind::kMenuItem, .caption = u"E&xit", .parent = "mnuMain"},
+});
+// clang-format on
+#pragma GCC diagnostic pop
+
+// clang-format off
+constexpr std::array<std::u16string_view, 13> kPresets{
+  u"$c - $tt",
+  u"$c - $d, $t",
+  u"$c - $dd, $tt",
+  u"$c  $t",
+  u" ..::[ $c :: $tt ]::..",
+  u"  \u2022\u2022  $c  \u2022\u2022  $t  \u2022\u2022",
+  u"  ||  $c  ||  $d  ||  $t  ||",
+  u" $c@$t",
+  u"  ~~ $c ~~",
+  u"  ~~ $c ~~ $t ~~",
+  u"  $c",
+  u" \u201C$c\u201D - The Time is $t",
+  u"$c Sucks",
+};
+// clang-format on
+
+std::u16string Decimal(int value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+std::span<const ControlSpec> Controls() { return kControls; }
+
+const ControlSpec* FindControl(std::string_view name) {
+  auto it = std::find_if(kControls.begin(), kControls.end(),
+                         [name](const ControlSpec& c) { return c.name == name; });
+  return it == kControls.end() ? nullptr : &*it;
+}
+
+std::span<const std::u16string_view> PresetTemplates() { return kPresets; }
+
+std::u16string VersionLabel(int major, int minor) {
+  std::u16string label = u"v" + Decimal(major) + u".";
+  if (minor >= 0 && minor < 10) label += u'0';
+  return label + Decimal(minor);
+}
+
+std::u16string CurrentVersionLabel() { return VersionLabel(kVersionMajor, kVersionMinor); }
+
+}  // namespace stampix
