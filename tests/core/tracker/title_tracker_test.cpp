@@ -322,6 +322,42 @@ TEST_F(TrackerTest, StrangerBehindReusedForegroundHandleGetsItsOwnCaptionBack) {
   }
 }
 
+// Calls into the window system per tick; a write is followed by one read-back.
+TEST_F(TrackerTest, TickMakesFewWindowCalls) {
+  struct Case {
+    const char* name;
+    bool newSecond;
+    bool focusMoves;
+    int lengthQueries;
+    int textReads;
+    int writes;
+  };
+  const Case cases[] = {
+      {"steady", false, false, 1, 1, 0},
+      {"stamping", true, false, 2, 2, 1},
+      {"focus change", false, true, 2, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimulatedDesktop desk;
+    TitleTracker tracker2(desk);
+    const WindowHandle a = desk.AddWindow(u"Report - Editor");
+    const WindowHandle b = desk.AddWindow(u"Notes");
+    desk.SetForeground(a);
+    time = u"21:05:06";
+    for (int tick = 0; tick < 3; ++tick) tracker2.Tick(fixString);
+    if (c.newSecond) time = u"21:05:07";
+    if (c.focusMoves) desk.SetForeground(b);
+    desk.ResetCounters();
+
+    tracker2.Tick(fixString);
+    EXPECT_EQ(desk.ForegroundQueries(), 1);
+    EXPECT_EQ(desk.Total().lengthQueries, c.lengthQueries);
+    EXPECT_EQ(desk.Total().textReads, c.textReads);
+    EXPECT_EQ(desk.Total().writes, c.writes);
+  }
+}
+
 TEST_F(TrackerTest, SlotIndexOutsideTheThreeSlotsThrows) {
   for (int index : {-1, 3}) {
     SCOPED_TRACE(index);
