@@ -79,9 +79,7 @@ void BM_SteadyTickShortCaption(benchmark::State& state) {
   const WindowHandle w = desktop.AddWindow(u"Doc");
   desktop.SetForeground(w);
   TitleTracker tracker(desktop);
-  const TitleTracker::FixStringFn fix = [](const std::u16string& base) {
-    return base + u"|1";
-  };
+  const TitleTracker::FixStringFn fix = [](const std::u16string& base) { return base + u"|1"; };
   tracker.Tick(fix);
   tracker.Tick(fix);
   const long before = AllocationsSoFar();

@@ -61,11 +61,10 @@ TEST_F(TargetObserverTest, ToldOfTargetsAndOwnCaptionsOnly) {
 
   EXPECT_THAT(observer.calls,
               ::testing::ElementsAre("taken " + Id(a) + " Report - Editor",
-                                     "changed " + Id(a) + " Summary - Editor",
-                                     "released " + Id(a), "taken " + Id(b) + " Notes",
-                                     "released " + Id(b)));
-  EXPECT_THAT(observer.identities, ::testing::ElementsAre(desktop.WindowIdentity(a),
-                                                          desktop.WindowIdentity(b)));
+                                     "changed " + Id(a) + " Summary - Editor", "released " + Id(a),
+                                     "taken " + Id(b) + " Notes", "released " + Id(b)));
+  EXPECT_THAT(observer.identities,
+              ::testing::ElementsAre(desktop.WindowIdentity(a), desktop.WindowIdentity(b)));
 }
 
 TEST_F(TargetObserverTest, SilentOnSteadyRefusedAndAlteredStamps) {

@@ -36,11 +36,24 @@ TEST_P(TrackerStateTable, EventLeadsToState) {
   const int writesBefore = Writes();
 
   switch (row.event) {
-    case Event::kTickForeground0: desktop.SetForeground(0); Tick(); break;
-    case Event::kTickForegroundW: desktop.SetForeground(w); Tick(); break;
-    case Event::kTickForegroundF: desktop.SetForeground(f); Tick(); break;
-    case Event::kRelease: tracker.ReleaseTarget(); break;
-    case Event::kRestore: tracker.RestoreCaption(); break;
+    case Event::kTickForeground0:
+      desktop.SetForeground(0);
+      Tick();
+      break;
+    case Event::kTickForegroundW:
+      desktop.SetForeground(w);
+      Tick();
+      break;
+    case Event::kTickForegroundF:
+      desktop.SetForeground(f);
+      Tick();
+      break;
+    case Event::kRelease:
+      tracker.ReleaseTarget();
+      break;
+    case Event::kRestore:
+      tracker.RestoreCaption();
+      break;
   }
 
   const WindowHandle expected[] = {0, w, f};

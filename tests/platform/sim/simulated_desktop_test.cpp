@@ -20,8 +20,8 @@ TEST(SimulatedDesktop, ReadsCaptionsWithinTheBufferCount) {
     std::u16string text;
   };
   const Case cases[] = {
-      {w, 0, 5, u""},      {w, -3, 5, u""},        {w, 1, 5, u""},      {w, 3, 5, u"He"},
-      {w, 6, 5, u"Hello"}, {w, 100, 5, u"Hello"},  {0, 10, 0, u""},     {closed, 10, 0, u""},
+      {w, 0, 5, u""},      {w, -3, 5, u""},       {w, 1, 5, u""},  {w, 3, 5, u"He"},
+      {w, 6, 5, u"Hello"}, {w, 100, 5, u"Hello"}, {0, 10, 0, u""}, {closed, 10, 0, u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.window << " count " << c.count);
