@@ -1,0 +1,132 @@
+#include "ui/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include <stampix/version.h>
+
+namespace stampix {
+namespace {
+
+TEST(LayoutTest, WindowIsStampixAt3120By3825Twips) {
+  EXPECT_EQ(kWindowCaption, u"Stampix");
+  EXPECT_EQ(kClientWidth / kTwipsPerPixel, 208);
+  EXPECT_EQ(kClientHeight / kTwipsPerPixel, 255);
+}
+
+TEST(LayoutTest, ControlNamesAreUniqueAndParentsExist) {
+  std::set<std::string_view> names;
+  for (const ControlSpec& c : Controls()) {
+    SCOPED_TRACE(std::string(c.name));
+    EXPECT_TRUE(names.insert(c.name).second);
+    if (!c.parent.empty()) {
+      EXPECT_NE(FindControl(c.parent), nullptr);
+    }
+  }
+  EXPECT_EQ(FindControl("nothing"), nullptr);
+}
+
+TEST(LayoutTest, FocusMovesInTheFormOrder) {
+  const std::string_view order[] = {"txtFormat",    "chkOptions(0)", "txtRemove",
+                                    "btnRemove(0)", "lstRemove",     "btnRemove(2)",
+                                    "btnRemove(1)", "btnRemove(3)",  "picSpeed"};
+  std::set<int> used;
+  for (const ControlSpec& c : Controls()) {
+    if (c.tabIndex >= 0) {
+      EXPECT_TRUE(used.insert(c.tabIndex).second) << c.name;
+    }
+  }
+  ASSERT_EQ(used.size(), std::size(order));
+  for (std::size_t i = 0; i < std::size(order); ++i) {
+    SCOPED_TRACE(std::string(order[i]));
+    const ControlSpec* c = FindControl(order[i]);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->tabIndex, static_cast<int>(i));
+  }
+}
+
+TEST(LayoutTest, RuleButtonsUseMarlettSymbolsAndOnlyAddStartsEnabled) {
+  struct Case {
+    std::string_view name;
+    std::u16string_view caption;
+    float size;
+    std::u16string_view tooltip;
+    bool enabled;
+  };
+  const Case cases[] = {{"btnRemove(0)", u"b", 9.75f, u"Add To List", true},
+                        {"btnRemove(1)", u"r", 9.0f, u"Delete Selected Item", false},
+                        {"btnRemove(2)", u"5", 12.0f, u"Move Selected Up", false},
+                        {"btnRemove(3)", u"6", 12.0f, u"Move Selected Down", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    const ControlSpec* b = FindControl(c.name);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->kind, ControlKind::kButton);
+    EXPECT_EQ(b->caption, c.caption);
+    EXPECT_EQ(b->font.name, u"Marlett");
+    EXPECT_EQ(b->font.sizePt, c.size);
+    EXPECT_EQ(b->font.charset, 2);
+    EXPECT_EQ(b->font.weight, 500);
+    EXPECT_EQ(b->tooltip, c.tooltip);
+    EXPECT_EQ(b->enabled, c.enabled);
+  }
+}
+
+TEST(LayoutTest, SliderPartsLiveInsideTheTrackAndTheReadoutTakesNoMouse) {
+  const ControlSpec* track = FindControl("picSpeed");
+  ASSERT_NE(track, nullptr);
+  EXPECT_EQ(track->width, 2895);
+  for (std::string_view name : {"shpSpeed", "lblSpeed"}) {
+    const ControlSpec* c = FindControl(name);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->parent, "picSpeed");
+  }
+  EXPECT_FALSE(FindControl("lblSpeed")->enabled);
+}
+
+TEST(LayoutTest, PresetsAreThirteenInOrderWithTheirExactCodePoints) {
+  const auto presets = PresetTemplates();
+  ASSERT_EQ(presets.size(), 13u);
+  EXPECT_EQ(presets[0], u"$c - $tt");
+  EXPECT_EQ(presets[3], u"$c  $t");
+  EXPECT_EQ(presets[12], u"$c Sucks");
+  EXPECT_EQ(presets[5].size(), 20u);
+  EXPECT_EQ(presets[6].size(), 28u);
+  EXPECT_EQ(presets[11].size(), 22u);
+  EXPECT_EQ(presets[5].substr(0, 6), u"  \u2022\u2022  ");
+  EXPECT_EQ(presets[5].substr(18), u"\u2022\u2022");
+  EXPECT_EQ(presets[11].substr(0, 5), u" \u201C$c\u201D");
+  EXPECT_EQ(FindControl("txtFormat")->caption, presets[0]);
+  EXPECT_EQ(FindControl("txtFormat")->font.charset, 177);
+}
+
+TEST(LayoutTest, VersionLabelWritesTheMinorWithAtLeastTwoDigits) {
+  struct Case {
+    int major;
+    int minor;
+    std::u16string_view label;
+  };
+  const Case cases[] = {{1, 4, u"v1.04"},  {1, 46, u"v1.46"}, {1, 100, u"v1.100"},
+                        {2, 0, u"v2.00"},  {10, 9, u"v10.09"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.minor);
+    EXPECT_EQ(VersionLabel(c.major, c.minor), c.label);
+  }
+  EXPECT_EQ(CurrentVersionLabel(), VersionLabel(kVersionMajor, kVersionMinor));
+}
+
+TEST(LayoutTest, MenuHasItsThreeItems) {
+  const std::pair<std::string_view, std::u16string_view> items[] = {
+      {"mnuMenu(0)", u"&Disable"}, {"mnuMenu(1)", u"&Options"}, {"mnuMenu(2)", u"E&xit"}};
+  for (const auto& [name, caption] : items) {
+    const ControlSpec* c = FindControl(name);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->caption, caption);
+    EXPECT_EQ(c->parent, "mnuMain");
+  }
+}
+
+}  // namespace
+}  // namespace stampix

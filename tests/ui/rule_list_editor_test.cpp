@@ -1,0 +1,228 @@
+#include "ui/rule_list_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/tracker/title_tracker.h"
+#include "tests/ui/form_harness.h"
+
+namespace stampix {
+namespace {
+
+using testing::FormHarness;
+using Entries = std::vector<std::u16string>;
+
+// A form (not started, so the list begins empty) stamping window A.
+class RuleEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    a = h.desktop.AddWindow(u"Report - Editor");
+    h.desktop.SetForeground(a);
+    h.Tick();
+    h.Tick();
+    ASSERT_EQ(h.desktop.Caption(a), u"Report - Editor - 21:05:07");
+  }
+
+  Form1& form() { return *h.form; }
+
+  void Fill(const Entries& entries) {
+    for (const std::u16string& e : entries) {
+      form().SetRuleInputText(e);
+      form().btnRemove_Click(0);
+    }
+    // Stamp again so the next edit's release can be seen.
+    h.Tick();
+    h.Tick();
+  }
+
+  bool Released() const { return h.form->Tracker().hWndTarget() == 0 &&
+                                 h.desktop.Caption(a) == u"Report - Editor"; }
+
+  std::vector<bool> Buttons() {
+    return {form().RuleButtonEnabled(0), form().RuleButtonEnabled(1), form().RuleButtonEnabled(2),
+            form().RuleButtonEnabled(3)};
+  }
+
+  FormHarness h;
+  WindowHandle a = 0;
+};
+
+TEST_F(RuleEditorTest, EnterAddsSelectsEmptiesTheFieldAndReleases) {
+  struct Case {
+    Entries before;
+    bool upEnabled;
+  };
+  const Case cases[] = {{{}, false}, {{u"first"}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before.size());
+    FormHarness fresh;
+    Form1& f = *fresh.form;
+    for (const auto& e : c.before) {
+      f.SetRuleInputText(e);
+      f.btnRemove_Click(0);
+    }
+    f.SetRuleInputText(u" >>>x ");
+    std::int16_t key = 13;
+    f.txtRemove_KeyPress(key);
+    EXPECT_EQ(key, 0);
+    Entries expected = c.before;
+    expected.push_back(u" >>>x ");
+    EXPECT_EQ(f.RuleEntries(), expected);
+    EXPECT_EQ(f.RuleSelection(), static_cast<int>(expected.size()) - 1);
+    EXPECT_EQ(f.RuleInputText(), u"");
+    EXPECT_TRUE(f.RuleButtonEnabled(1));
+    EXPECT_EQ(f.RuleButtonEnabled(2), c.upEnabled);
+    EXPECT_FALSE(f.RuleButtonEnabled(3));
+  }
+  form().SetRuleInputText(u"Editor");
+  form().btnRemove_Click(0);
+  EXPECT_TRUE(Released());
+  h.Tick();
+  h.Tick();
+  EXPECT_EQ(h.desktop.Caption(a), u"Report -  - 21:05:07");
+}
+
+TEST_F(RuleEditorTest, OtherKeysPassAndAnEmptyAddOnlyBeeps) {
+  std::int16_t key = 'a';
+  form().txtRemove_KeyPress(key);
+  EXPECT_EQ(key, 'a');
+  EXPECT_EQ(h.host.beeps(), 0);
+
+  key = 13;
+  form().txtRemove_KeyPress(key);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(h.host.beeps(), 1);
+  EXPECT_TRUE(form().RuleEntries().empty());
+  EXPECT_EQ(h.form->Tracker().hWndTarget(), a);
+}
+
+TEST_F(RuleEditorTest, TheHundredthEntryIsTheLast) {
+  for (int i = 0; i < 99; ++i) {
+    form().SetRuleInputText(u"r");
+    form().btnRemove_Click(0);
+  }
+  form().SetRuleInputText(u"100th");
+  form().btnRemove_Click(0);
+  ASSERT_EQ(form().RuleEntries().size(), 100u);
+  EXPECT_TRUE(h.host.messageBoxes().empty());
+
+  for (const char16_t* input : {u"101st", u""}) {
+    SCOPED_TRACE(input[0] == 0 ? "empty input" : "with input");
+    form().SetRuleInputText(input);
+    form().btnRemove_Click(0);
+    ASSERT_FALSE(h.host.messageBoxes().empty());
+    EXPECT_EQ(h.host.messageBoxes().back().text, u"Too Many Items!!! You must delete some");
+    EXPECT_EQ(h.host.messageBoxes().back().title, u"Stampix");
+    EXPECT_EQ(form().RuleEntries().size(), 100u);
+    EXPECT_EQ(form().RuleInputText(), input);
+  }
+  EXPECT_EQ(h.host.messageBoxes().size(), 2u);
+  EXPECT_EQ(h.host.beeps(), 0);
+}
+
+TEST_F(RuleEditorTest, DeleteSelectsTheFirstEntryWhateverWasDeleted) {
+  for (int selected : {0, 1, 2}) {
+    SCOPED_TRACE(selected);
+    FormHarness fresh;
+    Form1& f = *fresh.form;
+    for (const char16_t* e : {u"1", u"2", u"3"}) {
+      f.SetRuleInputText(e);
+      f.btnRemove_Click(0);
+    }
+    f.SetRuleSelection(selected);
+    f.btnRemove_Click(1);
+    Entries expected{u"1", u"2", u"3"};
+    expected.erase(expected.begin() + selected);
+    EXPECT_EQ(f.RuleEntries(), expected);
+    EXPECT_EQ(f.RuleSelection(), 0);
+    EXPECT_FALSE(f.RuleButtonEnabled(2));
+    EXPECT_TRUE(f.RuleButtonEnabled(3));
+  }
+}
+
+TEST_F(RuleEditorTest, DeletingTheOnlyEntryLeavesDeleteEnabledAndIdle) {
+  Fill({u"only"});
+  form().btnRemove_Click(1);
+  EXPECT_TRUE(form().RuleEntries().empty());
+  EXPECT_EQ(form().RuleSelection(), -1);
+  EXPECT_TRUE(form().RuleButtonEnabled(1));
+  EXPECT_TRUE(Released());
+
+  h.Tick();
+  h.Tick();
+  form().btnRemove_Click(1);
+  EXPECT_EQ(h.form->Tracker().hWndTarget(), a);  // nothing happened, nothing released
+}
+
+TEST_F(RuleEditorTest, MovesSwapWithTheNeighbourKeepTheSelectionAndRelease) {
+  struct Case {
+    std::int16_t button;
+    int selected;
+    Entries after;
+    int selectedAfter;
+    std::vector<bool> buttons;
+    bool changed;
+  };
+  const Case cases[] = {
+      {2, 1, {u"2", u"1", u"3"}, 0, {true, true, false, true}, true},
+      {3, 1, {u"1", u"3", u"2"}, 2, {true, true, true, false}, true},
+      {2, 2, {u"1", u"3", u"2"}, 1, {true, true, true, true}, true},
+      {3, 0, {u"2", u"1", u"3"}, 1, {true, true, true, true}, true},
+      {2, 0, {u"1", u"2", u"3"}, 0, {true, true, false, true}, false},
+      {3, 2, {u"1", u"2", u"3"}, 2, {true, true, true, false}, false},
+      {2, -1, {u"1", u"2", u"3"}, -1, {true, false, false, false}, false},
+      {3, -1, {u"1", u"2", u"3"}, -1, {true, false, false, false}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.button) + " at " + std::to_string(c.selected));
+    FormHarness fresh;
+    Form1& f = *fresh.form;
+    const WindowHandle w = fresh.desktop.AddWindow(u"W");
+    fresh.desktop.SetForeground(w);
+    for (const char16_t* e : {u"1", u"2", u"3"}) {
+      f.SetRuleInputText(e);
+      f.btnRemove_Click(0);
+    }
+    f.SetRuleSelection(c.selected);
+    fresh.Tick();
+    fresh.Tick();
+    ASSERT_EQ(f.Tracker().hWndTarget(), w);
+    f.btnRemove_Click(c.button);
+    EXPECT_EQ(f.RuleEntries(), c.after);
+    EXPECT_EQ(f.RuleSelection(), c.selectedAfter);
+    EXPECT_EQ((std::vector<bool>{f.RuleButtonEnabled(0), f.RuleButtonEnabled(1),
+                                 f.RuleButtonEnabled(2), f.RuleButtonEnabled(3)}),
+              c.buttons);
+    EXPECT_EQ(f.Tracker().hWndTarget() == 0, c.changed);
+  }
+}
+
+TEST_F(RuleEditorTest, SelectionSetsTheButtonsAndDoubleClickDoesNothingMore) {
+  Fill({u"1", u"2", u"3"});
+  struct Case {
+    int selection;
+    std::vector<bool> buttons;
+  };
+  const Case cases[] = {{0, {true, true, false, true}},
+                        {1, {true, true, true, true}},
+                        {2, {true, true, true, false}},
+                        {-1, {true, false, false, false}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selection);
+    form().SetRuleSelection(c.selection);
+    form().lstRemove_DblClick();
+    EXPECT_EQ(form().RuleSelection(), c.selection);
+    EXPECT_EQ(Buttons(), c.buttons);
+  }
+  form().SetRuleSelection(3);  // beyond the list: ignored
+  EXPECT_EQ(form().RuleSelection(), -1);
+  EXPECT_EQ(h.form->Tracker().hWndTarget(), a);
+  for (std::int16_t index : {4, -1, 100}) form().btnRemove_Click(index);
+  EXPECT_EQ(form().RuleEntries(), (Entries{u"1", u"2", u"3"}));
+  EXPECT_EQ(h.form->Tracker().hWndTarget(), a);
+}
+
+}  // namespace
+}  // namespace stampix
