@@ -14,7 +14,8 @@ enum class TrackPointer { kDefault, kSizeWestEast };
 // What the behaviour needs of the options window's toolkit. Implemented by
 // each front end; every call is made on the UI thread from a Form1 handler.
 // Calls that return bool report whether the toolkit carried them out; Form1
-// goes on with its next step either way where its handler says so.
+// goes on with its next step either way where its handler says so. No call
+// throws: a failure is reported by the result.
 class FormHost {
  public:
   virtual ~FormHost() = default;
@@ -31,6 +32,7 @@ class FormHost {
   virtual bool BringToFront() = 0;
   // Give the window the keyboard focus. The first time the window gets it,
   // the focus goes to txtFormat; later the control that had it keeps it.
+  // No effect (and false) while the window is hidden.
   virtual bool SetFocus() = 0;
 
   // A modal box with the exclamation icon and one OK button.

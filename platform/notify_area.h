@@ -44,7 +44,7 @@ struct NotifyIconDataA {
 };
 
 // The notification area and the message hook that delivers the icon's
-// callback message. Implemented by each front end.
+// callback message. Implemented by each front end; no call throws.
 //
 // Binding contract: once SetHookWindow and SetHookMessage(1124, true) have
 // been called, every callback of the icon (identifier, mouse message) must be

@@ -35,7 +35,9 @@ struct Form1::State {
   }
 };
 
-Form1::Form1(FormServices services) : state_(std::make_unique<State>(std::move(services))) {}
+Form1::Form1(FormServices services) : state_(std::make_unique<State>(std::move(services))) {
+  state_->tracker.SetTargetObserver(state_->services.targetObserver);
+}
 
 Form1::~Form1() = default;
 

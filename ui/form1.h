@@ -17,6 +17,7 @@
 
 namespace stampix {
 
+class TargetObserver;
 class TitleTracker;
 
 // Everything Form1 talks to. The references must outlive the Form1.
@@ -32,6 +33,9 @@ struct FormServices {
   // The user's decimal separator for the speed readout.
   std::u16string decimalSeparator = u".";
   FormView* view = nullptr;
+  // Given to the tracker at construction, e.g. the caption journal that lets
+  // the next start undo the stamps of a killed run; may be null.
+  TargetObserver* targetObserver = nullptr;
 };
 
 // The options window: owns all live state of the program and carries every
@@ -65,7 +69,13 @@ struct FormServices {
 //       native timer expiry                  Timer1_Timer()
 //       tray callback                        Msghook1_Message(1124, id, mouse, r)
 //       close request (any origin)           Form_QueryUnload(cancel, mode)
-//  4. Never call a handler from inside a mirror update (see FormView).
+//  4. Never call a handler from inside a mirror update (see FormView). The
+//     setters for user edits do not report the piece the user just edited
+//     back to the view (the widget already shows it); pieces that change as
+//     a consequence (button states, the timer) are reported.
+//  5. Form1 starts with Timer1 enabled at 250 ms but the front end starts its
+//     native timer only when Form_Load reports FormPart::kTimer, so no tick
+//     runs before start-up has finished.
 class Form1 {
  public:
   explicit Form1(FormServices services);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/text/utf8.h"
+#include "core/tracker/target_observer.h"
 #include "core/tracker/title_tracker.h"
 #include "tests/ui/form_harness.h"
 #include "ui/layout.h"
@@ -187,6 +188,29 @@ TEST_F(Form1HandlersTest, FixStringComposesFromSlotZeroWithoutChangingAnything) 
   EXPECT_EQ(form().FixString(u""), u"");
   EXPECT_EQ(form().FormatText(), u"$c - $tt");
   EXPECT_EQ(form().Tracker().hWndTarget(), a);
+}
+
+TEST(Form1ObserverTest, TheTrackerReportsTargetsToTheGivenObserver) {
+  class Recorder final : public TargetObserver {
+   public:
+    void TargetTaken(WindowHandle target, std::uint64_t, const std::u16string& own) override {
+      events.push_back(u"taken " + own + (target != 0 ? u"" : u" (none)"));
+    }
+    void OwnCaptionChanged(WindowHandle, const std::u16string& own) override {
+      events.push_back(u"own " + own);
+    }
+    void TargetReleased(WindowHandle) override { events.push_back(u"released"); }
+    std::vector<std::u16string> events;
+  } recorder;
+  FormHarness h({u"", false, nullptr, &recorder});
+  ASSERT_TRUE(h.form->Form_Load());
+  h.desktop.SetForeground(h.desktop.AddWindow(u"A"));
+  h.Tick();
+  h.Tick();
+  h.form->SetFormatText(u"$c");
+  ASSERT_FALSE(recorder.events.empty());
+  EXPECT_EQ(recorder.events.front(), u"taken A");
+  EXPECT_EQ(recorder.events.back(), u"released");
 }
 
 TEST(Form1ResizeTest, MinimizingHidesAndNoStateOtherThanNormalStays) {

@@ -73,6 +73,7 @@ struct HarnessOptions {
   std::u16string commandLine;
   bool anotherInstanceRunning = false;
   MemorySettingsStore* sharedStore = nullptr;  // null: a store of its own
+  TargetObserver* targetObserver = nullptr;
 };
 
 // One "process": a Form1 over fakes of every service.
@@ -86,7 +87,8 @@ struct FormHarness {
         host(&log),
         instance(options.anotherInstanceRunning),
         form(std::make_unique<Form1>(FormServices{windows, clock, store, tray, host, instance,
-                                                  options.commandLine, u".", &view})) {}
+                                                  options.commandLine, u".", &view,
+                                                  options.targetObserver})) {}
 
   // The same second ticks on unless a test moves the clock.
   void Tick() { form->Timer1_Timer(); }
