@@ -127,9 +127,14 @@ const ControlSpec* FindControl(std::string_view name) {
 std::span<const std::u16string_view> PresetTemplates() { return kPresets; }
 
 std::u16string VersionLabel(int major, int minor) {
-  std::u16string label = u"v" + Decimal(major) + u".";
-  if (minor >= 0 && minor < 10) label += u'0';
-  return label + Decimal(minor);
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
+  // literal + std::u16string.
+  std::u16string label(u"v");
+  label.append(Decimal(major));
+  label.push_back(u'.');
+  if (minor >= 0 && minor < 10) label.push_back(u'0');
+  label.append(Decimal(minor));
+  return label;
 }
 
 std::u16string CurrentVersionLabel() { return VersionLabel(kVersionMajor, kVersionMinor); }

@@ -31,16 +31,17 @@ std::u16string SpeedReadout(std::int32_t interval, std::u16string_view decimalSe
   text += decimalSeparator;
   text += static_cast<char16_t>(u'0' + rest / 10);
   text += static_cast<char16_t>(u'0' + rest % 10);
-  return text + u" sec";
+  text.append(u" sec");
+  return text;
 }
 
 TrackPointer SpeedSlider::BeginDrag() {
-  tag_ = u"1";
+  tag_.assign(1, u'1');
   return TrackPointer::kSizeWestEast;
 }
 
 TrackPointer SpeedSlider::EndDrag() {
-  tag_ = u"0";
+  tag_.assign(1, u'0');
   return TrackPointer::kDefault;
 }
 
