@@ -56,6 +56,11 @@ void X11WindowText::DrainEvents(bool readSocket) {
   }
 }
 
+bool X11WindowText::PumpEvents() {
+  DrainEvents(true);
+  return !display_.Broken();
+}
+
 void X11WindowText::HandleEvent(const xcb_generic_event_t& event) {
   const std::uint8_t type = event.response_type & 0x7F;
   if (type == 0) {

@@ -51,6 +51,9 @@ class X11WindowText final : public WindowText {
   std::uint64_t WindowIdentity(WindowHandle window) override;
 
   bool ConnectionBroken() const { return display_.Broken(); }
+  // Reads what the server has sent; false once the connection is broken.
+  bool PumpEvents();
+  int ConnectionFd() const { return xcb_get_file_descriptor(connection_); }
   // Requests that waited for a reply so far (for tests and benchmarks).
   std::uint64_t round_trips() const { return roundTrips_; }
 

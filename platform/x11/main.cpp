@@ -1,0 +1,133 @@
+// The Linux X11 program: Qt Widgets for the window and the tray, xcb for
+// the other programs' window titles, an INI file for the settings.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "core/text/utf8.h"
+#include "platform/posix/posix_clock_source.h"
+#include "platform/x11/ini_settings_store.h"
+#include "platform/x11/lock_file_instance_check.h"
+#include "platform/x11/options_window.h"
+#include "platform/x11/quit_signals.h"
+#include "platform/x11/tray_notify_area.h"
+#include "platform/x11/x11_display.h"
+#include "platform/x11/x11_window_text.h"
+#include "ui/form1.h"
+
+namespace {
+
+void Print(std::FILE* stream, const std::u16string& text) {
+  const std::string utf8 = stampix::Utf16ToUtf8(text);
+  std::fwrite(utf8.data(), 1, utf8.size(), stream);
+  std::fflush(stream);
+}
+
+bool RunningOnWayland() {
+  const char* session = std::getenv("XDG_SESSION_TYPE");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (session != nullptr && std::strcmp(session, "wayland") == 0) || (wayland != nullptr && wayland[0] != 0);
+}
+
+std::u16string DecimalSeparator() {
+  const std::lconv* conv = std::localeconv();
+  const std::u16string separator =
+      conv != nullptr && conv->decimal_point != nullptr ? stampix::DecodeLocaleText(conv->decimal_point) : u"";
+  return separator.empty() ? u"." : separator;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  // Before any thread exists, so that the quit signals reach only the
+  // signalfd below.
+  stampix::QuitSignals::Block();
+
+  std::vector<std::u16string> arguments;
+  for (int i = 1; i < argc; ++i) {
+    arguments.push_back(stampix::DecodeLocaleText(argv[i]));
+  }
+  stampix::PosixClockSource clock;
+  // --help, --version and --compose need no display.
+  const stampix::CommandLineOutcome outcome = stampix::RunCommandLine(arguments, clock);
+  if (outcome.handled) {
+    Print(stdout, outcome.out);
+    Print(stderr, outcome.err);
+    return outcome.exitCode;
+  }
+
+  QString aboutNote;
+  if (RunningOnWayland()) {
+    std::fputs("stampix: Wayland session: only X11 (XWayland) windows can be stamped\n", stderr);
+    aboutNote = QStringLiteral("Only X11 (XWayland) windows get the time");
+  }
+  // The titles of other programs are reached through X11 only.
+  qputenv("QT_QPA_PLATFORM", "xcb");
+
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  const std::unique_ptr<stampix::X11Display> display = stampix::X11Display::Open();
+  if (!display) {
+    std::fputs("stampix: cannot open the X display\n", stderr);
+    return 1;
+  }
+  stampix::X11WindowText windowText(*display);
+  stampix::IniSettingsStore settings(stampix::IniSettingsStore::DefaultPath());
+  stampix::LockFileInstanceCheck instance(stampix::LockFileInstanceCheck::DefaultPath());
+  stampix::TrayNotifyArea tray;
+  stampix::OptionsWindow window(aboutNote);
+
+  std::u16string commandLine = stampix::JoinArguments(arguments);
+  if (!instance.AnotherInstanceRunning() && stampix::ShowIconFor(commandLine) &&
+      !stampix::TrayNotifyArea::Available()) {
+    // Without a notification area the icon could not be reached: run as
+    // with /noicon, so that launching again shows the window.
+    std::fputs("stampix: no system tray on this desktop; running as with /noicon\n", stderr);
+    commandLine += u" /noicon";
+  }
+
+  stampix::FormServices services{windowText, clock, settings, tray, window, instance, commandLine,
+                                 DecimalSeparator(), &window};
+  stampix::Form1 form(std::move(services));
+  window.Bind(&form);
+  tray.Bind(&form);
+
+  if (!form.Form_Load()) {
+    return 0;  // a second launch: the running instance was asked to show itself
+  }
+
+  // Every way out runs the shut-down handler once.
+  const auto shutDown = [&form, &window] {
+    if (!window.ended()) {
+      std::int16_t cancel = 0;
+      form.Form_QueryUnload(cancel, 0);
+    }
+  };
+  stampix::QuitSignals quitSignals([&](int) { shutDown(); });
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, [&](QSessionManager&) { shutDown(); });
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, shutDown);
+
+  // Our own connection to the server: when it breaks the settings are
+  // still saved before the program ends.
+  QSocketNotifier xcbReadable(windowText.ConnectionFd(), QSocketNotifier::Read);
+  QObject::connect(&xcbReadable, &QSocketNotifier::activated, [&] {
+    if (!windowText.PumpEvents()) {
+      xcbReadable.setEnabled(false);
+      shutDown();
+    }
+  });
+
+  return app.exec();
+}

@@ -1,0 +1,49 @@
+#include "platform/x11/quit_signals.h"
+
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+namespace stampix {
+
+namespace {
+
+sigset_t QuitSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
+
+}  // namespace
+
+bool QuitSignals::Block() {
+  const sigset_t set = QuitSet();
+  return pthread_sigmask(SIG_BLOCK, &set, nullptr) == 0;
+}
+
+QuitSignals::QuitSignals(std::function<void(int)> onSignal) : onSignal_(std::move(onSignal)) {
+  const sigset_t set = QuitSet();
+  fd_ = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+  if (fd_ < 0) {
+    return;
+  }
+  notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+  QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+    signalfd_siginfo info{};
+    while (read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+      onSignal_(static_cast<int>(info.ssi_signo));
+    }
+  });
+}
+
+QuitSignals::~QuitSignals() {
+  notifier_.reset();
+  if (fd_ >= 0) {
+    close(fd_);
+  }
+}
+
+}  // namespace stampix

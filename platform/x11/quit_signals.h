@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QSocketNotifier>
+#include <functional>
+#include <memory>
+
+namespace stampix {
+
+// SIGTERM, SIGINT and SIGHUP as events of the Qt loop, through a signalfd.
+// Block() must run first in main, before any thread starts, so that no
+// thread takes the signals the default way.
+class QuitSignals {
+ public:
+  static bool Block();
+
+  explicit QuitSignals(std::function<void(int)> onSignal);
+  ~QuitSignals();
+  QuitSignals(const QuitSignals&) = delete;
+  QuitSignals& operator=(const QuitSignals&) = delete;
+
+  bool active() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+  std::unique_ptr<QSocketNotifier> notifier_;
+  std::function<void(int)> onSignal_;
+};
+
+}  // namespace stampix

@@ -1,0 +1,133 @@
+#include "platform/x11/speed_track_widget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "ui/form1.h"
+#include "ui/layout.h"
+
+namespace stampix {
+
+namespace {
+
+constexpr float kTwips = static_cast<float>(kTwipsPerPixel);
+constexpr int kBorder = 1;  // pixels; the 15-twip border of the track
+
+// Button bits as the handlers take them: 1 left, 2 right, 4 middle.
+std::int16_t ButtonBits(Qt::MouseButtons buttons) {
+  std::int16_t bits = 0;
+  if (buttons & Qt::LeftButton) bits |= 1;
+  if (buttons & Qt::RightButton) bits |= 2;
+  if (buttons & Qt::MiddleButton) bits |= 4;
+  return bits;
+}
+
+// Shift bits: 1 Shift, 2 Ctrl, 4 Alt.
+std::int16_t ShiftBits(Qt::KeyboardModifiers modifiers) {
+  std::int16_t bits = 0;
+  if (modifiers & Qt::ShiftModifier) bits |= 1;
+  if (modifiers & Qt::ControlModifier) bits |= 2;
+  if (modifiers & Qt::AltModifier) bits |= 4;
+  return bits;
+}
+
+}  // namespace
+
+SpeedTrackWidget::SpeedTrackWidget(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  // Moves without a button reach the handler too, as they did on the
+  // original control; it ignores them unless a drag runs.
+  setMouseTracking(true);
+}
+
+void SpeedTrackWidget::SetState(float barWidthTwips, const QString& readout) {
+  barWidth_ = barWidthTwips;
+  readout_ = readout;
+  update();
+}
+
+float SpeedTrackWidget::XInTwips(const QMouseEvent& event) const {
+  return static_cast<float>((event.position().x() - kBorder) * kTwips);
+}
+
+float SpeedTrackWidget::YInTwips(const QMouseEvent& event) const {
+  return static_cast<float>((event.position().y() - kBorder) * kTwips);
+}
+
+void SpeedTrackWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QRect outer = rect();
+  painter.fillRect(outer, palette().color(QPalette::Base));
+  painter.setPen(palette().color(QPalette::Dark));
+  painter.drawRect(outer.adjusted(0, 0, -1, -1));
+
+  const QRectF inner = QRectF(outer).adjusted(kBorder, kBorder, -kBorder, -kBorder);
+  const ControlSpec* bar = FindControl("shpSpeed");
+  const ControlSpec* label = FindControl("lblSpeed");
+  const double barHeight = bar != nullptr ? bar->height / kTwips : inner.height();
+  painter.fillRect(QRectF(inner.left(), inner.top(), barWidth_ / kTwips, barHeight),
+                   palette().color(QPalette::Highlight));
+
+  if (label != nullptr) {
+    // The readout lies over the bar: drawn in the highlight's text colour
+    // where the bar is and in the plain text colour beside it.
+    const QRectF textRect(inner.left() + label->left / kTwips, inner.top() + label->top / kTwips,
+                          label->width / kTwips, label->height / kTwips);
+    const QRectF barRect(inner.left(), inner.top(), barWidth_ / kTwips, barHeight);
+    painter.setFont(font());
+    painter.setClipRect(barRect);
+    painter.setPen(palette().color(QPalette::HighlightedText));
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, readout_);
+    painter.setClipRegion(QRegion(inner.toRect()).subtracted(QRegion(barRect.toAlignedRect())));
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, readout_);
+  }
+  if (hasFocus()) {
+    painter.setClipping(false);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+    painter.drawRect(outer.adjusted(0, 0, -1, -1));
+  }
+}
+
+void SpeedTrackWidget::mousePressEvent(QMouseEvent* event) {
+  setFocus(Qt::MouseFocusReason);
+  // Qt keeps delivering moves and the release to this widget until the last
+  // button is up, also outside it: the grab the drag needs.
+  if (form_ != nullptr) {
+    form_->picSpeed_MouseDown(ButtonBits(event->button()), ShiftBits(event->modifiers()), XInTwips(*event),
+                              YInTwips(*event));
+  }
+}
+
+void SpeedTrackWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void SpeedTrackWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (form_ != nullptr) {
+    form_->picSpeed_MouseMove(ButtonBits(event->buttons()), ShiftBits(event->modifiers()), XInTwips(*event),
+                              YInTwips(*event));
+  }
+}
+
+void SpeedTrackWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (form_ != nullptr) {
+    form_->picSpeed_MouseUp(ButtonBits(event->button()), ShiftBits(event->modifiers()), XInTwips(*event),
+                            YInTwips(*event));
+  }
+}
+
+void SpeedTrackWidget::keyPressEvent(QKeyEvent* event) {
+  std::int16_t keyCode = 0;
+  if (event->key() == Qt::Key_Left) {
+    keyCode = 37;
+  } else if (event->key() == Qt::Key_Right) {
+    keyCode = 39;
+  }
+  if (keyCode == 0 || form_ == nullptr) {
+    QWidget::keyPressEvent(event);  // Tab and the rest keep their usual meaning
+    return;
+  }
+  form_->picSpeed_KeyDown(keyCode, ShiftBits(event->modifiers()));
+}
+
+}  // namespace stampix

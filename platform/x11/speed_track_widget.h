@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+namespace stampix {
+
+class Form1;
+
+// picSpeed: draws the track, the bar shpSpeed and the readout lblSpeed, and
+// hands mouse and arrow-key events to Form1's picSpeed_* handlers in twips.
+class SpeedTrackWidget final : public QWidget {
+ public:
+  explicit SpeedTrackWidget(QWidget* parent);
+
+  void Bind(Form1* form) { form_ = form; }
+  // Bar width in twips and the readout, as Form1 holds them.
+  void SetState(float barWidthTwips, const QString& readout);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  float XInTwips(const QMouseEvent& event) const;
+  float YInTwips(const QMouseEvent& event) const;
+
+  Form1* form_ = nullptr;
+  float barWidth_ = 975.0f;
+  QString readout_;
+};
+
+}  // namespace stampix

@@ -1,0 +1,131 @@
+#include "platform/x11/tray_notify_area.h"
+
+#include <algorithm>
+
+#include "platform/x11/portable_images.h"
+#include "ui/form1.h"
+
+namespace stampix {
+
+namespace {
+
+constexpr PictureHandle kEnabledHandle = 1;
+constexpr PictureHandle kDisabledHandle = 2;
+constexpr PictureHandle kWindowIconHandle = 3;
+
+constexpr std::int32_t kLeftButtonDown = 513;
+constexpr std::int32_t kLeftButtonDoubleClick = 515;
+constexpr std::int32_t kRightButtonDown = 516;
+
+// szTip holds the tip in the ANSI code page up to its NUL; that page is
+// Latin-1 here.
+QString TipText(const NotifyIconDataA& data) {
+  const auto end = std::find(data.szTip.begin(), data.szTip.end(), std::uint8_t{0});
+  QString tip;
+  for (auto it = data.szTip.begin(); it != end; ++it) {
+    tip.append(QChar(static_cast<char16_t>(*it)));
+  }
+  return tip;
+}
+
+}  // namespace
+
+TrayNotifyArea::TrayNotifyArea()
+    : enabled_(TrayPictureIcon(TrayPictureKind::kEnabled)),
+      disabled_(TrayPictureIcon(TrayPictureKind::kDisabled)),
+      window_(WindowIcon()) {}
+
+TrayNotifyArea::~TrayNotifyArea() = default;
+
+const QIcon& TrayNotifyArea::IconFor(PictureHandle handle) const {
+  switch (handle) {
+    case kDisabledHandle:
+      return disabled_;
+    case kWindowIconHandle:
+      return window_;
+    default:
+      return enabled_;
+  }
+}
+
+PictureHandle TrayNotifyArea::PictureHandleOf(TrayPicture picture) {
+  switch (picture) {
+    case TrayPicture::kDisabled:
+      return kDisabledHandle;
+    case TrayPicture::kWindowIcon:
+      return kWindowIconHandle;
+    case TrayPicture::kNone:
+    case TrayPicture::kEnabled:
+      break;
+  }
+  return kEnabledHandle;
+}
+
+bool TrayNotifyArea::ShellNotifyIcon(TrayAction action, const NotifyIconDataA& data) {
+  switch (action) {
+    case TrayAction::kAdd:
+      if (icon_ || !Available()) {
+        return false;
+      }
+      icon_ = std::make_unique<QSystemTrayIcon>(IconFor(data.hIcon));
+      icon_->setToolTip(TipText(data));
+      iconId_ = data.uID;
+      QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
+                       [this](QSystemTrayIcon::ActivationReason reason) { Deliver(reason); });
+      icon_->show();
+      return true;
+    case TrayAction::kModify:
+      if (!icon_ || data.uID != iconId_) {
+        return false;
+      }
+      icon_->setIcon(IconFor(data.hIcon));
+      icon_->setToolTip(TipText(data));
+      return true;
+    case TrayAction::kDelete:
+      if (!icon_ || data.uID != iconId_) {
+        return false;
+      }
+      icon_->hide();
+      icon_.reset();
+      return true;
+  }
+  return false;
+}
+
+bool TrayNotifyArea::SetHookWindow(WindowHandle window) {
+  hookWindow_ = window;
+  return true;
+}
+
+bool TrayNotifyArea::SetHookMessage(std::uint32_t message, bool watched) {
+  if (message != kTrayCallbackMessage) {
+    return false;  // the tray sends no other message here
+  }
+  hookWatched_ = watched;
+  return true;
+}
+
+void TrayNotifyArea::Deliver(QSystemTrayIcon::ActivationReason reason) {
+  if (form_ == nullptr || hookWindow_ == 0 || !hookWatched_) {
+    return;
+  }
+  std::int32_t mouse = 0;
+  switch (reason) {
+    case QSystemTrayIcon::Trigger:
+      mouse = kLeftButtonDown;
+      break;
+    case QSystemTrayIcon::DoubleClick:
+      mouse = kLeftButtonDoubleClick;
+      break;
+    case QSystemTrayIcon::Context:
+      mouse = kRightButtonDown;
+      break;
+    default:
+      return;  // the middle button: no command
+  }
+  std::int32_t result = 0;
+  form_->Msghook1_Message(static_cast<std::int32_t>(kTrayCallbackMessage), static_cast<std::int32_t>(iconId_),
+                          mouse, result);
+}
+
+}  // namespace stampix
