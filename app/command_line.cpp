@@ -1,9 +1,9 @@
 #include "app/command_line.h"
 
+#include <stampix/version.h>
+
 #include <string>
 #include <vector>
-
-#include <stampix/version.h>
 
 #include "core/composer/caption_composer.h"
 

@@ -7,7 +7,14 @@
 
 namespace stampix {
 
-enum class SettingKey : std::uint8_t { kFormat, kAmPm, kSpeed, kRemoveCount, kRemoveList, kShowNow };
+enum class SettingKey : std::uint8_t {
+  kFormat,
+  kAmPm,
+  kSpeed,
+  kRemoveCount,
+  kRemoveList,
+  kShowNow
+};
 
 struct SettingKeySpec {
   SettingKey key;

@@ -37,7 +37,8 @@ NotifyIconDataA BuildNotifyIconData(WindowHandle form, PictureHandle icon, bool 
   return data;
 }
 
-std::array<std::uint8_t, kNotifyIconRecordSize> SerializeNotifyIconData(const NotifyIconDataA& data) {
+std::array<std::uint8_t, kNotifyIconRecordSize> SerializeNotifyIconData(
+    const NotifyIconDataA& data) {
   std::array<std::uint8_t, kNotifyIconRecordSize> out{};
   PutLittleEndian(out, 0, data.cbSize);
   PutLittleEndian(out, 4, data.hWnd);

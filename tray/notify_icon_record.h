@@ -20,6 +20,7 @@ NotifyIconDataA BuildNotifyIconData(WindowHandle form, PictureHandle icon, bool 
 std::u16string_view TipText(bool timerEnabled);
 
 // The record's 88-byte little-endian image, as Shell_NotifyIconA reads it.
-std::array<std::uint8_t, kNotifyIconRecordSize> SerializeNotifyIconData(const NotifyIconDataA& data);
+std::array<std::uint8_t, kNotifyIconRecordSize> SerializeNotifyIconData(
+    const NotifyIconDataA& data);
 
 }  // namespace stampix

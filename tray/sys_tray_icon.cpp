@@ -14,7 +14,8 @@ void SysTrayInit(NotifyArea& area, WindowHandle form, bool timerEnabled) {
 bool SysTrayIcon(NotifyArea& area, TrayAction action, TrayPicture picture, WindowHandle form,
                  bool timerEnabled) {
   if (picture == TrayPicture::kNone) picture = TrayPicture::kEnabled;
-  const NotifyIconDataA data = BuildNotifyIconData(form, area.PictureHandleOf(picture), timerEnabled);
+  const NotifyIconDataA data =
+      BuildNotifyIconData(form, area.PictureHandleOf(picture), timerEnabled);
   return area.ShellNotifyIcon(action, data);
 }
 

@@ -11,9 +11,9 @@ inline constexpr std::int32_t kMouseRightDown = 516;   // WM_RBUTTONDOWN
 
 enum class TrayCommand {
   kNone,
-  kSwitchStamping,            // left press
-  kToggleWindowAndStamping,   // left double click: no release of the target
-  kPopUpMenu,                 // right press
+  kSwitchStamping,           // left press
+  kToggleWindowAndStamping,  // left double click: no release of the target
+  kPopUpMenu,                // right press
 };
 
 // What a tray callback asks for; anything but identifier 100 is kNone.

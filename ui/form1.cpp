@@ -53,10 +53,10 @@ bool Form1::Form_Load() {
   if (state_->showIcon) {
     mdlSysTrayIcon::SysTrayInit(s.notifyArea, s.host.FormWindowHandle(), state_->timerEnabled);
   }
-  for (FormPart part : {FormPart::kPresets, FormPart::kVersionLabel, FormPart::kTemplateText,
-                        FormPart::kAmPm, FormPart::kRuleList, FormPart::kRuleInput,
-                        FormPart::kRuleButtons, FormPart::kSpeed, FormPart::kTimer,
-                        FormPart::kMenuCheck}) {
+  for (FormPart part :
+       {FormPart::kPresets, FormPart::kVersionLabel, FormPart::kTemplateText, FormPart::kAmPm,
+        FormPart::kRuleList, FormPart::kRuleInput, FormPart::kRuleButtons, FormPart::kSpeed,
+        FormPart::kTimer, FormPart::kMenuCheck}) {
     state_->Tell(part);
   }
   return true;

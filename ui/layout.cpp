@@ -1,10 +1,10 @@
 #include "ui/layout.h"
 
+#include <stampix/version.h>
+
 #include <algorithm>
 #include <array>
 #include <string>
-
-#include <stampix/version.h>
 
 namespace stampix {
 namespace {

@@ -20,8 +20,8 @@ enum class ControlKind {
   kLine,
   kComboBox,  // editable
   kCheckBox,
-  kTextBox,   // one line
-  kListBox,   // single selection, not sorted
+  kTextBox,  // one line
+  kListBox,  // single selection, not sorted
   kButton,
   kSliderTrack,
   kFilledRect,

@@ -15,10 +15,10 @@ inline constexpr std::int16_t kKeyEnter = 13;
 
 // What an edit asks of the window around the editor.
 enum class RuleEdit {
-  kNothing,   // the condition did not hold
-  kChanged,   // the list changed: txtFormat_Change must follow
-  kBeep,      // add with an empty input
-  kTooMany,   // add on a full list: the message box
+  kNothing,  // the condition did not hold
+  kChanged,  // the list changed: txtFormat_Change must follow
+  kBeep,     // add with an empty input
+  kTooMany,  // add on a full list: the message box
 };
 
 // lstRemove, its selection, txtRemove and the enabled states of btnRemove.

@@ -6,7 +6,8 @@
 namespace stampix {
 
 std::int32_t IntervalForBarWidth(float w) {
-  const double scaled = static_cast<double>(w) * 1999.0 / static_cast<double>(kSpeedTrackInnerWidth);
+  const double scaled =
+      static_cast<double>(w) * 1999.0 / static_cast<double>(kSpeedTrackInnerWidth);
   return static_cast<std::int32_t>(std::floor(scaled)) + 1;
 }
 

@@ -1,11 +1,10 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+#include <stampix/version.h>
 
 #include <string>
 #include <vector>
-
-#include <stampix/version.h>
 
 #include "core/text/utf8.h"
 #include "platform/sim/fixed_clock_source.h"
@@ -24,9 +23,9 @@ TEST(CommandLineTest, NoIconIsTheExactSevenCharactersAnywhere) {
     const char* commandLine;
     bool showIcon;
   };
-  const Case cases[] = {{"", true},          {"/noicon", false},   {"x /noicon y", false},
-                        {"a/noiconb", false}, {"-noicon", true},    {"//NoIcon", true},
-                        {"/NOICON", true},    {"/no icon", true},   {"/noico", true}};
+  const Case cases[] = {{"", true},           {"/noicon", false}, {"x /noicon y", false},
+                        {"a/noiconb", false}, {"-noicon", true},  {"//NoIcon", true},
+                        {"/NOICON", true},    {"/no icon", true}, {"/noico", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.commandLine);
     EXPECT_EQ(ShowIconFor(Utf8ToUtf16(c.commandLine)), c.showIcon);
@@ -41,11 +40,12 @@ TEST(CommandLineTest, ComposePrintsTheCaptionTheTemplateGivesNow) {
     const char* out;
   };
   const Case cases[] = {
-      {Args({"--compose", "$c - $tt", "--caption", "Report - Editor"}), "Report - Editor - 21:05:07\n"},
+      {Args({"--compose", "$c - $tt", "--caption", "Report - Editor"}),
+       "Report - Editor - 21:05:07\n"},
       {Args({"--compose", "$c - $tt", "--caption", "Report - Editor", "--ampm"}),
        "Report - Editor - 09:05:07 PM\n"},
-      {Args({"--compose", "$c - $tt", "--caption", "Start page - Microsoft Internet Explorer", "--rule",
-             " - Microsoft Internet Explorer"}),
+      {Args({"--compose", "$c - $tt", "--caption", "Start page - Microsoft Internet Explorer",
+             "--rule", " - Microsoft Internet Explorer"}),
        "Start page - 21:05:07\n"},
       {Args({"--compose", "$c", "--caption", "ab", "--rule", "ab>>>x", "--rule", "x>>>y"}), "y\n"},
       {Args({"--compose", "$dd"}), "5 Mar, 2004\n"},

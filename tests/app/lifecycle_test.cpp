@@ -12,7 +12,8 @@ namespace {
 using testing::FormHarness;
 using testing::HarnessOptions;
 
-std::vector<std::string> StartingWith(const std::vector<std::string>& log, std::string_view prefix) {
+std::vector<std::string> StartingWith(const std::vector<std::string>& log,
+                                      std::string_view prefix) {
   std::vector<std::string> out;
   for (const auto& e : log) {
     if (e.starts_with(prefix)) out.push_back(e);
@@ -25,8 +26,8 @@ TEST(StartUpTest, NoIconOptionDecidesTheIconAndTheHook) {
     const char16_t* commandLine;
     bool icon;
   };
-  const Case cases[] = {{u"", true},           {u"/noicon", false}, {u"-noicon", true},
-                        {u"//NoIcon", true},   {u"a/noiconb", false}, {u"x /noicon", false}};
+  const Case cases[] = {{u"", true},         {u"/noicon", false},   {u"-noicon", true},
+                        {u"//NoIcon", true}, {u"a/noiconb", false}, {u"x /noicon", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(c.commandLine));
     FormHarness h({c.commandLine});
@@ -125,9 +126,9 @@ TEST_F(ShowRequestTest, RefusedStepsStillLetTheRestRunAndAnUndeletableRequestRep
     SCOPED_TRACE(tick);
     first.log.Clear();
     first.Tick();
-    EXPECT_EQ(first.log.entries(), (std::vector<std::string>{"host.show", "host.state0",
-                                                             "host.front", "host.focus",
-                                                             "store.delete"}));
+    EXPECT_EQ(first.log.entries(),
+              (std::vector<std::string>{"host.show", "host.state0", "host.front", "host.focus",
+                                        "store.delete"}));
   }
   shared.FailWrites(false);
   first.Tick();
@@ -158,8 +159,8 @@ TEST(ShutDownTest, SavesThenRestoresThenRemovesTheIconThenEnds) {
   std::int16_t cancel = 0;
   h.form->Form_QueryUnload(cancel, 3);
   EXPECT_EQ(cancel, 0);
-  EXPECT_EQ(h.log.entries(), (std::vector<std::string>{"store.replace", "window.settext", "tray.2",
-                                                       "host.end"}));
+  EXPECT_EQ(h.log.entries(),
+            (std::vector<std::string>{"store.replace", "window.settext", "tray.2", "host.end"}));
   EXPECT_EQ(h.desktop.Caption(a), u"Report - Editor");
   EXPECT_FALSE(h.tray.iconShown());
   EXPECT_EQ(h.tray.calls().back().data.hIcon, FakeNotifyArea::kWindowIconHandle);
@@ -181,8 +182,8 @@ TEST(ShutDownTest, EveryStepRunsWhenTheOnesBeforeItFail) {
   h.log.Clear();
   std::int16_t cancel = 0;
   h.form->Form_QueryUnload(cancel, 0);
-  EXPECT_EQ(h.log.entries(), (std::vector<std::string>{"store.replace", "window.settext", "tray.2",
-                                                       "host.end"}));
+  EXPECT_EQ(h.log.entries(),
+            (std::vector<std::string>{"store.replace", "window.settext", "tray.2", "host.end"}));
   EXPECT_EQ(h.memory.Peek(u"Format"), u"kept");  // the failed save left the old options whole
   EXPECT_TRUE(h.host.ended());
 }

@@ -63,8 +63,8 @@ TEST(SettingsLoadTest, AmPmIsOnOnlyForTrueInAnyCase) {
     const char* stored;
     bool on;
   };
-  const Case cases[] = {{"TRUE", true},  {"True", true}, {"true", true}, {"tRuE", true},
-                        {"1", false},    {"-1", false},  {"yes", false}, {"", false},
+  const Case cases[] = {{"TRUE", true},   {"True", true},  {"true", true}, {"tRuE", true},
+                        {"1", false},     {"-1", false},   {"yes", false}, {"", false},
                         {" true", false}, {"truex", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -83,14 +83,14 @@ TEST(SettingsLoadTest, StoredFormatIsTakenAsItIsEvenWhenEmpty) {
 TEST(SettingsLoadTest, RemoveCountDecidesHowManyRulesAreRead) {
   struct Case {
     const char* stored;
-    int entriesRead;   // RemoveList1..n
+    int entriesRead;  // RemoveList1..n
     bool firstRunRule;
   };
   const Case cases[] = {
-      {"0", 0, false},   {"", 0, false},     {"abc", 0, false},  {"-1", 0, true},
-      {"-1x", 0, true},  {"250", 100, false}, {"101", 100, false}, {"1000", 100, false},
-      {"0100", 10, false}, {"2.5", 2, false}, {"3.5", 4, false},  {"-2", 0, false},
-      {"-99", 0, false}, {" 3", 3, false},   {"100", 100, false},
+      {"0", 0, false},     {"", 0, false},      {"abc", 0, false},   {"-1", 0, true},
+      {"-1x", 0, true},    {"250", 100, false}, {"101", 100, false}, {"1000", 100, false},
+      {"0100", 10, false}, {"2.5", 2, false},   {"3.5", 4, false},   {"-2", 0, false},
+      {"-99", 0, false},   {" 3", 3, false},    {"100", 100, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -121,7 +121,7 @@ TEST(SettingsLoadTest, SpeedIsReadAsAWholeNumber) {
     const char* stored;
     int speed;
   };
-  const Case cases[] = {{"2000", 2000}, {"0", 0},       {"-7", -7},       {"abc", 0},
+  const Case cases[] = {{"2000", 2000}, {"0", 0},         {"-7", -7},        {"abc", 0},
                         {"12.5", 12},   {"99999", 32767}, {"-40000", -32768}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -150,8 +150,8 @@ TEST(SettingsSaveTest, WritesExactlyTheOptionKeysInOneReplace) {
 
   ASSERT_TRUE(SaveSettings(store, {u"$c", true, 1234, {u"a", u"b"}}));
   const std::map<std::u16string, std::u16string> expected{
-      {u"Format", u"$c"},       {u"AMPM", u"True"},        {u"Speed", u"1234"},
-      {u"RemoveCount", u"2"},   {u"RemoveList1", u"a"},    {u"RemoveList2", u"b"},
+      {u"Format", u"$c"},     {u"AMPM", u"True"},     {u"Speed", u"1234"},
+      {u"RemoveCount", u"2"}, {u"RemoveList1", u"a"}, {u"RemoveList2", u"b"},
   };
   EXPECT_EQ(store.Values(), expected);
   EXPECT_EQ(store.counts().replaces, 1);

@@ -13,7 +13,8 @@ namespace stampix {
 namespace {
 
 std::uint32_t ReadLittleEndian(const std::array<std::uint8_t, 88>& bytes, std::size_t offset) {
-  return static_cast<std::uint32_t>(bytes[offset]) | static_cast<std::uint32_t>(bytes[offset + 1]) << 8 |
+  return static_cast<std::uint32_t>(bytes[offset]) |
+         static_cast<std::uint32_t>(bytes[offset + 1]) << 8 |
          static_cast<std::uint32_t>(bytes[offset + 2]) << 16 |
          static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
 }
@@ -26,7 +27,8 @@ TEST(NotifyIconRecordTest, BytesAreTheFirstRecordVersionFieldByField) {
   const Case cases[] = {{true, "Q Stampix"}, {false, "Q Stampix - Disable"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tip);
-    const auto bytes = SerializeNotifyIconData(BuildNotifyIconData(0x12345678, 0xCAFE, c.timerEnabled));
+    const auto bytes =
+        SerializeNotifyIconData(BuildNotifyIconData(0x12345678, 0xCAFE, c.timerEnabled));
     EXPECT_EQ(ReadLittleEndian(bytes, 0), 88u);
     EXPECT_EQ(bytes[4], 0x78);  // little-endian hWnd
     EXPECT_EQ(ReadLittleEndian(bytes, 4), 0x12345678u);

@@ -34,10 +34,10 @@ class TrayCommandsTest : public ::testing::Test {
     EXPECT_EQ(form().TimerEnabled(), on);
     EXPECT_EQ(form().DisableChecked(), !on);
     EXPECT_EQ(h.tray.calls().back().action, TrayAction::kModify);
-    EXPECT_EQ(LastRecord(), BuildNotifyIconData(h.host.FormWindowHandle(),
-                                                on ? FakeNotifyArea::kEnabledHandle
-                                                   : FakeNotifyArea::kDisabledHandle,
-                                                on));
+    EXPECT_EQ(LastRecord(),
+              BuildNotifyIconData(
+                  h.host.FormWindowHandle(),
+                  on ? FakeNotifyArea::kEnabledHandle : FakeNotifyArea::kDisabledHandle, on));
   }
 
   FormHarness h;
@@ -60,8 +60,8 @@ TEST_F(TrayCommandsTest, LeftClickAndDisableSwitchOffWithReleaseAndOnWithout) {
     switchStamping();
     ExpectStamping(true);
     EXPECT_EQ(WritesToA(), writes);  // nothing until the next tick
-    h.Tick();  // takes A again
-    h.Tick();  // stamps it
+    h.Tick();                        // takes A again
+    h.Tick();                        // stamps it
     EXPECT_EQ(h.desktop.Caption(a), kStamped);
   }
 }
@@ -125,8 +125,10 @@ TEST_F(TrayCommandsTest, RightPressPopsUpTheMenuAndRunsTheChosenItem) {
     bool visibleAfter;
     bool ended;
   };
-  const Case cases[] = {
-      {-1, true, false, false}, {0, false, false, false}, {1, true, true, false}, {2, true, false, true}};
+  const Case cases[] = {{-1, true, false, false},
+                        {0, false, false, false},
+                        {1, true, true, false},
+                        {2, true, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.choice);
     FormHarness fresh;

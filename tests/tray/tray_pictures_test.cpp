@@ -29,14 +29,22 @@ const char* const kDisabledRows[16] = {
 
 Rgba ColourOf(char letter) {
   switch (letter) {
-    case 'A': return {0, 255, 255, 255};
-    case 'T': return {0, 128, 128, 255};
-    case 'B': return {0, 0, 255, 255};
-    case 'N': return {0, 0, 128, 255};
-    case 'W': return {255, 255, 255, 255};
-    case 'S': return {192, 192, 192, 255};
-    case 'G': return {128, 128, 128, 255};
-    default: return {0, 0, 0, 255};  // K
+    case 'A':
+      return {0, 255, 255, 255};
+    case 'T':
+      return {0, 128, 128, 255};
+    case 'B':
+      return {0, 0, 255, 255};
+    case 'N':
+      return {0, 0, 128, 255};
+    case 'W':
+      return {255, 255, 255, 255};
+    case 'S':
+      return {192, 192, 192, 255};
+    case 'G':
+      return {128, 128, 128, 255};
+    default:
+      return {0, 0, 0, 255};  // K
   }
 }
 

@@ -58,7 +58,8 @@ TEST(Form1StartTest, StoredOptionsReachTheControls) {
   };
   const Case cases[] = {
       {"Format", "", [](const Form1& f) { EXPECT_EQ(f.FormatText(), u""); }},
-      {"Format", "$t \xE2\x80\xA2 $c", [](const Form1& f) { EXPECT_EQ(f.FormatText(), u"$t \u2022 $c"); }},
+      {"Format", "$t \xE2\x80\xA2 $c",
+       [](const Form1& f) { EXPECT_EQ(f.FormatText(), u"$t \u2022 $c"); }},
       {"AMPM", "TRUE", [](const Form1& f) { EXPECT_EQ(f.AmPmValue(), 1); }},
       {"AMPM", "yes", [](const Form1& f) { EXPECT_EQ(f.AmPmValue(), 0); }},
       {"RemoveCount", "0", [](const Form1& f) { EXPECT_TRUE(f.RuleEntries().empty()); }},
@@ -123,7 +124,8 @@ TEST(Form1StartTest, SavedOptionsComeBackOnTheNextStart) {
   EXPECT_EQ(second.form->FormatText(), u" $c ");
   EXPECT_EQ(second.form->AmPmValue(), 1);
   // The empty entry was refused by the editor (beep); the rest came back.
-  EXPECT_EQ(second.form->RuleEntries(), (std::vector<std::u16string>(rules.begin() + 1, rules.end())));
+  EXPECT_EQ(second.form->RuleEntries(),
+            (std::vector<std::u16string>(rules.begin() + 1, rules.end())));
   EXPECT_EQ(second.form->TimerInterval(), 1500);
 }
 

@@ -51,7 +51,9 @@ class LoggedWindowText final : public WindowText {
  public:
   LoggedWindowText(WindowText& inner, CallLog& log) : inner_(inner), log_(log) {}
   WindowHandle GetForegroundWindow() override { return inner_.GetForegroundWindow(); }
-  std::int32_t GetWindowTextLength(WindowHandle w) override { return inner_.GetWindowTextLength(w); }
+  std::int32_t GetWindowTextLength(WindowHandle w) override {
+    return inner_.GetWindowTextLength(w);
+  }
   std::u16string GetWindowText(WindowHandle w, std::int32_t count) override {
     return inner_.GetWindowText(w, count);
   }

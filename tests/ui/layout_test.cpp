@@ -1,11 +1,10 @@
 #include "ui/layout.h"
 
 #include <gtest/gtest.h>
+#include <stampix/version.h>
 
 #include <set>
 #include <string>
-
-#include <stampix/version.h>
 
 namespace stampix {
 namespace {
@@ -108,8 +107,11 @@ TEST(LayoutTest, VersionLabelWritesTheMinorWithAtLeastTwoDigits) {
     int minor;
     std::u16string_view label;
   };
-  const Case cases[] = {{1, 4, u"v1.04"},  {1, 46, u"v1.46"}, {1, 100, u"v1.100"},
-                        {2, 0, u"v2.00"},  {10, 9, u"v10.09"}};
+  const Case cases[] = {{1, 4, u"v1.04"},
+                        {1, 46, u"v1.46"},
+                        {1, 100, u"v1.100"},
+                        {2, 0, u"v2.00"},
+                        {10, 9, u"v10.09"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.minor);
     EXPECT_EQ(VersionLabel(c.major, c.minor), c.label);

@@ -37,8 +37,9 @@ class RuleEditorTest : public ::testing::Test {
     h.Tick();
   }
 
-  bool Released() const { return h.form->Tracker().hWndTarget() == 0 &&
-                                 h.desktop.Caption(a) == u"Report - Editor"; }
+  bool Released() const {
+    return h.form->Tracker().hWndTarget() == 0 && h.desktop.Caption(a) == u"Report - Editor";
+  }
 
   std::vector<bool> Buttons() {
     return {form().RuleButtonEnabled(0), form().RuleButtonEnabled(1), form().RuleButtonEnabled(2),

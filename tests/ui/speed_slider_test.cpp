@@ -18,8 +18,8 @@ TEST(SpeedSliderTest, EveryStoredIntervalSurvivesThePositionRoundTrip) {
   SpeedSlider slider;
   for (int s = 1; s <= 2000; ++s) {
     std::int32_t interval = 0;
-    ASSERT_TRUE(slider.Move(kMouseMiddle, PositionForStoredSpeed(static_cast<std::int16_t>(s)),
-                            interval));
+    ASSERT_TRUE(
+        slider.Move(kMouseMiddle, PositionForStoredSpeed(static_cast<std::int16_t>(s)), interval));
     ASSERT_EQ(interval, s);
   }
 }
@@ -30,8 +30,8 @@ TEST(SpeedSliderTest, StoredValuesOutsideTheRangeLandOnTheEnds) {
     float width;
     std::int32_t interval;
   };
-  const Case cases[] = {{0, 1.0f, 1},     {-7, 1.0f, 1},  {-32768, 1.0f, 1},
-                        {2000, W, 2000},  {2001, W, 2000}, {32767, W, 2000}, {250, W / 8, 250}};
+  const Case cases[] = {{0, 1.0f, 1},    {-7, 1.0f, 1},    {-32768, 1.0f, 1}, {2000, W, 2000},
+                        {2001, W, 2000}, {32767, W, 2000}, {250, W / 8, 250}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     SpeedSlider slider;
@@ -93,9 +93,9 @@ TEST_F(SliderOnFormTest, MovementsSetTheSliderOnlyWhileDraggingOrForTheMiddleBut
     std::int16_t button;
     bool sets;
   };
-  const Case cases[] = {{false, 0, false}, {false, 1, false}, {false, 2, false}, {false, 4, true},
-                        {false, 5, false}, {false, 6, false}, {true, 0, true},   {true, 2, true},
-                        {true, 5, true}};
+  const Case cases[] = {{false, 0, false}, {false, 1, false}, {false, 2, false},
+                        {false, 4, true},  {false, 5, false}, {false, 6, false},
+                        {true, 0, true},   {true, 2, true},   {true, 5, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dragging) + "/" + std::to_string(c.button));
     FormHarness fresh;
