@@ -192,6 +192,48 @@ TEST_F(Form1HandlersTest, FixStringComposesFromSlotZeroWithoutChangingAnything) 
   EXPECT_EQ(form().Tracker().hWndTarget(), a);
 }
 
+TEST(Form1ViewTest, EachActionReportsWhatItChangedAndUserEditsAreNotEchoed) {
+  using Parts = std::vector<FormPart>;
+  struct Case {
+    const char* action;
+    std::function<void(FormHarness&)> run;
+    Parts told;
+  };
+  const Case cases[] = {
+      {"typing the template", [](FormHarness& h) { h.form->SetFormatText(u"$t"); }, {}},
+      {"picking a preset", [](FormHarness& h) { h.form->ChoosePreset(2); }, {}},
+      {"clicking AM/PM", [](FormHarness& h) { h.form->SetAmPmValue(1); }, {}},
+      {"typing a rule", [](FormHarness& h) { h.form->SetRuleInputText(u"x"); }, {}},
+      {"adding a rule",
+       [](FormHarness& h) {
+         h.form->SetRuleInputText(u"x");
+         h.form->btnRemove_Click(0);
+       },
+       {FormPart::kRuleList, FormPart::kRuleInput, FormPart::kRuleButtons}},
+      {"selecting a rule",
+       [](FormHarness& h) { h.form->SetRuleSelection(0); },
+       {FormPart::kRuleButtons}},
+      {"arrow key",
+       [](FormHarness& h) { h.form->picSpeed_KeyDown(39, 0); },
+       {FormPart::kSpeed, FormPart::kTimer}},
+      {"left click on the icon",
+       [](FormHarness& h) { h.Message(513); },
+       {FormPart::kTimer, FormPart::kMenuCheck}},
+      {"double click on the icon",
+       [](FormHarness& h) { h.Message(515); },
+       {FormPart::kTimer, FormPart::kMenuCheck}},
+      {"&Options", [](FormHarness& h) { h.form->mnuMenu_Click(1); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    FormHarness h;
+    ASSERT_TRUE(h.form->Form_Load());
+    h.view.Clear();
+    c.run(h);
+    EXPECT_EQ(h.view.parts(), c.told);
+  }
+}
+
 TEST(Form1ObserverTest, TheTrackerReportsTargetsToTheGivenObserver) {
   class Recorder final : public TargetObserver {
    public:
