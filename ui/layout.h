@@ -50,6 +50,8 @@ struct ControlSpec {
   // Left, Top, Width, Height from the parent's top-left corner (lines use ends).
   int left = 0, top = 0, width = 0, height = 0;
   LineEnds line;
+  // Lines are separated by '\n'. Empty for lblHelp(3) and lblSpeed, whose
+  // texts come from Form1::VersionLabel() and Form1::SpeedReadout().
   std::u16string_view caption;
   FontSpec font;
   std::u16string_view tooltip;
