@@ -5,12 +5,12 @@
 namespace stampix {
 
 bool LeaveShowRequest(SettingsStore& store) {
-  return store.SaveSetting(KeySpec(SettingKey::kShowNow).name, u"Y");
+  return store.SaveSetting(KeyInfo(SettingKey::kShowNow).name, u"Y");
 }
 
 bool AnswerShowRequest(bool showIcon, SettingsStore& store, FormHost& host) {
   if (showIcon) return false;
-  const SettingKeySpec& key = KeySpec(SettingKey::kShowNow);
+  const SettingKeyInfo& key = KeyInfo(SettingKey::kShowNow);
   // A read that fails is no request: nobody asked, and a store that keeps
   // failing would otherwise pull the window to the front on every tick.
   const std::optional<std::u16string> value = store.GetSetting(key.name, key.defaultValue);

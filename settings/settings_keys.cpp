@@ -2,7 +2,7 @@
 
 namespace stampix {
 
-static_assert(KeySpec(SettingKey::kShowNow).key == SettingKey::kShowNow,
+static_assert(KeyInfo(SettingKey::kShowNow).key == SettingKey::kShowNow,
               "kSettingKeys is indexed by SettingKey");
 
 std::u16string DecimalText(std::int64_t value) {
@@ -19,7 +19,7 @@ std::u16string DecimalText(std::int64_t value) {
 }
 
 std::u16string RemoveListKey(int n) {
-  return std::u16string(KeySpec(SettingKey::kRemoveList).name) + DecimalText(n);
+  return std::u16string(KeyInfo(SettingKey::kRemoveList).name) + DecimalText(n);
 }
 
 }  // namespace stampix

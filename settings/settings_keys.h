@@ -16,14 +16,14 @@ enum class SettingKey : std::uint8_t {
   kShowNow
 };
 
-struct SettingKeySpec {
+struct SettingKeyInfo {
   SettingKey key;
   std::u16string_view name;  // for kRemoveList the prefix of RemoveList1, 2, ...
   std::u16string_view defaultValue;
 };
 
 // The one table of stored keys, read by both the load and the save.
-inline constexpr std::array<SettingKeySpec, 6> kSettingKeys{{
+inline constexpr std::array<SettingKeyInfo, 6> kSettingKeys{{
     {SettingKey::kFormat, u"Format", u"$c - $tt"},
     {SettingKey::kAmPm, u"AMPM", u"False"},
     {SettingKey::kSpeed, u"Speed", u"250"},
@@ -32,7 +32,7 @@ inline constexpr std::array<SettingKeySpec, 6> kSettingKeys{{
     {SettingKey::kShowNow, u"ShowNow", u""},
 }};
 
-constexpr const SettingKeySpec& KeySpec(SettingKey key) {
+constexpr const SettingKeyInfo& KeyInfo(SettingKey key) {
   return kSettingKeys[static_cast<std::size_t>(key)];
 }
 

@@ -14,8 +14,8 @@ std::u16string Read(SettingsStore& store, std::u16string_view key, std::u16strin
 }
 
 std::u16string Read(SettingsStore& store, SettingKey key) {
-  const SettingKeySpec& spec = KeySpec(key);
-  return Read(store, spec.name, spec.defaultValue);
+  const SettingKeyInfo& info = KeyInfo(key);
+  return Read(store, info.name, info.defaultValue);
 }
 
 bool IsTrueIgnoringCase(std::u16string_view value) {
@@ -45,7 +45,7 @@ void LoadSettings(SettingsStore& store, SettingsTarget& target) {
   } else {
     // Never written by the program; read as an empty list.
     if (count < -1) count = 0;
-    const std::u16string_view entryDefault = KeySpec(SettingKey::kRemoveList).defaultValue;
+    const std::u16string_view entryDefault = KeyInfo(SettingKey::kRemoveList).defaultValue;
     for (int i = 1; i <= count; ++i) {
       target.AppendRule(Read(store, RemoveListKey(i), entryDefault));
     }

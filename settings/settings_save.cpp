@@ -5,7 +5,7 @@
 namespace stampix {
 
 SettingEntries SettingsEntriesFor(const SavedOptions& options) {
-  auto name = [](SettingKey key) { return std::u16string(KeySpec(key).name); };
+  auto name = [](SettingKey key) { return std::u16string(KeyInfo(key).name); };
   SettingEntries entries;
   entries.reserve(4 + options.rules.size());
   entries.emplace_back(name(SettingKey::kFormat), options.format);

@@ -9,16 +9,16 @@
 namespace stampix {
 namespace {
 
-constexpr FontSpec kArial825{u"Arial", 8.25f};
+constexpr FontChoice kArial825{u"Arial", 8.25f};
 
-constexpr FontSpec Marlett(float sizePt) { return {u"Marlett", sizePt, false, 2, 500}; }
+constexpr FontChoice Marlett(float sizePt) { return {u"Marlett", sizePt, false, 2, 500}; }
 
 // GCC 12 warns for designated initializers that leave members to their
 // default member initializers, which is the point of this table.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 // clang-format off
-constexpr std::array kControls = std::to_array<ControlSpec>({
+constexpr std::array kControls = std::to_array<ControlEntry>({
   {.name = "imgSysIcons(2)", .kind = ControlKind::kImage, .left = 45, .top = 45, .width = 720, .height = 720},
   {.name = "lblHelp(0)", .kind = ControlKind::kLabel, .left = 840, .top = 0, .width = 1410, .height = 390,
    .caption = u"Stampix", .font = {u"Times New Roman", 18.0f, true, 0, 700}},
@@ -116,11 +116,11 @@ std::u16string Decimal(int value) {
 
 }  // namespace
 
-std::span<const ControlSpec> Controls() { return kControls; }
+std::span<const ControlEntry> Controls() { return kControls; }
 
-const ControlSpec* FindControl(std::string_view name) {
+const ControlEntry* FindControl(std::string_view name) {
   auto it = std::find_if(kControls.begin(), kControls.end(),
-                         [name](const ControlSpec& c) { return c.name == name; });
+                         [name](const ControlEntry& c) { return c.name == name; });
   return it == kControls.end() ? nullptr : &*it;
 }
 

@@ -32,7 +32,7 @@ enum class ControlKind {
 
 enum class SystemColor { kNone, kButtonShadow, kButtonHighlight, kWindow, kHighlight };
 
-struct FontSpec {
+struct FontChoice {
   std::u16string_view name;  // empty: the window's default font
   float sizePt = 0;
   bool bold = false;
@@ -44,7 +44,7 @@ struct LineEnds {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
-struct ControlSpec {
+struct ControlEntry {
   std::string_view name;  // as in the handlers: "btnRemove(0)", "picSpeed"
   ControlKind kind = ControlKind::kLabel;
   // Left, Top, Width, Height from the parent's top-left corner (lines use ends).
@@ -53,7 +53,7 @@ struct ControlSpec {
   // Lines are separated by '\n'. Empty for lblHelp(3) and lblSpeed, whose
   // texts come from Form1::VersionLabel() and Form1::SpeedReadout().
   std::u16string_view caption;
-  FontSpec font;
+  FontChoice font;
   std::u16string_view tooltip;
   int tabIndex = -1;  // position in the focus order; -1 takes no focus
   bool visible = true;
@@ -62,10 +62,14 @@ struct ControlSpec {
   SystemColor color = SystemColor::kNone;
 };
 
+// Earlier names of the two records, kept while bindings still use them.
+using ControlSpec = ControlEntry;
+using FontSpec = FontChoice;
+
 // Every control, top to bottom as laid out, then the hidden parts.
-std::span<const ControlSpec> Controls();
+std::span<const ControlEntry> Controls();
 // nullptr when no control has that name.
-const ControlSpec* FindControl(std::string_view name);
+const ControlEntry* FindControl(std::string_view name);
 
 // txtFormat's drop-down list, in the order added.
 std::span<const std::u16string_view> PresetTemplates();

@@ -17,7 +17,7 @@ TEST(LayoutTest, WindowIsStampixAt3120By3825Twips) {
 
 TEST(LayoutTest, ControlNamesAreUniqueAndParentsExist) {
   std::set<std::string_view> names;
-  for (const ControlSpec& c : Controls()) {
+  for (const ControlEntry& c : Controls()) {
     SCOPED_TRACE(std::string(c.name));
     EXPECT_TRUE(names.insert(c.name).second);
     if (!c.parent.empty()) {
@@ -32,7 +32,7 @@ TEST(LayoutTest, FocusMovesInTheFormOrder) {
                                     "btnRemove(0)", "lstRemove",     "btnRemove(2)",
                                     "btnRemove(1)", "btnRemove(3)",  "picSpeed"};
   std::set<int> used;
-  for (const ControlSpec& c : Controls()) {
+  for (const ControlEntry& c : Controls()) {
     if (c.tabIndex >= 0) {
       EXPECT_TRUE(used.insert(c.tabIndex).second) << c.name;
     }
@@ -40,7 +40,7 @@ TEST(LayoutTest, FocusMovesInTheFormOrder) {
   ASSERT_EQ(used.size(), std::size(order));
   for (std::size_t i = 0; i < std::size(order); ++i) {
     SCOPED_TRACE(std::string(order[i]));
-    const ControlSpec* c = FindControl(order[i]);
+    const ControlEntry* c = FindControl(order[i]);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->tabIndex, static_cast<int>(i));
   }
@@ -60,7 +60,7 @@ TEST(LayoutTest, RuleButtonsUseMarlettSymbolsAndOnlyAddStartsEnabled) {
                         {"btnRemove(3)", u"6", 12.0f, u"Move Selected Down", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name));
-    const ControlSpec* b = FindControl(c.name);
+    const ControlEntry* b = FindControl(c.name);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->kind, ControlKind::kButton);
     EXPECT_EQ(b->caption, c.caption);
@@ -74,11 +74,11 @@ TEST(LayoutTest, RuleButtonsUseMarlettSymbolsAndOnlyAddStartsEnabled) {
 }
 
 TEST(LayoutTest, SliderPartsLiveInsideTheTrackAndTheReadoutTakesNoMouse) {
-  const ControlSpec* track = FindControl("picSpeed");
+  const ControlEntry* track = FindControl("picSpeed");
   ASSERT_NE(track, nullptr);
   EXPECT_EQ(track->width, 2895);
   for (std::string_view name : {"shpSpeed", "lblSpeed"}) {
-    const ControlSpec* c = FindControl(name);
+    const ControlEntry* c = FindControl(name);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->parent, "picSpeed");
   }
@@ -123,7 +123,7 @@ TEST(LayoutTest, MenuHasItsThreeItems) {
   const std::pair<std::string_view, std::u16string_view> items[] = {
       {"mnuMenu(0)", u"&Disable"}, {"mnuMenu(1)", u"&Options"}, {"mnuMenu(2)", u"E&xit"}};
   for (const auto& [name, caption] : items) {
-    const ControlSpec* c = FindControl(name);
+    const ControlEntry* c = FindControl(name);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->caption, caption);
     EXPECT_EQ(c->parent, "mnuMain");
