@@ -1,0 +1,669 @@
+#include "platform/win32/options_window.h"
+
+
+#include <algorithm>
+
+#include "platform/win32/dpi.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/window_handle.h"
+#include "tray/sys_tray_icon.h"
+#include "ui/form1.h"
+
+namespace stampix::win32 {
+namespace {
+
+constexpr UINT_PTR kTimerId = 1;
+// Control ids start above IDOK and IDCANCEL, which IsDialogMessage sends for
+// Enter and Escape.
+constexpr int kFirstControlId = 100;
+constexpr UINT_PTR kRuleInputSubclass = 1;
+// VB's QueryUnload origins: the close command, and Windows ending the session.
+constexpr std::int16_t kUnloadFromControlMenu = 0;
+constexpr std::int16_t kUnloadFromSessionEnd = 2;
+// The drop-down list of txtFormat below its edit field.
+constexpr int kComboListPixels = 200;
+
+std::u16string WindowTextOf(HWND window) {
+  const int length = ::GetWindowTextLengthW(window);
+  std::u16string text(static_cast<std::size_t>(std::max(length, 0)), u'\0');
+  const int copied =
+      ::GetWindowTextW(window, reinterpret_cast<wchar_t*>(text.data()), length + 1);
+  text.resize(static_cast<std::size_t>(std::max(copied, 0)));
+  return text;
+}
+
+COLORREF SystemColorOf(SystemColor color) {
+  switch (color) {
+    case SystemColor::kButtonShadow:
+      return ::GetSysColor(COLOR_BTNSHADOW);
+    case SystemColor::kButtonHighlight:
+      return ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    case SystemColor::kWindow:
+      return ::GetSysColor(COLOR_WINDOW);
+    case SystemColor::kHighlight:
+      return ::GetSysColor(COLOR_HIGHLIGHT);
+    case SystemColor::kNone:
+      break;
+  }
+  return ::GetSysColor(COLOR_WINDOWTEXT);
+}
+
+RECT TwipsRect(const ControlSpec& spec, UINT dpi) {
+  return RECT{TwipsToPixels(spec.left, dpi), TwipsToPixels(spec.top, dpi),
+              TwipsToPixels(spec.left + spec.width, dpi), TwipsToPixels(spec.top + spec.height, dpi)};
+}
+
+int IndexOfButton(std::string_view name) {
+  // "btnRemove(i)"
+  if (name.size() == 12 && name.starts_with("btnRemove(") && name[11] == ')') {
+    return name[10] - '0';
+  }
+  return -1;
+}
+
+// The width of a one-line label's text in its font; 0 for other labels.
+int TextWidth(HWND label) {
+  const std::u16string text = WindowTextOf(label);
+  if (text.empty() || text.find(u'\n') != std::u16string::npos) return 0;
+  const WindowDc dc(label);
+  const ScopedSelection font(dc.get(),
+                             reinterpret_cast<HGDIOBJ>(::SendMessageW(label, WM_GETFONT, 0, 0)));
+  SIZE extent{};
+  ::GetTextExtentPoint32W(dc.get(), reinterpret_cast<const wchar_t*>(text.data()),
+                          static_cast<int>(text.size()), &extent);
+  return extent.cx + 1;
+}
+
+bool AdjustForDpi(RECT& rect, DWORD style, DWORD exStyle, UINT dpi) {
+  using AdjustFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = reinterpret_cast<AdjustFn>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  if (adjustForDpi != nullptr) return adjustForDpi(&rect, style, FALSE, exStyle, dpi) != FALSE;
+  return ::AdjustWindowRectEx(&rect, style, FALSE, exStyle) != FALSE;
+}
+
+constexpr DWORD kWindowStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
+
+}  // namespace
+
+OptionsWindow::OptionsWindow(HINSTANCE instance, ShellNotifyArea& notifyArea)
+    : instance_(instance), notifyArea_(notifyArea) {}
+
+OptionsWindow::~OptionsWindow() {
+  // The window goes before the fonts and icons its controls still show.
+  window_.reset();
+}
+
+bool OptionsWindow::Create(Form1& form) {
+  form_ = &form;
+  bigIcon_.reset(static_cast<HICON>(::LoadImageW(instance_, MAKEINTRESOURCEW(kIconResource),
+                                                 IMAGE_ICON, ::GetSystemMetrics(SM_CXICON),
+                                                 ::GetSystemMetrics(SM_CYICON), 0)));
+  smallIcon_.reset(static_cast<HICON>(::LoadImageW(instance_, MAKEINTRESOURCEW(kIconResource),
+                                                   IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                                                   ::GetSystemMetrics(SM_CYSMICON), 0)));
+  notifyArea_.SetWindowIcon(smallIcon_.get());
+
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = Procedure;
+  windowClass.hInstance = instance_;
+  windowClass.hIcon = bigIcon_.get();
+  windowClass.hIconSm = smallIcon_.get();
+  windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kClassName;
+  if (::RegisterClassExW(&windowClass) == 0 || !SpeedTrack::Register(instance_)) return false;
+
+  const std::wstring caption = ToWide(kWindowCaption);
+  // Created hidden; sized for its DPI once it exists.
+  HWND window = ::CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance_,
+                                  this);
+  if (window == nullptr) return false;
+  window_.reset(window);
+  taskbarCreated_ = ::RegisterWindowMessageW(L"TaskbarCreated");
+  marlett_ = FontFamilyInstalled(L"Marlett", SYMBOL_CHARSET);
+  CreateControls();
+  AddTooltips();
+  ApplyDpi(DpiOf(window));
+  return true;
+}
+
+std::wstring OptionsWindow::ButtonCaption(const ControlSpec& spec) const {
+  if (marlett_ || spec.font.name != u"Marlett") return ToWide(spec.caption);
+  // Marlett's glyphs for add, delete, up and down, from a common font instead.
+  if (spec.caption == u"b") return L"+";
+  if (spec.caption == u"r") return L"\u00D7";
+  if (spec.caption == u"5") return L"\u25B2";
+  if (spec.caption == u"6") return L"\u25BC";
+  return ToWide(spec.caption);
+}
+
+void OptionsWindow::CreateControls() {
+  const auto specs = Controls();
+  // Creation order is the tab order: focusable controls first, by tabIndex.
+  std::vector<const ControlSpec*> order;
+  for (const ControlSpec& spec : specs) order.push_back(&spec);
+  std::stable_sort(order.begin(), order.end(), [](const ControlSpec* a, const ControlSpec* b) {
+    const int ta = a->tabIndex < 0 ? 1000 : a->tabIndex;
+    const int tb = b->tabIndex < 0 ? 1000 : b->tabIndex;
+    return ta < tb;
+  });
+
+  const ControlSpec* bar = FindControl("shpSpeed");
+  const ControlSpec* readout = FindControl("lblSpeed");
+  for (const ControlSpec* spec : order) {
+    if (!spec->visible || !spec->parent.empty()) continue;
+    const int id = kFirstControlId + static_cast<int>(spec - specs.data());
+    const DWORD tab = spec->tabIndex >= 0 ? WS_TABSTOP : 0;
+    const DWORD disabled = spec->enabled ? 0 : WS_DISABLED;
+    // Some controls of the table overlap by a pixel or two; the one above
+    // in z-order (created earlier) draws there.
+    const DWORD common = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | tab | disabled;
+    const std::wstring caption = ToWide(spec->caption);
+    const wchar_t* className = nullptr;
+    DWORD style = common;
+    DWORD exStyle = 0;
+    std::wstring text = caption;
+    switch (spec->kind) {
+      case ControlKind::kLabel:
+        className = WC_STATICW;
+        // A one-line label stays on one line whatever the font's width.
+        style |= (spec->caption.find(u'\n') == std::u16string_view::npos ? SS_LEFTNOWORDWRAP
+                                                                          : SS_LEFT) |
+                 (spec->tooltip.empty() ? 0 : SS_NOTIFY);
+        break;
+      case ControlKind::kComboBox:
+        className = WC_COMBOBOXW;
+        style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
+        break;
+      case ControlKind::kCheckBox:
+        className = WC_BUTTONW;
+        // Drawn by us from Form1's value: it can also be grayed.
+        style |= BS_3STATE;
+        break;
+      case ControlKind::kTextBox:
+        className = WC_EDITW;
+        style |= ES_AUTOHSCROLL;
+        exStyle = WS_EX_CLIENTEDGE;
+        break;
+      case ControlKind::kListBox:
+        className = WC_LISTBOXW;
+        style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
+        exStyle = WS_EX_CLIENTEDGE;
+        break;
+      case ControlKind::kButton:
+        className = WC_BUTTONW;
+        style |= BS_PUSHBUTTON;
+        text = ButtonCaption(*spec);
+        break;
+      case ControlKind::kSliderTrack: {
+        track_ = std::make_unique<SpeedTrack>(*form_, *bar, *readout);
+        HWND trackWindow = track_->Create(window_.get(), id, instance_);
+        controls_.push_back(Control{spec, trackWindow, id, ToWide(spec->tooltip)});
+        continue;
+      }
+      default:
+        // Lines and the logo are painted by the window itself.
+        controls_.push_back(Control{spec, nullptr, id, {}});
+        continue;
+    }
+    HWND control = ::CreateWindowExW(exStyle, className, text.c_str(), style, 0, 0, 0, 0,
+                                     window_.get(),
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
+                                     nullptr);
+    controls_.push_back(Control{spec, control, id, ToWide(spec->tooltip)});
+  }
+
+  format_ = ControlWindow("txtFormat");
+  ampm_ = ControlWindow("chkOptions(0)");
+  ruleInput_ = ControlWindow("txtRemove");
+  ruleList_ = ControlWindow("lstRemove");
+  version_ = ControlWindow("lblHelp(3)");
+  for (int i = 0; i < 4; ++i) {
+    ruleButtons_[static_cast<std::size_t>(i)] =
+        ControlWindow("btnRemove(" + std::string(1, static_cast<char>('0' + i)) + ")");
+  }
+  if (ruleInput_ != nullptr) {
+    ::SetWindowSubclass(ruleInput_, RuleInputProcedure, kRuleInputSubclass,
+                        reinterpret_cast<DWORD_PTR>(this));
+  }
+  focus_ = format_;
+}
+
+void OptionsWindow::AddTooltips() {
+  tooltips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                window_.get(), nullptr, instance_, nullptr);
+  if (tooltips_ == nullptr) return;
+  for (Control& control : controls_) {
+    if (control.window == nullptr || control.tooltip.empty()) continue;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_.get();
+    tool.uId = reinterpret_cast<UINT_PTR>(control.window);
+    tool.lpszText = control.tooltip.data();
+    ::SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+HWND OptionsWindow::ControlWindow(std::string_view name) const {
+  for (const Control& control : controls_) {
+    if (control.spec->name == name) return control.window;
+  }
+  return nullptr;
+}
+
+void OptionsWindow::ApplyDpi(UINT dpi) {
+  dpi_ = dpi;
+  fonts_ = std::make_unique<ControlFonts>(dpi);
+  const int logoPixels = TwipsToPixels(720, dpi);
+  logo_.reset(static_cast<HICON>(::LoadImageW(instance_, MAKEINTRESOURCEW(kIconResource),
+                                              IMAGE_ICON, logoPixels, logoPixels, 0)));
+
+  RECT frame{0, 0, TwipsToPixels(kClientWidth, dpi), TwipsToPixels(kClientHeight, dpi)};
+  AdjustForDpi(frame, kWindowStyle, kWindowExStyle, dpi);
+  ::SetWindowPos(window_.get(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+  // Fonts first: a label's width follows its text.
+  for (const Control& control : controls_) {
+    if (control.window == nullptr) continue;
+    const ControlSpec& spec = *control.spec;
+    HFONT font = fonts_->FontFor(spec.font);
+    if (spec.kind == ControlKind::kButton && spec.font.name == u"Marlett" && !marlett_) {
+      font = fonts_->DefaultFont();
+    }
+    ::SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
+  for (const Control& control : controls_) {
+    if (control.window == nullptr) continue;
+    const ControlSpec& spec = *control.spec;
+    RECT r = TwipsRect(spec, dpi);
+    if (spec.kind == ControlKind::kLabel) r.right = std::max(r.right, r.left + TextWidth(control.window));
+    int height = r.bottom - r.top;
+    if (spec.kind == ControlKind::kComboBox) height += TwipsToPixels(kComboListPixels * 15, dpi);
+    ::SetWindowPos(control.window, nullptr, r.left, r.top, r.right - r.left, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (track_) {
+    track_->SetDpi(dpi);
+    track_->SetFont(fonts_->DefaultFont());
+    track_->Redraw();
+  }
+  ::InvalidateRect(window_.get(), nullptr, TRUE);
+}
+
+int OptionsWindow::Run() {
+  MSG message{};
+  while (!ended_) {
+    const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0 || got == -1) break;
+    // Tab, arrows and access keys between the controls.
+    if (::IsDialogMessageW(window_.get(), &message)) continue;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+  return 0;
+}
+
+LRESULT CALLBACK OptionsWindow::Procedure(HWND window, UINT message, WPARAM wParam,
+                                          LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<OptionsWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr || self->ended_ || self->window_.get() != window) {
+    return ::DefWindowProcW(window, message, wParam, lParam);
+  }
+  return self->Handle(message, wParam, lParam);
+}
+
+LRESULT CALLBACK OptionsWindow::RuleInputProcedure(HWND window, UINT message, WPARAM wParam,
+                                                   LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+  auto* self = reinterpret_cast<OptionsWindow*>(data);
+  switch (message) {
+    case WM_GETDLGCODE: {
+      // Enter belongs to the field (it adds the rule), not to the dialog manager.
+      LRESULT code = ::DefSubclassProc(window, message, wParam, lParam);
+      const auto* pending = reinterpret_cast<const MSG*>(lParam);
+      if (pending != nullptr && pending->message == WM_KEYDOWN && pending->wParam == VK_RETURN) {
+        code |= DLGC_WANTALLKEYS;
+      }
+      return code;
+    }
+    case WM_CHAR:
+      if (!self->ended_ && self->form_ != nullptr) {
+        auto keyAscii = static_cast<std::int16_t>(wParam);
+        self->form_->txtRemove_KeyPress(keyAscii);
+        if (keyAscii == 0) return 0;
+        wParam = static_cast<WPARAM>(static_cast<std::uint16_t>(keyAscii));
+      }
+      break;
+    case WM_NCDESTROY:
+      ::RemoveWindowSubclass(window, RuleInputProcedure, kRuleInputSubclass);
+      break;
+    default:
+      break;
+  }
+  return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT OptionsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND window = window_.get();
+  if (message == kTrayCallbackMessage && notifyArea_.Watches(window, message)) {
+    std::int32_t result = 0;
+    form_->Msghook1_Message(static_cast<std::int32_t>(message), static_cast<std::int32_t>(wParam),
+                            static_cast<std::int32_t>(lParam), result);
+    return result;
+  }
+  if (taskbarCreated_ != 0 && message == taskbarCreated_) {
+    // Explorer restarted and forgot the icon: add it again as it stands now.
+    if (form_->ShowIcon()) {
+      const bool on = form_->TimerEnabled();
+      mdlSysTrayIcon::SysTrayIcon(notifyArea_, TrayAction::kAdd,
+                                  on ? TrayPicture::kEnabled : TrayPicture::kDisabled,
+                                  FromHwnd(window), on);
+    }
+    return 0;
+  }
+  switch (message) {
+    case WM_COMMAND:
+      if (lParam != 0 && !mirroring_) {
+        Command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+      }
+      return 0;
+    case WM_TIMER:
+      if (wParam == kTimerId) form_->Timer1_Timer();
+      return 0;
+    case WM_SIZE:
+      if (!changingState_ &&
+          (wParam == SIZE_MINIMIZED || wParam == SIZE_MAXIMIZED || wParam == SIZE_RESTORED)) {
+        form_->Form_Resize();
+      }
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focused = ::GetFocus();
+        if (focused != nullptr && ::IsChild(window, focused)) focus_ = focused;
+      } else if (focus_ != nullptr && !::IsIconic(window)) {
+        ::SetFocus(focus_);
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      CloseRequest(kUnloadFromControlMenu);
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wParam != FALSE) CloseRequest(kUnloadFromSessionEnd);
+      return 0;
+    case WM_CTLCOLORSTATIC: {
+      const auto dc = reinterpret_cast<HDC>(wParam);
+      ::SetBkMode(dc, TRANSPARENT);
+      ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+      return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_DPICHANGED: {
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      ::SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      ApplyDpi(HIWORD(wParam));
+      return 0;
+    }
+    default:
+      break;
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+void OptionsWindow::CloseRequest(std::int16_t mode) {
+  std::int16_t cancel = 0;
+  form_->Form_QueryUnload(cancel, mode);
+}
+
+void OptionsWindow::Command(int id, int code, HWND control) {
+  if (control == format_) {
+    if (code == CBN_EDITCHANGE) form_->SetFormatText(WindowTextOf(format_));
+    if (code == CBN_SELCHANGE) {
+      const auto index = ::SendMessageW(format_, CB_GETCURSEL, 0, 0);
+      if (index != CB_ERR) form_->ChoosePreset(static_cast<int>(index));
+    }
+  } else if (control == ampm_) {
+    if (code == BN_CLICKED) form_->SetAmPmValue(form_->AmPmValue() == 1 ? 0 : 1);
+  } else if (control == ruleInput_) {
+    if (code == EN_CHANGE) form_->SetRuleInputText(WindowTextOf(ruleInput_));
+  } else if (control == ruleList_) {
+    if (code == LBN_SELCHANGE) {
+      const auto index = ::SendMessageW(ruleList_, LB_GETCURSEL, 0, 0);
+      form_->SetRuleSelection(index == LB_ERR ? -1 : static_cast<int>(index));
+    }
+    if (code == LBN_DBLCLK) form_->lstRemove_DblClick();
+  } else if (code == BN_CLICKED) {
+    for (const Control& c : controls_) {
+      if (c.id != id) continue;
+      const int index = IndexOfButton(c.spec->name);
+      if (index >= 0) form_->btnRemove_Click(static_cast<std::int16_t>(index));
+    }
+  }
+}
+
+void OptionsWindow::Paint() {
+  PAINTSTRUCT paint{};
+  const HDC dc = ::BeginPaint(window_.get(), &paint);
+  for (const Control& control : controls_) {
+    const ControlSpec& spec = *control.spec;
+    if (spec.kind == ControlKind::kLine) {
+      const UniquePen pen(::CreatePen(PS_SOLID, 1, SystemColorOf(spec.color)));
+      const ScopedSelection usePen(dc, pen.get());
+      ::MoveToEx(dc, TwipsToPixels(spec.line.x1, dpi_), TwipsToPixels(spec.line.y1, dpi_),
+                 nullptr);
+      ::LineTo(dc, TwipsToPixels(spec.line.x2, dpi_), TwipsToPixels(spec.line.y2, dpi_));
+    } else if (spec.kind == ControlKind::kImage && logo_) {
+      const RECT r = TwipsRect(spec, dpi_);
+      ::DrawIconEx(dc, r.left, r.top, logo_.get(), r.right - r.left, r.bottom - r.top, 0, nullptr,
+                   DI_NORMAL);
+    }
+  }
+  ::EndPaint(window_.get(), &paint);
+}
+
+void OptionsWindow::SetTextIfDifferent(HWND control, const std::u16string& text) {
+  // Writing the same text again would move the caret while the user types.
+  if (control == nullptr || WindowTextOf(control) == text) return;
+  const std::wstring wide = ToWide(text);
+  ::SetWindowTextW(control, wide.c_str());
+}
+
+void OptionsWindow::Changed(FormPart part) {
+  if (form_ == nullptr || window_ == nullptr) return;
+  const bool wasMirroring = mirroring_;
+  mirroring_ = true;
+  switch (part) {
+    case FormPart::kPresets:
+      ::SendMessageW(format_, CB_RESETCONTENT, 0, 0);
+      for (std::u16string_view preset : form_->Presets()) {
+        const std::wstring wide = ToWide(preset);
+        ::SendMessageW(format_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+      }
+      // Emptying the list also emptied the edit field.
+      SetTextIfDifferent(format_, form_->FormatText());
+      break;
+    case FormPart::kVersionLabel:
+      SetTextIfDifferent(version_, form_->VersionLabel());
+      if (const ControlSpec* spec = FindControl("lblHelp(3)"); spec != nullptr && version_) {
+        const RECT r = TwipsRect(*spec, dpi_);
+        ::SetWindowPos(version_, nullptr, 0, 0, std::max<int>(r.right - r.left, TextWidth(version_)),
+                       r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      break;
+    case FormPart::kTemplateText:
+      SetTextIfDifferent(format_, form_->FormatText());
+      break;
+    case FormPart::kAmPm: {
+      const int value = form_->AmPmValue();
+      ::SendMessageW(ampm_, BM_SETCHECK,
+                     value == 1 ? BST_CHECKED : value == 2 ? BST_INDETERMINATE : BST_UNCHECKED, 0);
+      break;
+    }
+    case FormPart::kRuleList: {
+      ::SendMessageW(ruleList_, WM_SETREDRAW, FALSE, 0);
+      ::SendMessageW(ruleList_, LB_RESETCONTENT, 0, 0);
+      for (const std::u16string& entry : form_->RuleEntries()) {
+        const std::wstring wide = ToWide(entry);
+        ::SendMessageW(ruleList_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+      }
+      ::SendMessageW(ruleList_, LB_SETCURSEL, static_cast<WPARAM>(form_->RuleSelection()), 0);
+      ::SendMessageW(ruleList_, WM_SETREDRAW, TRUE, 0);
+      ::InvalidateRect(ruleList_, nullptr, TRUE);
+      break;
+    }
+    case FormPart::kRuleInput:
+      SetTextIfDifferent(ruleInput_, form_->RuleInputText());
+      break;
+    case FormPart::kRuleButtons:
+      for (int i = 0; i < 4; ++i) {
+        HWND button = ruleButtons_[static_cast<std::size_t>(i)];
+        const bool enable = form_->RuleButtonEnabled(i);
+        // A disabled button cannot keep the focus: pass it on first.
+        if (!enable && ::GetFocus() == button) {
+          ::SetFocus(::GetNextDlgTabItem(window_.get(), button, FALSE));
+        }
+        ::EnableWindow(button, enable ? TRUE : FALSE);
+      }
+      break;
+    case FormPart::kSpeed:
+      if (track_) track_->Redraw();
+      break;
+    case FormPart::kTimer: {
+      const bool enabled = form_->TimerEnabled();
+      const auto interval = static_cast<UINT>(std::max<std::int32_t>(form_->TimerInterval(), 1));
+      if (enabled && (!timerRunning_ || interval != timerInterval_)) {
+        timerRunning_ = ::SetTimer(window_.get(), kTimerId, interval, nullptr) != 0;
+        timerInterval_ = interval;
+      } else if (!enabled && timerRunning_) {
+        ::KillTimer(window_.get(), kTimerId);
+        timerRunning_ = false;
+      }
+      break;
+    }
+    case FormPart::kMenuCheck:
+      // The menu is built when it pops up, with the check as it then stands.
+      break;
+  }
+  mirroring_ = wasMirroring;
+}
+
+bool OptionsWindow::IsVisible() { return ::IsWindowVisible(window_.get()) != FALSE; }
+
+bool OptionsWindow::SetVisible(bool visible) {
+  HWND window = window_.get();
+  changingState_ = true;
+  if (visible) {
+    int show = SW_SHOW;
+    if (pendingState_) {
+      show = *pendingState_ == WindowState::kMinimized   ? SW_SHOWMINIMIZED
+             : *pendingState_ == WindowState::kMaximized ? SW_SHOWMAXIMIZED
+                                                         : SW_SHOWNORMAL;
+      pendingState_.reset();
+    }
+    ::ShowWindow(window, show);
+  } else {
+    ::ShowWindow(window, SW_HIDE);
+  }
+  changingState_ = false;
+  return IsVisible() == visible;
+}
+
+WindowState OptionsWindow::GetWindowState() {
+  if (pendingState_ && !IsVisible()) return *pendingState_;
+  if (::IsIconic(window_.get())) return WindowState::kMinimized;
+  if (::IsZoomed(window_.get())) return WindowState::kMaximized;
+  return WindowState::kNormal;
+}
+
+bool OptionsWindow::SetWindowState(WindowState state) {
+  if (GetWindowState() == state) return true;
+  if (!IsVisible()) {
+    // ShowWindow would show it; the state is taken when it is next shown.
+    pendingState_ = state;
+    return true;
+  }
+  changingState_ = true;
+  ::ShowWindow(window_.get(), state == WindowState::kMinimized   ? SW_MINIMIZE
+                              : state == WindowState::kMaximized ? SW_MAXIMIZE
+                                                                 : SW_RESTORE);
+  changingState_ = false;
+  return GetWindowState() == state;
+}
+
+bool OptionsWindow::BringToFront() {
+  HWND window = window_.get();
+  ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  return ::SetForegroundWindow(window) != FALSE;
+}
+
+bool OptionsWindow::SetFocus() {
+  HWND target = focus_ != nullptr && ::IsWindowEnabled(focus_) ? focus_ : format_;
+  ::SetFocus(target);
+  HWND focused = ::GetFocus();
+  return focused == target || ::IsChild(target, focused);
+}
+
+void OptionsWindow::ShowMessageBox(std::u16string_view text, std::u16string_view title) {
+  const std::wstring wideText = ToWide(text);
+  const std::wstring wideTitle = ToWide(title);
+  ::MessageBoxW(window_.get(), wideText.c_str(), wideTitle.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void OptionsWindow::Beep() { ::MessageBeep(MB_OK); }
+
+int OptionsWindow::PopUpMenu(bool disableChecked) {
+  UniqueMenu menu(::CreatePopupMenu());
+  if (!menu) return -1;
+  std::vector<std::wstring> captions;
+  for (int i = 0; i < 3; ++i) {
+    const ControlSpec* item =
+        FindControl("mnuMenu(" + std::string(1, static_cast<char>('0' + i)) + ")");
+    captions.push_back(item != nullptr ? ToWide(item->caption) : std::wstring());
+    UINT flags = MF_STRING;
+    if (i == 0 && disableChecked) flags |= MF_CHECKED;
+    ::AppendMenuW(menu.get(), flags, static_cast<UINT_PTR>(i + 1), captions.back().c_str());
+  }
+  POINT at{};
+  ::GetCursorPos(&at);
+  // Without being in front the menu would not close when the user clicks
+  // elsewhere; the WM_NULL afterwards lets it go at once (a known shell quirk).
+  ::SetForegroundWindow(window_.get());
+  const int chosen = static_cast<int>(::TrackPopupMenuEx(
+      menu.get(), TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, window_.get(),
+      nullptr));
+  ::PostMessageW(window_.get(), WM_NULL, 0, 0);
+  return chosen >= 1 && chosen <= 3 ? chosen - 1 : -1;
+}
+
+void OptionsWindow::SetTrackPointer(TrackPointer pointer) {
+  if (track_) track_->SetPointer(pointer);
+}
+
+WindowHandle OptionsWindow::FormWindowHandle() { return FromHwnd(window_.get()); }
+
+void OptionsWindow::EndProcess() {
+  ended_ = true;
+  if (timerRunning_) ::KillTimer(window_.get(), kTimerId);
+  timerRunning_ = false;
+  // Wakes the loop, and ends a modal loop (message box, menu) that may be running.
+  ::PostQuitMessage(0);
+}
+
+}  // namespace stampix::win32

@@ -1,0 +1,199 @@
+#include "platform/win32/speed_track.h"
+
+
+#include "platform/win32/dpi.h"
+#include "platform/win32/native_handles.h"
+#include "platform/win32/wide_text.h"
+#include "ui/form1.h"
+
+namespace stampix::win32 {
+namespace {
+
+constexpr std::int16_t kLeft = 1, kRight = 2, kMiddle = 4;
+
+// Shift bits as Form1 takes them: 1 Shift, 2 Ctrl, 4 Alt.
+std::int16_t ShiftBits() {
+  std::int16_t bits = 0;
+  if (::GetKeyState(VK_SHIFT) < 0) bits |= 1;
+  if (::GetKeyState(VK_CONTROL) < 0) bits |= 2;
+  if (::GetKeyState(VK_MENU) < 0) bits |= 4;
+  return bits;
+}
+
+std::int16_t ButtonBits(WPARAM wParam) {
+  std::int16_t bits = 0;
+  if (wParam & MK_LBUTTON) bits |= kLeft;
+  if (wParam & MK_RBUTTON) bits |= kRight;
+  if (wParam & MK_MBUTTON) bits |= kMiddle;
+  return bits;
+}
+
+RECT TwipsRect(const ControlSpec& spec, UINT dpi) {
+  return RECT{TwipsToPixels(spec.left, dpi), TwipsToPixels(spec.top, dpi),
+              TwipsToPixels(spec.left + spec.width, dpi), TwipsToPixels(spec.top + spec.height, dpi)};
+}
+
+}  // namespace
+
+bool SpeedTrack::Register(HINSTANCE instance) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = Procedure;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = kClassName;
+  return ::RegisterClassExW(&windowClass) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+SpeedTrack::SpeedTrack(Form1& form, const ControlSpec& bar, const ControlSpec& readout)
+    : form_(form), bar_(bar), readout_(readout) {}
+
+HWND SpeedTrack::Create(HWND parent, int id, HINSTANCE instance) {
+  window_ = ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER,
+                              0, 0, 0, 0, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
+  return window_;
+}
+
+void SpeedTrack::SetPointer(TrackPointer pointer) {
+  pointer_ = pointer;
+  POINT cursor{};
+  // Change the pointer at once when it is over the track or the track holds the mouse.
+  if (::GetCursorPos(&cursor) &&
+      (::WindowFromPoint(cursor) == window_ || ::GetCapture() == window_)) {
+    ::SetCursor(::LoadCursorW(nullptr, pointer == TrackPointer::kSizeWestEast ? IDC_SIZEWE
+                                                                              : IDC_ARROW));
+  }
+}
+
+void SpeedTrack::Redraw() {
+  if (window_ != nullptr) ::InvalidateRect(window_, nullptr, FALSE);
+}
+
+LRESULT CALLBACK SpeedTrack::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    static_cast<SpeedTrack*>(create->lpCreateParams)->window_ = window;
+  }
+  auto* self = reinterpret_cast<SpeedTrack*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
+  return self->Handle(message, wParam, lParam);
+}
+
+float SpeedTrack::TwipsX(LPARAM lParam) const { return PixelsToTwips(GET_X_LPARAM(lParam), dpi_); }
+float SpeedTrack::TwipsY(LPARAM lParam) const { return PixelsToTwips(GET_Y_LPARAM(lParam), dpi_); }
+
+void SpeedTrack::MouseDown(std::int16_t button, WPARAM, LPARAM lParam) {
+  ::SetFocus(window_);
+  if (held_ == 0) ::SetCapture(window_);
+  held_ = static_cast<std::int16_t>(held_ | button);
+  form_.picSpeed_MouseDown(button, ShiftBits(), TwipsX(lParam), TwipsY(lParam));
+}
+
+void SpeedTrack::MouseUp(std::int16_t button, WPARAM, LPARAM lParam) {
+  if ((held_ & button) == 0) return;
+  held_ = static_cast<std::int16_t>(held_ & ~button);
+  if (held_ == 0 && ::GetCapture() == window_) ::ReleaseCapture();
+  form_.picSpeed_MouseUp(button, ShiftBits(), TwipsX(lParam), TwipsY(lParam));
+}
+
+LRESULT SpeedTrack::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      MouseDown(kLeft, wParam, lParam);
+      return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      MouseDown(kRight, wParam, lParam);
+      return 0;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      MouseDown(kMiddle, wParam, lParam);
+      return 0;
+    case WM_LBUTTONUP:
+      MouseUp(kLeft, wParam, lParam);
+      return 0;
+    case WM_RBUTTONUP:
+      MouseUp(kRight, wParam, lParam);
+      return 0;
+    case WM_MBUTTONUP:
+      MouseUp(kMiddle, wParam, lParam);
+      return 0;
+    case WM_MOUSEMOVE:
+      form_.picSpeed_MouseMove(ButtonBits(wParam), ShiftBits(), TwipsX(lParam), TwipsY(lParam));
+      return 0;
+    case WM_CAPTURECHANGED:
+      // The release went elsewhere (another window took the mouse): end the
+      // drag as if it had come here, or the bar would follow a free pointer.
+      if (held_ != 0 && reinterpret_cast<HWND>(lParam) != window_) {
+        const std::int16_t held = held_;
+        held_ = 0;
+        form_.picSpeed_MouseUp(held, ShiftBits(), 0, 0);
+      }
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) == HTCLIENT) {
+        ::SetCursor(::LoadCursorW(nullptr, pointer_ == TrackPointer::kSizeWestEast ? IDC_SIZEWE
+                                                                                   : IDC_ARROW));
+        return TRUE;
+      }
+      break;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS;
+    case WM_KEYDOWN:
+      form_.picSpeed_KeyDown(static_cast<std::int16_t>(wParam), ShiftBits());
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      Redraw();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      Paint();
+      return 0;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(window_, message, wParam, lParam);
+}
+
+void SpeedTrack::Paint() {
+  PAINTSTRUCT paint{};
+  const HDC target = ::BeginPaint(window_, &paint);
+  RECT client{};
+  ::GetClientRect(window_, &client);
+
+  // Drawn off screen first: a drag repaints at every mouse move.
+  const MemoryDc memory(target);
+  const HDC dc = memory.get();
+  const UniqueBitmap bitmap(::CreateCompatibleBitmap(target, client.right, client.bottom));
+  {
+    const ScopedSelection useBitmap(dc, bitmap.get());
+    ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_WINDOW));
+    RECT barRect = TwipsRect(bar_, dpi_);
+    barRect.right = barRect.left + TwipsToPixels(static_cast<int>(form_.SpeedBarWidth()), dpi_);
+    ::FillRect(dc, &barRect, ::GetSysColorBrush(COLOR_HIGHLIGHT));
+
+    RECT textRect = TwipsRect(readout_, dpi_);
+    const std::wstring readout = ToWide(form_.SpeedReadout());
+    const ScopedSelection useFont(dc, font_);
+    ::SetBkMode(dc, TRANSPARENT);
+    // lblSpeed is a disabled label: its text is drawn greyed, as such labels are.
+    ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
+    ::DrawTextW(dc, readout.c_str(), static_cast<int>(readout.size()), &textRect,
+                DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+
+    if (::GetFocus() == window_) {
+      RECT focus = client;
+      ::InflateRect(&focus, -1, -1);
+      ::DrawFocusRect(dc, &focus);
+    }
+    ::BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+  }
+  ::EndPaint(window_, &paint);
+}
+
+}  // namespace stampix::win32

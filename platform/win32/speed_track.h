@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/form_host.h"
+#include "platform/win32/windows_api.h"
+#include "ui/layout.h"
+
+namespace stampix {
+class Form1;
+}
+
+namespace stampix::win32 {
+
+// picSpeed: a track with the bar shpSpeed and the readout lblSpeed drawn on
+// it. Mouse and keys go to Form1's picSpeed handlers; the mouse is captured
+// for the whole of a drag, so positions beyond the ends arrive too.
+class SpeedTrack {
+ public:
+  static constexpr const wchar_t* kClassName = L"Quillon.Stampix.SpeedTrack";
+  static bool Register(HINSTANCE instance);
+
+  SpeedTrack(Form1& form, const ControlSpec& bar, const ControlSpec& readout);
+  SpeedTrack(const SpeedTrack&) = delete;
+  SpeedTrack& operator=(const SpeedTrack&) = delete;
+
+  // Creates the child window; it belongs to its parent, which destroys it.
+  HWND Create(HWND parent, int id, HINSTANCE instance);
+  HWND window() const { return window_; }
+
+  void SetDpi(UINT dpi) { dpi_ = dpi; }
+  void SetFont(HFONT font) { font_ = font; }
+  void SetPointer(TrackPointer pointer);
+  // The bar or the readout changed.
+  void Redraw();
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void Paint();
+  void MouseDown(std::int16_t button, WPARAM wParam, LPARAM lParam);
+  void MouseUp(std::int16_t button, WPARAM wParam, LPARAM lParam);
+  float TwipsX(LPARAM lParam) const;
+  float TwipsY(LPARAM lParam) const;
+
+  Form1& form_;
+  const ControlSpec& bar_;
+  const ControlSpec& readout_;
+  HWND window_ = nullptr;
+  UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+  HFONT font_ = nullptr;
+  TrackPointer pointer_ = TrackPointer::kDefault;
+  // Buttons pressed on the track and not yet released.
+  std::int16_t held_ = 0;
+};
+
+}  // namespace stampix::win32
