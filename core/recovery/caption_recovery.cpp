@@ -1,5 +1,7 @@
 #include "core/recovery/caption_recovery.h"
 
+#include <algorithm>
+
 #include "core/recovery/caption_record.h"
 #include "core/recovery/stamp_pattern.h"
 
@@ -9,7 +11,9 @@ namespace {
 std::u16string ReadCaption(WindowText& windows, WindowHandle window) {
   const std::int32_t length = windows.GetWindowTextLength(window);
   if (length <= 0) return {};
-  return windows.GetWindowText(window, length + 1);
+  std::u16string caption = windows.GetWindowText(window, length + 1);
+  caption.resize(std::min(caption.find(u'\0'), caption.size()));
+  return caption;
 }
 
 }  // namespace

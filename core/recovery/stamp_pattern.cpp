@@ -166,9 +166,14 @@ bool StampPattern::Matches(std::u16string_view caption) const {
     for (std::size_t at : ends) {
       const std::u16string_view rest = caption.substr(at);
       switch (atom.kind) {
-        case Atom::Kind::kLiteral:
+        case Atom::Kind::kLiteral: {
+          // A window's caption ends at its first NUL, so a stamp with one
+          // shows only what came before it.
+          const std::u16string_view shown = std::u16string_view(atom.literal).substr(0, atom.literal.find(u'\0'));
+          if (shown.size() < atom.literal.size() && rest == shown) return true;
           if (rest.starts_with(atom.literal)) next.push_back(at + atom.literal.size());
           break;
+        }
         case Atom::Kind::kDigits: {
           int count = 0;
           while (count < atom.maxDigits && count < static_cast<int>(rest.size()) && IsDigit(rest[count])) {

@@ -11,6 +11,8 @@
 namespace stampix {
 namespace {
 
+using namespace std::string_literals;
+
 // A locale unlike the English one: longer separators and designators, month
 // names where one is a prefix of another.
 LocaleTexts OddLocale() {
@@ -54,6 +56,8 @@ std::vector<Inputs> InputCases() {
       {"dollars around tokens", {u"$$tt$ttt$d$c$", {u"a>>>b>>>c"}, false, u"/tmp$"}, u"banana"},
       {"directory ends the caption token", {u"$pc $c", {}, false, u"/srv/x$"}, u"own"},
       {"no token at all", {u"fixed", {}, false, u"/"}, u"Editor"},
+      {"NUL in the template", {u"$tt$c\0 - $c"s, {}, false, u"/"}, u"Editor"},
+      {"rule that puts in a NUL", {u"$c - $t", {u"d>>>\0"s}, false, u"/"}, u"Editor"},
       {"empty template", {u"", {}, false, u"/"}, u"Editor"},
   };
 }
@@ -79,6 +83,8 @@ TEST(StampPatternTest, RecognisesEveryCompositionWhateverTheClock) {
           SCOPED_TRACE(testing::Message() << c.name << ", ampm " << ampm << ", hour " << now.hour
                                           << ", month " << now.month);
           EXPECT_TRUE(pattern.Matches(composed));
+          // What a window shows of it: up to the first NUL.
+          EXPECT_TRUE(pattern.Matches(composed.substr(0, composed.find(u'\0'))));
         }
       }
     }
