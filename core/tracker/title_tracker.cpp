@@ -56,6 +56,13 @@ void TitleTracker::WriteBackOwnCaption() {
   if (targetIdentity_ != 0 && windows_.WindowIdentity(hWndTarget_) != targetIdentity_) {
     return;
   }
+  // A caption its program set since our last write is the window's own now;
+  // writing the remembered one would clobber it.
+  ReadCaption(hWndTarget_, restoreScratch_);
+  if (restoreScratch_ != newCaption_) {
+    oldCaption_.swap(restoreScratch_);
+    return;
+  }
   windows_.SetWindowText(hWndTarget_, oldCaption_);
   ReadCaption(hWndTarget_, oldCaption_);
 }

@@ -61,6 +61,7 @@ class TitleTracker {
   std::u16string oldCaption_;
   std::u16string newCaption_;
   std::array<std::u16string, 3> slots_;
+  std::u16string restoreScratch_;
 };
 
 }  // namespace stampix

@@ -270,18 +270,14 @@ TEST_F(TrackerTest, RestoreIntoClosedTargetChangesNoWindow) {
   EXPECT_EQ(tracker.hWndTarget(), b);
 }
 
-// A closed target's handle now names a stranger's window. With identities
-// the stranger keeps its caption; without them the tracker cannot tell.
-TEST_F(TrackerTest, ReusedHandleReceivesOldCaptionOnlyWhenIdentityIsUnknown) {
-  struct Case {
-    bool identities;
-    std::u16string strangerAfter;
-  };
-  const Case cases[] = {{true, u"Stranger"}, {false, u"Report - Editor"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.identities);
+// A closed target's handle now names a stranger's window, which keeps its
+// caption: its identity differs, and without identities it does not show our
+// stamp.
+TEST_F(TrackerTest, ReusedHandleKeepsTheStrangersCaption) {
+  for (const bool identities : {true, false}) {
+    SCOPED_TRACE(identities);
     SimulatedDesktop desk;
-    desk.SetReportsIdentities(c.identities);
+    desk.SetReportsIdentities(identities);
     TitleTracker tracker2(desk);
     const WindowHandle a = desk.AddWindow(u"Report - Editor");
     const WindowHandle b = desk.AddWindow(u"Notes");
@@ -293,8 +289,28 @@ TEST_F(TrackerTest, ReusedHandleReceivesOldCaptionOnlyWhenIdentityIsUnknown) {
 
     desk.SetForeground(b);
     tracker2.Tick(fixString);
-    EXPECT_EQ(desk.Caption(a), c.strangerAfter);
+    EXPECT_EQ(desk.Caption(a), u"Stranger");
   }
+}
+
+// The program retitles its stamped window and focus moves before the next
+// tick: the restore must not put the stale caption back over the new one.
+TEST_F(TrackerTest, CaptionSetBetweenLastTickAndRestoreIsKept) {
+  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
+  const WindowHandle b = desktop.AddWindow(u"Notes");
+  StampWindow(a);
+  desktop.SetCaption(a, u"Summary - Editor");
+
+  desktop.SetForeground(b);
+  Tick();
+  EXPECT_EQ(desktop.Caption(a), u"Summary - Editor");
+  EXPECT_EQ(desktop.CountersOf(a).writes, 1);
+
+  StampWindow(a);
+  desktop.SetCaption(a, u"Draft - Editor");
+  tracker.ReleaseTarget();
+  EXPECT_EQ(desktop.Caption(a), u"Draft - Editor");
+  EXPECT_EQ(tracker.OldCaption(), u"Draft - Editor");
 }
 
 // Also when the stranger happens to carry the closed target's own caption.
@@ -335,7 +351,8 @@ TEST_F(TrackerTest, TickMakesFewWindowCalls) {
   const Case cases[] = {
       {"steady", false, false, 1, 1, 0},
       {"stamping", true, false, 2, 2, 1},
-      {"focus change", false, true, 2, 2, 1},
+      // The restore first checks that the window still shows our stamp.
+      {"focus change", false, true, 3, 3, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
