@@ -77,6 +77,11 @@ OptionsWindow::OptionsWindow(const QString& aboutNote) : QWidget(nullptr) {
   setWindowTitle(ToQString(kWindowCaption));
   setWindowIcon(WindowIcon());
   setFixedSize(Px(kClientWidth), Px(kClientHeight));
+  // The layout was drawn for an 8-point sans serif as the window's font.
+  QFont base = font();
+  base.setFamilies(FamiliesFor(QStringLiteral("Arial")));
+  base.setPointSizeF(8.0);
+  setFont(base);
   BuildControls(aboutNote);
   timer1_.setTimerType(Qt::PreciseTimer);
 }
@@ -139,6 +144,8 @@ void OptionsWindow::BuildControls(const QString& aboutNote) {
       case ControlKind::kListBox:
         lstRemove_ = new QListWidget(this);
         lstRemove_->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Long entries are cut at the edge, as the layout expects.
+        lstRemove_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         widget = lstRemove_;
         break;
       case ControlKind::kButton: {
@@ -159,6 +166,11 @@ void OptionsWindow::BuildControls(const QString& aboutNote) {
     }
     widget->setGeometry(Geometry(spec));
     widget->setFont(FontFor(spec.font, font()));
+    if (spec.kind == ControlKind::kLabel && widget->sizeHint().width() > widget->width()) {
+      // Substitute fonts run a little wider than the originals: a label
+      // grows into the free space beside it rather than losing its end.
+      widget->resize(widget->sizeHint().width(), widget->height());
+    }
     widget->setEnabled(spec.enabled);
     if (!spec.tooltip.empty()) {
       widget->setToolTip(ToQString(spec.tooltip));

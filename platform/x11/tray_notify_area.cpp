@@ -85,8 +85,14 @@ bool TrayNotifyArea::ShellNotifyIcon(TrayAction action, const NotifyIconDataA& d
       if (!icon_ || data.uID != iconId_) {
         return false;
       }
-      icon_->hide();
-      icon_.reset();
+      if (delivering_) {
+        // Asked from inside the icon's own click (the menu's Exit): Qt is
+        // still in that icon's event handler, which hiding would delete.
+        retired_ = std::move(icon_);
+        QMetaObject::invokeMethod(&lifetime_, [this] { retired_.reset(); }, Qt::QueuedConnection);
+      } else {
+        icon_.reset();
+      }
       return true;
   }
   return false;
@@ -124,8 +130,10 @@ void TrayNotifyArea::Deliver(QSystemTrayIcon::ActivationReason reason) {
       return;  // the middle button: no command
   }
   std::int32_t result = 0;
+  delivering_ = true;
   form_->Msghook1_Message(static_cast<std::int32_t>(kTrayCallbackMessage), static_cast<std::int32_t>(iconId_),
                           mouse, result);
+  delivering_ = false;
 }
 
 }  // namespace stampix

@@ -40,6 +40,9 @@ class TrayNotifyArea final : public NotifyArea {
   QIcon disabled_;
   QIcon window_;
   std::unique_ptr<QSystemTrayIcon> icon_;
+  std::unique_ptr<QSystemTrayIcon> retired_;  // deleted once its click handler is done
+  bool delivering_ = false;
+  QObject lifetime_;  // drops the queued deletion if this object goes first
   std::uint32_t iconId_ = 0;
   WindowHandle hookWindow_ = 0;
   bool hookWatched_ = false;

@@ -1,0 +1,176 @@
+# Shared by the end-to-end tests: a private X server with a window manager,
+# xterm windows as targets, the real stampix binary, checks from outside.
+# Source it, then call e2e_begin. Every process started here is stopped by
+# its PID when the script exits.
+set -euo pipefail
+
+E2E_PIDS=()
+E2E_DIR=""
+STAMPIX_PID=""
+
+e2e_log() { echo "[$(date +%H:%M:%S.%N | cut -c1-12)] $*" >&2; }
+
+e2e_fail() {
+  e2e_log "FAIL: $*"
+  if [ -n "$E2E_DIR" ] && [ -f "$E2E_DIR/stampix.log" ]; then
+    e2e_log "stampix output:"
+    sed 's/^/    /' "$E2E_DIR/stampix.log" >&2 || true
+  fi
+  exit 1
+}
+
+e2e_cleanup() {
+  local i
+  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+    kill "${E2E_PIDS[i]}" 2>/dev/null || true
+  done
+  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+    wait "${E2E_PIDS[i]}" 2>/dev/null || true
+  done
+  [ -n "$E2E_DIR" ] && rm -rf "$E2E_DIR"
+}
+
+# wait_until SECONDS DESCRIPTION COMMAND...: polls COMMAND until it
+# succeeds; fails the test when the deadline passes.
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "timed out waiting for: $what"
+    sleep 0.05
+  done
+}
+
+# Remembers a background process for the cleanup.
+e2e_track() { E2E_PIDS+=("$1"); }
+
+e2e_begin() {
+  : "${STAMPIX_BIN:?STAMPIX_BIN must name the stampix binary}"
+  for tool in Xvfb openbox xterm xdotool xprop; do
+    command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux)"
+  done
+  E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/stampix-e2e.XXXXXX")
+  trap e2e_cleanup EXIT
+  mkdir -m 0700 "$E2E_DIR/run"
+  mkdir "$E2E_DIR/config"
+  export XDG_RUNTIME_DIR="$E2E_DIR/run" XDG_CONFIG_HOME="$E2E_DIR/config"
+  export LANG=C.UTF-8 LC_ALL=C.UTF-8
+  unset WAYLAND_DISPLAY XDG_SESSION_TYPE SESSION_MANAGER
+  SETTINGS_FILE="$XDG_CONFIG_HOME/Quillon/Stampix.ini"
+
+  # Xvfb picks a free display itself and writes its number to fd 3.
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$E2E_DIR/display" 2>"$E2E_DIR/xvfb.log" &
+  e2e_track $!
+  wait_until 20 "Xvfb to start" grep -q '[0-9]' "$E2E_DIR/display"
+  export DISPLAY=":$(tr -dc 0-9 <"$E2E_DIR/display")"
+
+  openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+  e2e_track $!
+  wait_until 20 "openbox to manage the screen" root_has _NET_SUPPORTING_WM_CHECK
+}
+
+root_has() { xprop -root "$1" | grep -q '# 0x'; }
+
+# trayer as the notification area; returns once it owns the tray selection.
+start_trayer() {
+  trayer --edge top --align right --widthtype pixel --width 120 --height 24 --SetDockType true \
+    >"$E2E_DIR/trayer.log" 2>&1 &
+  e2e_track $!
+  TRAYER_PID=$!
+  wait_until 20 "trayer's panel" xdotool search --class trayer
+}
+
+window_of_pid() { xdotool search --pid "$1" 2>/dev/null | head -n1 | grep .; }
+
+# start_xterm TITLE [SHELL-COMMAND]: a target window; sets XTERM_PID and
+# XTERM_WINDOW (decimal id).
+start_xterm() {
+  local title=$1 command=${2:-sleep 600}
+  xterm -T "$title" -geometry 60x10 -e sh -c "$command" >/dev/null 2>&1 &
+  XTERM_PID=$!
+  e2e_track "$XTERM_PID"
+  wait_until 20 "xterm '$title' to map" window_of_pid "$XTERM_PID"
+  XTERM_WINDOW=$(window_of_pid "$XTERM_PID")
+}
+
+start_stampix() {
+  "$STAMPIX_BIN" "$@" >>"$E2E_DIR/stampix.log" 2>&1 &
+  STAMPIX_PID=$!
+  e2e_track "$STAMPIX_PID"
+}
+
+stampix_alive() { kill -0 "$STAMPIX_PID" 2>/dev/null; }
+
+# Waits for stampix to end by itself and checks its exit code.
+wait_stampix_exit() {
+  local expected=${1:-0}
+  wait_until 20 "stampix to end" not_alive "$STAMPIX_PID"
+  local code=0
+  wait "$STAMPIX_PID" || code=$?
+  [ "$code" -eq "$expected" ] || e2e_fail "stampix ended with $code, expected $expected"
+}
+
+not_alive() { ! kill -0 "$1" 2>/dev/null; }
+
+activate() {
+  xdotool windowactivate "$1" >/dev/null 2>&1 || true
+  wait_until 10 "window $1 to be active" is_active "$1"
+}
+
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# The title as the window manager shows it (_NET_WM_NAME, else WM_NAME).
+title_of() { xdotool getwindowname "$1"; }
+
+title_is() { [ "$(title_of "$1")" = "$2" ]; }
+
+# TITLE - hh:mm:ss, the default template.
+TIME_RE='[0-9]{2}:[0-9]{2}:[0-9]{2}'
+is_stamped() { title_of "$1" | grep -Eqx -- "$(regex_quote "$2") - $TIME_RE"; }
+regex_quote() { printf '%s' "$1" | sed 's/[][\.*^$?+(){}|/]/\\&/g'; }
+
+# The raw bytes and type of one property, as xprop prints them in hex.
+property_bytes() { xprop -id "$1" -f "$2" 8x "$2"; }
+
+settings_has() { grep -q -- "$1" "$SETTINGS_FILE"; }
+
+# The options window: the top-level of stampix's process titled Stampix.
+options_window_visible() { xdotool search --onlyvisible --pid "$STAMPIX_PID" --name '^Stampix$' | grep -q .; }
+
+# Screenshot for a look by hand, when STAMPIX_E2E_SHOTS names a folder.
+screenshot() {
+  if [ -n "${STAMPIX_E2E_SHOTS:-}" ] && command -v import >/dev/null; then
+    mkdir -p "$STAMPIX_E2E_SHOTS"
+    import -window root "$STAMPIX_E2E_SHOTS/$1.png"
+  fi
+}
+
+not_in_settings() { ! grep -q -- "$1" "$SETTINGS_FILE" 2>/dev/null; }
+
+# For wait_until: conditions that must be evaluated anew on every poll.
+bytes_are() { [ "$(property_bytes "$1" "$2")" = "$3" ]; }
+lines_at_least() { [ "$(grep -c -- "$2" "$1" 2>/dev/null)" -ge "$3" ]; }
+
+# Stampix's tray icon: Qt's XEmbed window, which trayer reparents into a
+# socket of its panel (stampix's other windows are children of the root).
+docked_icon() {
+  local w
+  for w in $(xdotool search --class stampix 2>/dev/null); do
+    if xwininfo -tree -id "$w" 2>/dev/null | grep 'Parent window id:' | grep -vq 'the root window'; then
+      echo "$w"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# Qt's pop-up menu: a visible override-redirect window of stampix's process
+# without a title.
+menu_open() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$STAMPIX_PID" 2>/dev/null); do
+    xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && return 0
+  done
+  return 1
+}

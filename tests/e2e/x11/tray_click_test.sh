@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The icon docks in trayer. A left click switches stamping off (the caption
+# comes back at once) and on again; a double click shows the options window;
+# the right button's menu ends the program with "E&xit".
+source "$(dirname "$0")/lib.sh"
+e2e_begin
+start_trayer
+
+start_xterm "Target"; target=$XTERM_WINDOW
+start_stampix
+wait_until 15 "the icon docked in trayer" docked_icon
+icon=$(docked_icon)
+
+activate "$target"
+wait_until 15 "stamping on" is_stamped "$target" Target
+screenshot tray
+
+xdotool mousemove --window "$icon" 4 4 click 1
+wait_until 10 "the caption back after the click" title_is "$target" "Target"
+activate "$target"
+# Clicked apart by more than the double-click distance, so that Qt does
+# not take the second click for the end of a double click.
+xdotool mousemove --window "$icon" 18 18 click 1
+wait_until 10 "stamping on after the second click" is_stamped "$target" Target
+
+xdotool mousemove --window "$icon" 10 10 click --repeat 2 --delay 40 1
+wait_until 10 "the double click showing the window" options_window_visible
+
+xdotool mousemove --window "$icon" 10 10 click 3
+wait_until 10 "the menu open" menu_open
+xdotool key x
+wait_stampix_exit 0
+title_is "$target" "Target" || e2e_fail "caption after Exit: $(title_of "$target")"
+docked_icon && e2e_fail "the icon stayed after Exit"
+e2e_log "ok"
