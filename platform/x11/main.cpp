@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,15 +120,32 @@ int main(int argc, char** argv) {
   QObject::connect(&app, &QGuiApplication::commitDataRequest, [&](QSessionManager&) { shutDown(); });
   QObject::connect(&app, &QCoreApplication::aboutToQuit, shutDown);
 
-  // Our own connection to the server: when it breaks the settings are
-  // still saved before the program ends.
+  // When the X server goes away the settings are still saved. Either our
+  // own connection reports it first, or Qt's xcb plugin does and calls
+  // exit(1) at once, which leaves only an atexit handler to run in.
+  const auto serverGone = [&form, &window] {
+    if (!window.ended()) {
+      std::fputs("stampix: the X server went away\n", stderr);
+      std::int16_t cancel = 0;
+      form.Form_QueryUnload(cancel, 0);
+    }
+  };
   QSocketNotifier xcbReadable(windowText.ConnectionFd(), QSocketNotifier::Read);
   QObject::connect(&xcbReadable, &QSocketNotifier::activated, [&] {
     if (!windowText.PumpEvents()) {
       xcbReadable.setEnabled(false);
-      shutDown();
+      serverGone();
+    }
+  });
+  static std::function<void()> shutDownAtExit;
+  shutDownAtExit = serverGone;
+  std::atexit([] {
+    if (shutDownAtExit) {
+      shutDownAtExit();
     }
   });
 
-  return app.exec();
+  const int code = app.exec();
+  shutDownAtExit = nullptr;
+  return windowText.ConnectionBroken() ? 1 : code;
 }

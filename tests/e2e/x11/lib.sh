@@ -61,7 +61,8 @@ e2e_begin() {
 
   # Xvfb picks a free display itself and writes its number to fd 3.
   Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$E2E_DIR/display" 2>"$E2E_DIR/xvfb.log" &
-  e2e_track $!
+  XVFB_PID=$!
+  e2e_track "$XVFB_PID"
   wait_until 20 "Xvfb to start" grep -q '[0-9]' "$E2E_DIR/display"
   export DISPLAY=":$(tr -dc 0-9 <"$E2E_DIR/display")"
 
