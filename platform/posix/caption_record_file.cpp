@@ -1,0 +1,104 @@
+#include "platform/posix/caption_record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace stampix {
+namespace {
+
+// Far above any record we write; a bigger file is not ours.
+constexpr off_t kMaxRecordBytes = 64 * 1024 * 1024;
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // close() reports write errors some file systems only notice then.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<CaptionRecordFile> CaptionRecordFile::ForDisplay(const char* runtimeDir, const char* display) {
+  if (runtimeDir == nullptr || runtimeDir[0] != '/') return std::nullopt;
+  std::string name = "stampix-captions-";
+  for (const char* c = display != nullptr ? display : ""; *c != 0; ++c) {
+    const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ||
+                       *c == '.' || *c == '-';
+    name.push_back(plain ? *c : '_');
+  }
+  return CaptionRecordFile(std::string(runtimeDir) + "/" + name);
+}
+
+CaptionRecordStore::ReadResult CaptionRecordFile::Read() {
+  Fd fd(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) {
+    return {errno == ENOENT ? ReadStatus::kAbsent : ReadStatus::kFailed, {}};
+  }
+  struct stat st {};
+  // Only a plain file of our own, as we write it, is trusted.
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+      (st.st_mode & 077) != 0 || st.st_size > kMaxRecordBytes) {
+    return {ReadStatus::kFailed, {}};
+  }
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return {ReadStatus::kFailed, {}};
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (static_cast<off_t>(bytes.size()) > kMaxRecordBytes) return {ReadStatus::kFailed, {}};
+  }
+  return {ReadStatus::kRead, std::move(bytes)};
+}
+
+bool CaptionRecordFile::Write(std::string_view bytes) {
+  const std::string temporary = path_ + ".new";
+  // A leftover of a run killed mid-write is ours to replace.
+  if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return false;
+  Fd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (fd.get() < 0) return false;
+  // The umask cannot widen 0600, but a narrower one must not hide it from us.
+  const bool written = ::fchmod(fd.get(), 0600) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  if (!fd.Close() || !written || std::rename(temporary.c_str(), path_.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool CaptionRecordFile::Clear() { return ::unlink(path_.c_str()) == 0 || errno == ENOENT; }
+
+}  // namespace stampix
