@@ -30,16 +30,6 @@ WallClock ReadWallClock() {
   return clock;
 }
 
-void AppendCodePoint(std::u16string& out, char32_t cp) {
-  if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
-  } else {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  }
-}
-
 }  // namespace
 
 std::u16string DecodeLocaleText(std::string_view bytes) {
@@ -59,7 +49,7 @@ std::u16string DecodeLocaleText(std::string_view bytes) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
       out.push_back(u'\uFFFD');
     } else {
-      AppendCodePoint(out, cp);
+      AppendUtf16(out, cp);
     }
     i += used == 0 ? 1 : used;  // an embedded NUL counts one byte
   }
