@@ -11,11 +11,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "core/recovery/caption_journal.h"
+#include "core/recovery/caption_recovery.h"
 #include "core/text/utf8.h"
+#include "platform/posix/caption_record_file.h"
 #include "platform/posix/posix_clock_source.h"
 #include "platform/x11/ini_settings_store.h"
 #include "platform/x11/lock_file_instance_check.h"
@@ -38,6 +42,24 @@ bool RunningOnWayland() {
   const char* session = std::getenv("XDG_SESSION_TYPE");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (session != nullptr && std::strcmp(session, "wayland") == 0) || (wayland != nullptr && wayland[0] != 0);
+}
+
+void ReportRecovery(const stampix::RecoveryReport& report, const std::string& path) {
+  using Outcome = stampix::RecoveryReport::Outcome;
+  if (report.outcome == Outcome::kUnreadable) {
+    std::fprintf(stderr, "stampix: cannot read the caption record %s\n", path.c_str());
+  } else if (report.outcome == Outcome::kJunk) {
+    std::fprintf(stderr, "stampix: the caption record %s was not a record; removed\n", path.c_str());
+  } else if (report.restored > 0 || report.writeFailed > 0) {
+    std::fprintf(stderr, "stampix: gave %d window(s) their own title back after an unclean end\n",
+                 report.restored);
+    if (report.writeFailed > 0) {
+      std::fprintf(stderr, "stampix: %d window(s) refused their own title back\n", report.writeFailed);
+    }
+  }
+  if (!report.cleared && report.outcome != Outcome::kUnreadable) {
+    std::fprintf(stderr, "stampix: cannot remove the caption record %s\n", path.c_str());
+  }
 }
 
 std::u16string DecimalSeparator() {
@@ -99,14 +121,42 @@ int main(int argc, char** argv) {
     commandLine += u" /noicon";
   }
 
+  // While a window is stamped, the record lets the next start undo the stamp
+  // should this process be killed.
+  std::optional<stampix::CaptionRecordFile> records =
+      stampix::CaptionRecordFile::ForDisplay(std::getenv("XDG_RUNTIME_DIR"), std::getenv("DISPLAY"));
+  stampix::Form1* stamping = nullptr;
+  std::optional<stampix::CaptionJournal> journal;
+  if (records) {
+    journal.emplace(
+        *records,
+        [&] {
+          return stampix::StampInputs{stamping->FormatText(), stamping->RuleEntries(), stamping->AmPmValue() == 1,
+                                      clock.CurrentDirectory()};
+        },
+        [&](std::string_view what) {
+          std::fprintf(stderr, "stampix: %.*s %s\n", static_cast<int>(what.size()), what.data(),
+                       records->path().c_str());
+        });
+  } else {
+    std::fputs("stampix: XDG_RUNTIME_DIR is not set: titles left stamped by a killed run cannot be mended\n",
+               stderr);
+  }
+
   stampix::FormServices services{windowText, clock, settings, tray, window, instance, commandLine,
                                  DecimalSeparator(), &window};
+  services.targetObserver = journal ? &*journal : nullptr;
   stampix::Form1 form(std::move(services));
+  stamping = &form;
   window.Bind(&form);
   tray.Bind(&form);
 
   if (!form.Form_Load()) {
     return 0;  // a second launch: the running instance was asked to show itself
+  }
+  // Only the one running instance, before its first tick.
+  if (records) {
+    ReportRecovery(stampix::RecoverCaptions(windowText, *records, clock.Locale()), records->path());
   }
 
   // Every way out runs the shut-down handler once.
@@ -123,11 +173,13 @@ int main(int argc, char** argv) {
   // When the X server goes away the settings are still saved. Either our
   // own connection reports it first, or Qt's xcb plugin does and calls
   // exit(1) at once, which leaves only an atexit handler to run in.
-  const auto serverGone = [&form, &window] {
+  const auto serverGone = [&form, &window, &journal] {
     if (!window.ended()) {
       std::fputs("stampix: the X server went away\n", stderr);
       std::int16_t cancel = 0;
       form.Form_QueryUnload(cancel, 0);
+      // Its windows went with it; the record names none of them any more.
+      if (journal) journal->Clear();
     }
   };
   QSocketNotifier xcbReadable(windowText.ConnectionFd(), QSocketNotifier::Read);
@@ -147,5 +199,7 @@ int main(int argc, char** argv) {
 
   const int code = app.exec();
   shutDownAtExit = nullptr;
+  // The shut-down has given the target its own caption back.
+  if (journal) journal->Clear();
   return windowText.ConnectionBroken() ? 1 : code;
 }
