@@ -19,12 +19,11 @@ e2e_fail() {
   exit 1
 }
 
+# Last started first, each waited for, so that the X server goes last.
 e2e_cleanup() {
   local i
   for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
     kill "${E2E_PIDS[i]}" 2>/dev/null || true
-  done
-  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
     wait "${E2E_PIDS[i]}" 2>/dev/null || true
   done
   [ -n "$E2E_DIR" ] && rm -rf "$E2E_DIR"
