@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryFile>
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -204,12 +205,18 @@ bool IniSettingsStore::DeleteSection() {
 }
 
 bool IniSettingsStore::ReplaceSection(const SettingEntries& entries) {
-  return Rewrite([&](Section& section) {
+  const bool saved = Rewrite([&](Section& section) {
     section.clear();
     for (const auto& [key, value] : entries) {
       section.insert_or_assign(key, value);
     }
   });
+  // The save at the end is the only caller; the user learns that this
+  // run's options are lost while the previous file stays as it was.
+  if (!saved) {
+    std::fprintf(stderr, "stampix: could not save the settings to %s\n", QFile::encodeName(path_).constData());
+  }
+  return saved;
 }
 
 }  // namespace stampix
