@@ -56,5 +56,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     ::AllowSetForegroundWindow(ASFW_ANY);
     return 0;
   }
-  return window.Run();
+  const int code = window.Run();
+  // A caption given back to a program that was busy at that moment.
+  windowText.FinishLateWrites(std::chrono::seconds(3));
+  return code;
 }

@@ -46,10 +46,16 @@ bool Win32WindowText::SetWindowText(WindowHandle window, const std::u16string& t
   const HWND hwnd = ToHwnd(window);
   const auto* wide = reinterpret_cast<const wchar_t*>(text.c_str());
   if (OwnedByThisProcess(hwnd)) return ::SetWindowTextW(hwnd, wide) != FALSE;
+  late_.Forget(hwnd);
   DWORD_PTR accepted = FALSE;
+  ::SetLastError(ERROR_SUCCESS);
   const LRESULT delivered =
       ::SendMessageTimeoutW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide),
                             SMTO_ABORTIFHUNG | SMTO_NORMAL, kWriteTimeoutMs, &accepted);
+  if (delivered == 0 && ::GetLastError() == ERROR_TIMEOUT) {
+    // The system cancels a message the program did not pick up in time.
+    late_.Deliver(hwnd, reinterpret_cast<const wchar_t*>(text.c_str()));
+  }
   return delivered != 0 && accepted != FALSE;
 }
 

@@ -1,0 +1,139 @@
+# Shared by the end-to-end tests: sourced with E2E_STATE, STAMPIX_EXE,
+# E2E_HELPER and TRAY_ICON_DIR set by CTest. Every process a test starts is
+# recorded and stopped by its PID when the test ends.
+set -euo pipefail
+
+export DISPLAY=$(cat "$E2E_STATE/display.name")
+export WINEPREFIX=$E2E_STATE/prefix
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+work=$(mktemp -d "$E2E_STATE/test.XXXXXX")
+started_pids=()
+stampix_pid=""
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+note() { echo "-- $*"; }
+
+# wait_for SECONDS DESCRIPTION COMMAND...: polls until COMMAND succeeds.
+wait_for() {
+  local limit=$1 what=$2
+  local end=$((SECONDS + limit))
+  shift 2
+  until "$@"; do
+    ((SECONDS < end)) || fail "timed out after $limit s waiting for: $what"
+    sleep 0.1
+  done
+}
+
+helper() { wine "$E2E_HELPER" "$@" </dev/null 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+
+hex() { printf '%s' "$1" | od -An -tx1 | tr -d ' \n'; }
+
+# open_target NAME CAPTION: a window of the helper, in front.
+open_target() {
+  wine "$E2E_HELPER" open "$1" "$(hex "$2")" </dev/null >"$work/target-$1.log" 2>&1 &
+  started_pids+=($!)
+  wait_for 20 "target $1 in front" target_in_front "$1" "$2"
+}
+
+target_in_front() { [ "$(helper foreground)" = "$2" ] && [ "$(helper caption "$1")" = "$2" ]; }
+
+caption() { helper caption "$1"; }
+
+caption_is() { [ "$(caption "$1")" = "$2" ]; }
+
+# Own caption, " - " and a time with seconds.
+stamped_as() {
+  local text
+  text=$(caption "$1")
+  [[ "$text" == "$2 - "[0-2][0-9]:[0-5][0-9]:[0-5][0-9] ]]
+}
+
+stampix_window_exists() { helper stampix-state >/dev/null; }
+
+# start_stampix [ARGS...]: the program under test, waited for until its
+# window exists.
+start_stampix() {
+  wine "$STAMPIX_EXE" "$@" </dev/null >"$work/stampix.log" 2>&1 &
+  stampix_pid=$!
+  started_pids+=("$stampix_pid")
+  wait_for 30 "Stampix's window" stampix_window_exists
+}
+
+stampix_running() { [ -n "$stampix_pid" ] && kill -0 "$stampix_pid" 2>/dev/null; }
+
+# stop_stampix_by_close: WM_CLOSE from the helper, then the exit code.
+wait_stampix_exit() {
+  wait_for 30 "Stampix to end" bash -c "! kill -0 $stampix_pid 2>/dev/null"
+  local code=0
+  wait "$stampix_pid" || code=$?
+  stampix_pid=""
+  return "$code"
+}
+
+state_of_stampix() { helper stampix-state; }
+
+# The registry key as text, exported by Wine's own reg tool.
+registry() {
+  rm -f "$work/export.reg"
+  wine reg export 'HKCU\Software\Quillon\Stampix' "$work/export.reg" /y </dev/null >/dev/null 2>&1 ||
+    return 0
+  iconv -f UTF-16 -t UTF-8 "$work/export.reg" | tr -d '\r' | sed '1s/^\xEF\xBB\xBF//'
+}
+
+registry_value() {  # NAME: the value's data, or nothing when it is missing
+  registry | sed -n "s/^\"$1\"=\"\\(.*\\)\"\$/\\1/p"
+}
+
+clear_registry() {
+  wine reg delete 'HKCU\Software\Quillon' /f </dev/null >/dev/null 2>&1 || true
+}
+
+set_registry() {  # NAME VALUE
+  wine reg add 'HKCU\Software\Quillon\Stampix' /v "$1" /t REG_SZ /d "$2" /f </dev/null >/dev/null 2>&1 ||
+    fail "could not set $1"
+}
+
+# Which tray picture the taskbar shows: "on", "off" or "none".
+tray_picture() {
+  import -display "$DISPLAY" -window root "$work/screen.png" 2>/dev/null || { echo none; return; }
+  convert "$work/screen.png" -gravity SouthEast -crop 240x40+0+0 +repage "$work/tray.png"
+  local kind
+  for kind in on off; do
+    [ -f "$work/tray_$kind.png" ] || convert "$TRAY_ICON_DIR/tray_$kind.ico" "$work/tray_$kind.png"
+    if compare -metric AE -subimage-search "$work/tray.png" "$work/tray_$kind.png" null: \
+      >/dev/null 2>&1; then
+      echo "$kind"
+      return
+    fi
+  done
+  echo none
+}
+
+tray_shows() { [ "$(tray_picture)" = "$1" ]; }
+
+screenshot() {  # NAME: kept beside the test's other files
+  import -display "$DISPLAY" -window root "$E2E_STATE/$1.png" 2>/dev/null || true
+}
+
+finish() {
+  local code=$?
+  local pid
+  for pid in "${started_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${started_pids[@]}"; do
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  done
+  clear_registry
+  if [ "$code" -eq 0 ]; then rm -rf "$work"; else echo "files kept in $work" >&2; fi
+  exit "$code"
+}
+trap finish EXIT
+
+# Each test starts without settings and without a Stampix left running.
+clear_registry

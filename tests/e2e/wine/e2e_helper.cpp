@@ -1,0 +1,264 @@
+// A second program for the end-to-end tests: it owns target windows and
+// looks at and pokes Stampix from outside, the way another application would.
+//
+//   e2e_helper open NAME HEXCAPTION   a window of class StampixE2E.NAME with the
+//                                     caption (UTF-8 in hex), brought to the
+//                                     front; runs until the window is closed
+//   e2e_helper front NAME             brings the window to the front
+//   e2e_helper caption NAME           prints its caption as UTF-8
+//   e2e_helper hang NAME MS           makes the window's thread stop for MS
+//   e2e_helper close NAME             asks the window to close (WM_CLOSE)
+//   e2e_helper handle NAME            prints the window's handle in hex
+//   e2e_helper stampix-close          posts WM_CLOSE to Stampix's window
+//   e2e_helper stampix-tray MOUSE     posts the tray callback (1124, 100, MOUSE)
+//   e2e_helper stampix-state          prints "visible=0|1 foreground=0|1 iconic=0|1"
+//   e2e_helper stampix-responsive MS  exit 0 if Stampix answers a message within MS
+//   e2e_helper foreground             prints the foreground window's caption
+//   e2e_helper taskbar                exit 0 once the desktop's taskbar exists
+//   e2e_helper responsive NAME MS     exit 0 if the window answers a message within MS
+//   e2e_helper stampix-endsession     sends WM_QUERYENDSESSION, then WM_ENDSESSION
+//   e2e_helper stampix-menu           exit 0 while a pop-up menu is open
+//   e2e_helper menu-item N COUNT      prints "X Y", about the centre of item N of
+//                                     the open pop-up menu of COUNT items
+//   e2e_helper stampix-memory         prints Stampix's private bytes and working set
+//
+// Exit codes: 0 done, 1 the window was not found or did not answer, 2 misuse.
+#include <windows.h>
+// After <windows.h>:
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr UINT kHangMessage = WM_APP + 1;
+constexpr UINT kTrayCallback = WM_USER + 100;
+constexpr WPARAM kTrayIconId = 100;
+
+std::wstring FromUtf8(const std::string& bytes) {
+  if (bytes.empty()) return {};
+  const int length =
+      ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::wstring text(static_cast<std::size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                        length);
+  return text;
+}
+
+std::string ToUtf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                        length, nullptr, nullptr);
+  return bytes;
+}
+
+std::string FromHex(const char* hex) {
+  std::string bytes;
+  for (std::size_t i = 0; hex[i] != '\0' && hex[i + 1] != '\0'; i += 2) {
+    const char pair[3] = {hex[i], hex[i + 1], '\0'};
+    bytes.push_back(static_cast<char>(std::strtoul(pair, nullptr, 16)));
+  }
+  return bytes;
+}
+
+// Raw UTF-8 to standard output: no code page of the console in between.
+void Print(const std::string& bytes) {
+  DWORD written = 0;
+  const std::string line = bytes + "\n";
+  ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()),
+              &written, nullptr);
+}
+
+std::wstring ClassOf(const char* name) { return L"StampixE2E." + FromUtf8(name); }
+
+HWND Target(const char* name) { return ::FindWindowW(ClassOf(name).c_str(), nullptr); }
+
+HWND Stampix() { return ::FindWindowW(L"Quillon.Stampix.Options", nullptr); }
+
+std::wstring CaptionOf(HWND window) {
+  wchar_t buffer[4096];
+  const int length = ::GetWindowTextW(window, buffer, 4096);
+  return std::wstring(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+LRESULT CALLBACK TargetProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kHangMessage:
+      // Not pumping messages is what makes a program "hung".
+      ::Sleep(static_cast<DWORD>(wParam));
+      return 0;
+    case WM_DESTROY:
+      ::PostQuitMessage(0);
+      return 0;
+    default:
+      return ::DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+int Open(const char* name, const char* hexCaption) {
+  const std::wstring className = ClassOf(name);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = TargetProcedure;
+  windowClass.hInstance = ::GetModuleHandleW(nullptr);
+  windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.lpszClassName = className.c_str();
+  if (::RegisterClassExW(&windowClass) == 0) return 1;
+  const std::wstring caption = FromUtf8(FromHex(hexCaption));
+  HWND window = ::CreateWindowExW(0, className.c_str(), caption.c_str(), WS_OVERLAPPEDWINDOW,
+                                  120, 80, 480, 240, nullptr, nullptr, windowClass.hInstance,
+                                  nullptr);
+  if (window == nullptr) return 1;
+  ::ShowWindow(window, SW_SHOWNORMAL);
+  ::SetForegroundWindow(window);
+  MSG message{};
+  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  const std::string command = argv[1];
+  if (command == "open" && argc == 4) return Open(argv[2], argv[3]);
+  if (command == "front" && argc == 3) {
+    HWND window = Target(argv[2]);
+    return window != nullptr && ::SetForegroundWindow(window) ? 0 : 1;
+  }
+  if (command == "caption" && argc == 3) {
+    HWND window = Target(argv[2]);
+    if (window == nullptr) return 1;
+    Print(ToUtf8(CaptionOf(window)));
+    return 0;
+  }
+  if (command == "handle" && argc == 3) {
+    HWND window = Target(argv[2]);
+    if (window == nullptr) return 1;
+    char text[32];
+    std::snprintf(text, sizeof(text), "%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
+    Print(text);
+    return 0;
+  }
+  if (command == "hang" && argc == 4) {
+    HWND window = Target(argv[2]);
+    return window != nullptr &&
+                   ::PostMessageW(window, kHangMessage, std::strtoul(argv[3], nullptr, 10), 0)
+               ? 0
+               : 1;
+  }
+  if (command == "close" && argc == 3) {
+    HWND window = Target(argv[2]);
+    return window != nullptr && ::PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
+  }
+  if (command == "stampix-close" && argc == 2) {
+    HWND window = Stampix();
+    return window != nullptr && ::PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
+  }
+  if (command == "stampix-tray" && argc == 3) {
+    HWND window = Stampix();
+    const LPARAM mouse = std::strtol(argv[2], nullptr, 10);
+    return window != nullptr && ::PostMessageW(window, kTrayCallback, kTrayIconId, mouse) ? 0 : 1;
+  }
+  if (command == "stampix-state" && argc == 2) {
+    HWND window = Stampix();
+    if (window == nullptr) return 1;
+    char text[80];
+    std::snprintf(text, sizeof(text), "visible=%d foreground=%d iconic=%d",
+                  ::IsWindowVisible(window) ? 1 : 0, ::GetForegroundWindow() == window ? 1 : 0,
+                  ::IsIconic(window) ? 1 : 0);
+    Print(text);
+    return 0;
+  }
+  if (command == "stampix-responsive" && argc == 3) {
+    HWND window = Stampix();
+    DWORD_PTR result = 0;
+    return window != nullptr &&
+                   ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL,
+                                         std::strtoul(argv[2], nullptr, 10), &result) != 0
+               ? 0
+               : 1;
+  }
+  if (command == "responsive" && argc == 4) {
+    HWND window = Target(argv[2]);
+    DWORD_PTR result = 0;
+    return window != nullptr &&
+                   ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL,
+                                         std::strtoul(argv[3], nullptr, 10), &result) != 0
+               ? 0
+               : 1;
+  }
+  if (command == "stampix-endsession" && argc == 2) {
+    HWND window = Stampix();
+    if (window == nullptr) return 1;
+    DWORD_PTR agreed = 0;
+    ::SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000,
+                          &agreed);
+    if (agreed == FALSE) return 1;
+    DWORD_PTR ignored = 0;
+    // Stampix ends inside this message, so no answer comes back.
+    ::SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000,
+                          &ignored);
+    return 0;
+  }
+  if (command == "stampix-menu" && argc == 2) {
+    HWND menu = ::FindWindowW(L"#32768", nullptr);
+    return menu != nullptr && ::IsWindowVisible(menu) ? 0 : 1;
+  }
+  if (command == "menu-item" && argc == 4) {
+    // Menus belong to their process, so only the window's place is known
+    // from here; the items share its height evenly.
+    HWND menuWindow = ::FindWindowW(L"#32768", nullptr);
+    RECT rect{};
+    if (menuWindow == nullptr || !::GetWindowRect(menuWindow, &rect)) return 1;
+    const long item = std::atol(argv[2]);
+    const long count = std::atol(argv[3]);
+    if (count <= 0 || item < 0 || item >= count) return 2;
+    const long height = rect.bottom - rect.top;
+    char line[64];
+    std::snprintf(line, sizeof(line), "%ld %ld", (rect.left + rect.right) / 2,
+                  rect.top + (2 * item + 1) * height / (2 * count));
+    Print(line);
+    return 0;
+  }
+  if (command == "stampix-memory" && argc == 2) {
+    HWND window = Stampix();
+    DWORD processId = 0;
+    if (window == nullptr || ::GetWindowThreadProcessId(window, &processId) == 0) return 1;
+    HANDLE process =
+        ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    if (process == nullptr) return 1;
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof(counters);
+    const BOOL ok = ::GetProcessMemoryInfo(
+        process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
+    ::CloseHandle(process);
+    if (!ok) return 1;
+    char text[128];
+    std::snprintf(text, sizeof(text), "private=%llu working_set=%llu",
+                  static_cast<unsigned long long>(counters.PrivateUsage),
+                  static_cast<unsigned long long>(counters.WorkingSetSize));
+    Print(text);
+    return 0;
+  }
+  if (command == "taskbar" && argc == 2) {
+    // Asking for the desktop window starts the desktop and its taskbar.
+    ::GetDesktopWindow();
+    return ::FindWindowW(L"Shell_TrayWnd", nullptr) != nullptr ? 0 : 1;
+  }
+  if (command == "foreground" && argc == 2) {
+    Print(ToUtf8(CaptionOf(::GetForegroundWindow())));
+    return 0;
+  }
+  return 2;
+}

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The display and Wine prefix the end-to-end tests share in one run.
+#   fixture.sh setup STATE_DIR    starts Xvfb on a free display, makes a fresh
+#                                 prefix with a desktop and taskbar, and fonts
+#   fixture.sh cleanup STATE_DIR  stops the prefix's wineserver and Xvfb
+set -euo pipefail
+action=$1
+state=$2
+prefix=$state/prefix
+
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+deadline_wait() {  # SECONDS DESCRIPTION COMMAND...
+  local end=$((SECONDS + $1)) what=$2
+  shift 2
+  until "$@"; do
+    if ((SECONDS >= end)); then
+      echo "fixture: timed out waiting for $what" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+case "$action" in
+  setup)
+    mkdir -p "$state"
+    # A run that was cut short may have left its display and prefix behind.
+    bash "$0" cleanup "$state" || true
+    rm -rf "$prefix" "$state/display"
+    : >"$state/display"
+    # -displayfd picks a display nobody uses and writes its number.
+    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+      3>"$state/display" </dev/null >"$state/xvfb.log" 2>&1 &
+    echo $! >"$state/xvfb.pid"
+    deadline_wait 20 "Xvfb" test -s "$state/display"
+    export DISPLAY=":$(tr -dc 0-9 <"$state/display")" WINEPREFIX=$prefix
+    echo "$DISPLAY" >"$state/display.name"
+
+    wineboot -i </dev/null >"$state/wineboot.log" 2>&1
+    # A desktop with taskbar and tray; without one every window close waits.
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d shell /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /t REG_SZ /d 1024x768 /f \
+      >/dev/null 2>&1
+    # Debian's Wine does not load its own fonts by itself; Arial and Times New
+    # Roman, which the options window names, come as their metric twins.
+    cp /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/"
+    for pair in "Arial=Liberation Sans" "Times New Roman=Liberation Serif"; do
+      wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /t REG_SZ \
+        /d "${pair#*=}" /f >/dev/null 2>&1
+    done
+    # Start the desktop now, with output that no test waits on.
+    deadline_wait 60 "the taskbar" wine "$E2E_HELPER" taskbar </dev/null >>"$state/desktop.log" 2>&1
+    echo "fixture: $DISPLAY, prefix ready"
+    ;;
+  cleanup)
+    if [ -d "$prefix" ]; then
+      WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
+      WINEPREFIX=$prefix wineserver -w >/dev/null 2>&1 || true
+    fi
+    if [ -s "$state/xvfb.pid" ]; then
+      pid=$(cat "$state/xvfb.pid")
+      kill "$pid" 2>/dev/null || true
+      deadline_wait 10 "Xvfb to end" bash -c "! kill -0 $pid 2>/dev/null" || kill -9 "$pid" 2>/dev/null || true
+      rm -f "$state/xvfb.pid"
+    fi
+    ;;
+  *)
+    echo "usage: fixture.sh setup|cleanup STATE_DIR" >&2
+    exit 2
+    ;;
+esac

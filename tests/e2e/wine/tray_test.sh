@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The tray icon is there with the stamping picture; a left click switches
+# stamping off (grey picture, caption given back) and on again; the menu's
+# "E&xit" ends the program.
+source "$(dirname "$0")/common.sh"
+
+own="Tray target"
+start_stampix
+wait_for 10 "the tray icon" tray_shows on
+open_target a "$own"
+wait_for 10 "a stamped" stamped_as a "$own"
+
+helper stampix-tray 513
+wait_for 10 "the grey picture" tray_shows off
+wait_for 10 "a given back its own caption" caption_is a "$own"
+
+helper stampix-tray 513
+wait_for 10 "the stamping picture" tray_shows on
+wait_for 10 "a stamped again" stamped_as a "$own"
+
+note "right click: the menu at the pointer, then a click on E&xit"
+xdotool mousemove 700 300
+helper stampix-tray 516
+wait_for 10 "the menu" helper stampix-menu
+exit_item=$(helper menu-item 2 3)
+xdotool mousemove $exit_item
+xdotool click 1
+wait_stampix_exit || fail "Stampix ended with an error"
+wait_for 10 "a given back its own caption" caption_is a "$own"
+wait_for 10 "the icon removed" tray_shows none
