@@ -1,6 +1,8 @@
 #include "platform/x11/ini_settings_store.h"
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +78,54 @@ bool InGroup(const QString& key) { return key.startsWith(kGroup + QLatin1Char('/
 
 }  // namespace
 
-IniSettingsStore::IniSettingsStore(QString path) : path_(std::move(path)) {}
+IniSettingsStore::IniSettingsStore(QString path) : path_(std::move(path)) {
+  inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  WatchFolder();
+}
+
+IniSettingsStore::~IniSettingsStore() {
+  if (inotify_ >= 0) {
+    close(inotify_);
+  }
+}
+
+void IniSettingsStore::WatchFolder() {
+  if (inotify_ < 0 || watch_ >= 0) {
+    return;
+  }
+  // The folder, not the file: writers replace the file by a rename.
+  const QByteArray folder = QFile::encodeName(QFileInfo(path_).absolutePath());
+  watch_ = inotify_add_watch(inotify_, folder.constData(),
+                             IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE | IN_MODIFY |
+                                 IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF);
+  loaded_ = false;  // whatever happened before the watch is unknown
+}
+
+bool IniSettingsStore::UnchangedSinceLastLook() {
+  if (watch_ < 0) {
+    WatchFolder();  // the folder may exist by now
+    return false;
+  }
+  alignas(inotify_event) char buffer[4096];
+  bool changed = false;
+  for (;;) {
+    const ssize_t n = read(inotify_, buffer, sizeof buffer);
+    if (n <= 0) {
+      break;
+    }
+    changed = true;
+    for (ssize_t at = 0; at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (event->mask & (IN_IGNORED | IN_Q_OVERFLOW | IN_DELETE_SELF | IN_MOVE_SELF)) {
+        // The folder went away or events were lost: watch anew.
+        inotify_rm_watch(inotify_, watch_);
+        watch_ = -1;
+      }
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  return !changed && loaded_;
+}
 
 QString IniSettingsStore::DefaultPath() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -84,6 +133,9 @@ QString IniSettingsStore::DefaultPath() {
 }
 
 bool IniSettingsStore::Refresh() {
+  if (UnchangedSinceLastLook()) {
+    return true;
+  }
   struct stat st {};
   const QByteArray native = QFile::encodeName(path_);
   if (stat(native.constData(), &st) != 0) {
@@ -131,6 +183,7 @@ bool IniSettingsStore::Rewrite(Edit edit) {
   if (!QDir().mkpath(info.absolutePath())) {
     return false;
   }
+  WatchFolder();
   // Everything the file holds, so that other groups survive the rewrite.
   Keys others;
   Section section;

@@ -12,13 +12,17 @@
 namespace stampix {
 
 // The settings store as an INI file (group [Stampix]) written through
-// QSettings. Reads go to the file: a cached copy is used only while the
-// file's identity, size and modification time are unchanged, so another
-// process's write is seen by the next read at the cost of one stat().
-// Every write is one new file renamed over the old one.
+// QSettings. Reads go to the file: a cached copy is used only while nothing
+// in the file's folder has changed (an inotify watch, one non-blocking read
+// per call) and the file's identity, size and modification time are the
+// same, so another process's write is seen by the next read. Every write is
+// one new file renamed over the old one.
 class IniSettingsStore final : public SettingsStore {
  public:
   explicit IniSettingsStore(QString path);
+  ~IniSettingsStore() override;
+  IniSettingsStore(const IniSettingsStore&) = delete;
+  IniSettingsStore& operator=(const IniSettingsStore&) = delete;
 
   // $XDG_CONFIG_HOME/Quillon/Stampix.ini (~/.config when unset).
   static QString DefaultPath();
@@ -43,11 +47,17 @@ class IniSettingsStore final : public SettingsStore {
 
   // Brings section_ up to date; false when the file cannot be read.
   bool Refresh();
+  // True when the watch proves that nothing in the folder changed since the
+  // last look; false when something did or there is no watch.
+  bool UnchangedSinceLastLook();
+  void WatchFolder();
   // Rewrites the file with the section changed by edit; other groups stay.
   template <typename Edit>
   bool Rewrite(Edit edit);
 
   QString path_;
+  int inotify_ = -1;
+  int watch_ = -1;
   std::optional<FileStamp> stamp_;  // nullopt: the file did not exist
   bool loaded_ = false;
   Section section_;

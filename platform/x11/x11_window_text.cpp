@@ -198,6 +198,11 @@ WindowHandle X11WindowText::GetForegroundWindow() {
   } else {
     foreground = FocusedTopLevel();
   }
+  // The server hands the ids of destroyed windows out again: a foreground
+  // window that we saw destroyed is a new one, to be looked at afresh.
+  if (const auto it = windows_.find(foreground); it != windows_.end() && !it->second.exists) {
+    windows_.erase(it);
+  }
   PruneCache(foreground);
   return foreground;
 }

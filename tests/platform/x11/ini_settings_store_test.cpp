@@ -88,17 +88,26 @@ TEST_F(IniSettingsStoreTest, SingleKeyOperations) {
 }
 
 TEST_F(IniSettingsStoreTest, ReadSeesAnotherWriterEveryTime) {
-  const QString path = PathIn(QStringLiteral("Stampix.ini"));
+  // The poller starts before the folder exists, as on a first run.
+  const QString path = PathIn(QStringLiteral("Quillon/Stampix.ini"));
   IniSettingsStore poller(path);
+  EXPECT_EQ(poller.GetSetting(u"ShowNow", u""), u"");
   IniSettingsStore other(path);
   // Same sizes, back to back: neither size nor a coarse mtime tells them apart.
   for (const char16_t* value : {u"A", u"B", u"C", u"D"}) {
     SCOPED_TRACE(std::string(1, static_cast<char>(value[0])));
     ASSERT_TRUE(other.SaveSetting(u"ShowNow", value));
     EXPECT_EQ(poller.GetSetting(u"ShowNow", u""), value);
+    EXPECT_EQ(poller.GetSetting(u"ShowNow", u""), value);
   }
   ASSERT_TRUE(other.DeleteSetting(u"ShowNow"));
   EXPECT_EQ(poller.GetSetting(u"ShowNow", u""), u"");
+
+  // Written in place by something that is not a store, then removed.
+  WriteFile(path, "[Stampix]\nShowNow=Z\n");
+  EXPECT_EQ(poller.GetSetting(u"ShowNow", u""), u"Z");
+  ASSERT_TRUE(QFile::remove(path));
+  EXPECT_EQ(poller.GetSetting(u"ShowNow", u"gone"), u"gone");
 }
 
 TEST_F(IniSettingsStoreTest, JunkFileReadsAsDefaultsAndIsReplaced) {

@@ -35,6 +35,13 @@ xcb_window_t OtherClient::CreateWindow(xcb_window_t parent, bool map) {
   return window;
 }
 
+void OtherClient::CreateWindowWithId(xcb_window_t window) {
+  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root_, 0, 0, 100, 80, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_map_window(connection_, window);
+  Sync();
+}
+
 void OtherClient::Destroy(xcb_window_t window) {
   xcb_destroy_window(connection_, window);
   Sync();

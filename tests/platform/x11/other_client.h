@@ -24,6 +24,9 @@ class OtherClient {
 
   // A top-level window (mapped when asked), or a child of parent.
   xcb_window_t CreateWindow(xcb_window_t parent = XCB_WINDOW_NONE, bool map = true);
+  // A mapped top-level window under an id of ours that is free again, as the
+  // server gives out the ids of destroyed windows to new ones.
+  void CreateWindowWithId(xcb_window_t window);
   void Destroy(xcb_window_t window);
   void SetProperty(xcb_window_t window, xcb_atom_t name, xcb_atom_t type, std::string_view bytes);
   void SetWindowProperty(xcb_window_t window, xcb_atom_t name, xcb_window_t value);

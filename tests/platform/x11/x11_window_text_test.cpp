@@ -284,6 +284,30 @@ TEST_F(X11WindowTextTest, DestroyedWindowReadsAsGone) {
   EXPECT_FALSE(windows_->SetWindowText(never, u"x"));
 }
 
+// Closing one terminal and opening another often gives the new window the
+// old one's id; it must be read, and stamped, like any new window.
+TEST_F(X11WindowTextTest, NewWindowUnderADestroyedWindowsIdIsSeen) {
+  PretendWindowManager();
+  const xcb_window_t w = other_->CreateWindow();
+  other_->SetProperty(w, netWmName_, utf8_, "first");
+  Activate(w);
+  ASSERT_TRUE(TickUntil([&] { return windows_->GetForegroundWindow() == w; }));
+  ASSERT_EQ(Caption(w), u"first");
+  other_->Destroy(w);
+  ASSERT_TRUE(TickUntil([&] { return windows_->WindowIdentity(w) == 0; }));
+
+  other_->CreateWindowWithId(w);
+  other_->SetProperty(w, netWmName_, utf8_, "second");
+  Activate(w);
+  EXPECT_TRUE(TickUntil([&] { return windows_->GetForegroundWindow() == w && Caption(w) == u"second"; }));
+  EXPECT_EQ(windows_->WindowIdentity(w), w);
+  EXPECT_TRUE(windows_->SetWindowText(w, u"second - 1"));
+  EXPECT_TRUE(ServerShowsUtf8(w, "second - 1"));
+  // And it is watched: a rename by its program is seen.
+  other_->SetProperty(w, netWmName_, utf8_, "third");
+  EXPECT_TRUE(TickUntil([&] { return Caption(w) == u"third"; }));
+}
+
 TEST_F(X11WindowTextTest, ServerGoingAwayDoesNotEndTheProcess) {
   const xcb_window_t w = other_->CreateWindow();
   other_->SetProperty(w, XCB_ATOM_WM_NAME, compound_, kCyrillicCompound);

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Measures the X11 binding on a private Xvfb with openbox and one xterm:
+# the Google Benchmark cases of x11_tick_bench, then stampix's CPU share and
+# resident memory over a period at a 250 ms and a 1 ms tick.
+# Usage: bench/x11/run_bench.sh BUILD_DIR [SECONDS]   (default 60)
+set -euo pipefail
+build=${1:?usage: run_bench.sh BUILD_DIR [SECONDS]}
+period=${2:-60}
+bench="$build/bench/x11/x11_tick_bench"
+stampix="$build/platform/x11/stampix"
+
+pids=()
+dir=$(mktemp -d "${TMPDIR:-/tmp}/stampix-bench.XXXXXX")
+stop() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  rm -rf "$dir"
+}
+trap stop EXIT
+poll() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || { echo "run_bench.sh: gave up on: $*" >&2; exit 1; }
+    sleep 0.05
+  done
+}
+
+mkdir -m 0700 "$dir/run" && mkdir "$dir/config"
+export XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/config" LC_ALL=C.UTF-8
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$dir/display" 2>/dev/null &
+pids+=($!)
+poll 20 grep -q '[0-9]' "$dir/display"
+export DISPLAY=":$(tr -dc 0-9 <"$dir/display")"
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+poll 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "# 0x"'
+xterm -T "Bench target" -e sleep 86400 &
+xterm_pid=$!
+pids+=("$xterm_pid")
+poll 20 sh -c "xdotool search --pid $xterm_pid | grep -q ."
+target=$(xdotool search --pid "$xterm_pid" | head -n1)
+xdotool windowactivate "$target"
+poll 10 sh -c "[ \"\$(xdotool getactivewindow)\" = $target ]"
+
+echo "== x11_tick_bench"
+"$bench" --benchmark_min_time=0.5
+
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+for speed in 250 1; do
+  mkdir -p "$XDG_CONFIG_HOME/Quillon"
+  printf '[Stampix]\nSpeed=%s\n' "$speed" >"$XDG_CONFIG_HOME/Quillon/Stampix.ini"
+  "$stampix" /noicon >/dev/null 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  poll 20 sh -c "xdotool getwindowname $target | grep -q ' - '"
+  start_ticks=$(ticks "$pid")
+  start=$(date +%s.%N)
+  peak=0
+  end=$((SECONDS + period))
+  while [ "$SECONDS" -lt "$end" ]; do
+    rss=$(rss_kb "$pid")
+    [ "$rss" -gt "$peak" ] && peak=$rss
+    sleep 1
+  done
+  used=$(( $(ticks "$pid") - start_ticks ))
+  wall=$(echo "$(date +%s.%N) - $start" | bc -l)
+  hz=$(getconf CLK_TCK)
+  cpu=$(echo "100 * $used / $hz / $wall" | bc -l)
+  printf '== stampix at %4s ms tick: CPU %.3f%% of one core over %.0f s, peak RSS %.1f MB\n' \
+    "$speed" "$cpu" "$wall" "$(echo "$peak / 1024" | bc -l)"
+  kill "$pid"
+  wait "$pid" || true
+  unset 'pids[-1]'
+done
