@@ -8,13 +8,14 @@ namespace stampix::win32 {
 
 std::u16string ArgumentText(std::wstring_view commandLine) {
   std::size_t at = 0;
-  // The program's path ends at the closing quote or at the first blank; the
-  // system does not allow quotes inside it.
-  if (at < commandLine.size() && commandLine[at] == L'"') {
+  // The program's path ends at the closing quote or at the first blank, as
+  // CommandLineToArgvW reads it; paths hold no quotes.
+  if (!commandLine.empty() && commandLine[0] == L'"') {
     const std::size_t close = commandLine.find(L'"', 1);
     at = close == std::wstring_view::npos ? commandLine.size() : close + 1;
+  } else {
+    while (at < commandLine.size() && commandLine[at] != L' ' && commandLine[at] != L'\t') ++at;
   }
-  while (at < commandLine.size() && commandLine[at] != L' ' && commandLine[at] != L'\t') ++at;
   while (at < commandLine.size() && (commandLine[at] == L' ' || commandLine[at] == L'\t')) ++at;
   return FromWide(commandLine.substr(at));
 }
