@@ -12,6 +12,8 @@
 //   e2e_helper stampix-close          posts WM_CLOSE to Stampix's window
 //   e2e_helper stampix-tray MOUSE     posts the tray callback (1124, 100, MOUSE)
 //   e2e_helper stampix-state          prints "visible=0|1 foreground=0|1 iconic=0|1"
+//   e2e_helper stampix-caption        prints the options window's caption
+//   e2e_helper stampix-minimize       minimizes it as its title bar button does
 //   e2e_helper stampix-responsive MS  exit 0 if Stampix answers a message within MS
 //   e2e_helper foreground             prints the foreground window's caption
 //   e2e_helper taskbar                exit 0 once the desktop's taskbar exists
@@ -179,6 +181,16 @@ int main(int argc, char** argv) {
                   ::IsIconic(window) ? 1 : 0);
     Print(text);
     return 0;
+  }
+  if (command == "stampix-caption" && argc == 2) {
+    HWND window = Stampix();
+    if (window == nullptr) return 1;
+    Print(ToUtf8(CaptionOf(window)));
+    return 0;
+  }
+  if (command == "stampix-minimize" && argc == 2) {
+    HWND window = Stampix();
+    return window != nullptr && ::PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0) ? 0 : 1;
   }
   if (command == "stampix-responsive" && argc == 3) {
     HWND window = Stampix();

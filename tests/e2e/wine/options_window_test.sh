@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The options window: a double click on the tray icon shows it with the focus
+# in the template field; typing there changes the template at once (the
+# window itself, now in front, is stamped with it); minimizing hides it; the
+# typed template is what the registry holds after the end.
+source "$(dirname "$0")/common.sh"
+
+start_stampix
+wait_for 10 "the tray icon" tray_shows on
+# A double click arrives as press, release, double click, release.
+for mouse in 513 514 515 514; do helper stampix-tray "$mouse"; done
+shown() { state_of_stampix | grep -q 'visible=1 foreground=1 iconic=0'; }
+wait_for 10 "the options window in front" shown
+wait_for 10 "the stamping picture" tray_shows on
+window_stamped_as() {
+  [[ "$(helper stampix-caption)" == "$1"[0-2][0-9]:[0-5][0-9]:[0-5][0-9]"$2" ]]
+}
+wait_for 10 "the options window stamped" window_stamped_as "Stampix - " ""
+screenshot options-window
+
+note "typing a template"
+# Keys go to the window under the pointer: the desktop, which hands them on.
+xdotool mousemove 700 500
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 '[$tt] $c'
+wait_for 10 "the typed template in force" window_stamped_as "[" "] Stampix"
+
+note "minimizing hides the window"
+helper stampix-minimize
+hidden() { state_of_stampix | grep -q 'visible=0'; }
+wait_for 10 "the window hidden" hidden
+for mouse in 513 514 515 514; do helper stampix-tray "$mouse"; done
+wait_for 10 "the window back in normal state" shown
+
+helper stampix-close
+wait_stampix_exit || fail "Stampix ended with an error"
+[ "$(registry_value Format)" = '[$tt] $c' ] || fail "Format: $(registry)"
