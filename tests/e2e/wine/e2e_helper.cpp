@@ -13,6 +13,9 @@
 //   e2e_helper stampix-tray MOUSE     posts the tray callback (1124, 100, MOUSE)
 //   e2e_helper stampix-state          prints "visible=0|1 foreground=0|1 iconic=0|1"
 //   e2e_helper stampix-caption        prints the options window's caption
+//   e2e_helper stampix-tray-delete    removes Stampix's tray icon, as a shell
+//                                     that restarts loses it
+//   e2e_helper stampix-taskbar-created  tells Stampix the taskbar was made anew
 //   e2e_helper stampix-minimize       minimizes it as its title bar button does
 //   e2e_helper stampix-responsive MS  exit 0 if Stampix answers a message within MS
 //   e2e_helper foreground             prints the foreground window's caption
@@ -28,6 +31,7 @@
 #include <windows.h>
 // After <windows.h>:
 #include <psapi.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -187,6 +191,20 @@ int main(int argc, char** argv) {
     if (window == nullptr) return 1;
     Print(ToUtf8(CaptionOf(window)));
     return 0;
+  }
+  if (command == "stampix-tray-delete" && argc == 2) {
+    HWND window = Stampix();
+    if (window == nullptr) return 1;
+    NOTIFYICONDATAW icon{};
+    icon.cbSize = NOTIFYICONDATAW_V1_SIZE;
+    icon.hWnd = window;
+    icon.uID = kTrayIconId;
+    return ::Shell_NotifyIconW(NIM_DELETE, &icon) ? 0 : 1;
+  }
+  if (command == "stampix-taskbar-created" && argc == 2) {
+    HWND window = Stampix();
+    const UINT created = ::RegisterWindowMessageW(L"TaskbarCreated");
+    return window != nullptr && ::PostMessageW(window, created, 0, 0) ? 0 : 1;
   }
   if (command == "stampix-minimize" && argc == 2) {
     HWND window = Stampix();

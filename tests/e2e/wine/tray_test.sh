@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The tray icon is there with the stamping picture; a left click switches
 # stamping off (grey picture, caption given back) and on again; the menu's
-# "E&xit" ends the program.
+# "E&xit" ends the program. An icon the shell lost is added again.
 source "$(dirname "$0")/common.sh"
 
 own="Tray target"
@@ -13,6 +13,12 @@ wait_for 10 "a stamped" stamped_as a "$own"
 helper stampix-tray 513
 wait_for 10 "the grey picture" tray_shows off
 wait_for 10 "a given back its own caption" caption_is a "$own"
+
+note "the shell loses the icon: it comes back as it was, grey"
+helper stampix-tray-delete
+wait_for 10 "the icon gone" tray_shows none
+helper stampix-taskbar-created
+wait_for 10 "the grey picture again" tray_shows off
 
 helper stampix-tray 513
 wait_for 10 "the stamping picture" tray_shows on
