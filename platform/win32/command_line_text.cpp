@@ -1,6 +1,5 @@
 #include "platform/win32/command_line_text.h"
 
-
 #include "platform/win32/wide_text.h"
 #include "platform/win32/windows_api.h"
 

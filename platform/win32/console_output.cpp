@@ -26,8 +26,8 @@ bool WriteUtf8(HANDLE handle, std::u16string_view text) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD written = 0;
-    if (!::WriteFile(handle, bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
-                     &written, nullptr) ||
+    if (!::WriteFile(handle, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &written,
+                     nullptr) ||
         written == 0) {
       return false;
     }
@@ -39,8 +39,8 @@ bool WriteUtf8(HANDLE handle, std::u16string_view text) {
 }  // namespace
 
 bool WriteOutput(OutputStream stream, std::u16string_view text) {
-  const HANDLE handle = ::GetStdHandle(stream == OutputStream::kOut ? STD_OUTPUT_HANDLE
-                                                                    : STD_ERROR_HANDLE);
+  const HANDLE handle =
+      ::GetStdHandle(stream == OutputStream::kOut ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   if (handle != nullptr && handle != INVALID_HANDLE_VALUE) {
     if (IsConsole(handle)) return WriteConsoleText(handle, text);
     if (WriteUtf8(handle, text)) return true;
@@ -49,9 +49,9 @@ bool WriteOutput(OutputStream stream, std::u16string_view text) {
   if (!::AttachConsole(ATTACH_PARENT_PROCESS) && ::GetLastError() != ERROR_ACCESS_DENIED) {
     return false;
   }
-  const HANDLE raw = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                   nullptr);
+  const HANDLE raw =
+      ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
   if (raw == INVALID_HANDLE_VALUE) return false;
   const UniqueKernelHandle console(raw);
   return WriteConsoleText(console.get(), text);

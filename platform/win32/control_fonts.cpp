@@ -13,7 +13,7 @@ int CALLBACK NoteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
   return 0;
 }
 
-bool SameSpec(const FontSpec& a, const FontSpec& b) {
+bool SameFont(const FontSpec& a, const FontSpec& b) {
   return a.name == b.name && a.sizePt == b.sizePt && a.bold == b.bold && a.charset == b.charset &&
          a.weight == b.weight;
 }
@@ -48,19 +48,19 @@ bool FontFamilyInstalled(std::wstring_view family, BYTE charset) {
 
 ControlFonts::ControlFonts(UINT dpi) : dpi_(dpi), defaultFont_(MessageFont(dpi)) {}
 
-HFONT ControlFonts::FontFor(const FontSpec& spec) {
-  if (spec.name.empty()) return DefaultFont();
+HFONT ControlFonts::FontFor(const FontSpec& item) {
+  if (item.name.empty()) return DefaultFont();
   for (const Entry& entry : fonts_) {
-    if (SameSpec(entry.spec, spec)) return entry.font.get();
+    if (SameFont(entry.item, item)) return entry.font.get();
   }
-  const std::wstring face = ToWide(spec.name);
-  const int weight = spec.bold ? FW_BOLD : spec.weight;
-  UniqueFont font(::CreateFontW(PointsToFontHeight(spec.sizePt, dpi_), 0, 0, 0, weight, FALSE,
-                                FALSE, FALSE, static_cast<DWORD>(spec.charset), OUT_DEFAULT_PRECIS,
+  const std::wstring face = ToWide(item.name);
+  const int weight = item.bold ? FW_BOLD : item.weight;
+  UniqueFont font(::CreateFontW(PointsToFontHeight(item.sizePt, dpi_), 0, 0, 0, weight, FALSE,
+                                FALSE, FALSE, static_cast<DWORD>(item.charset), OUT_DEFAULT_PRECIS,
                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                                 face.c_str()));
   if (!font) return DefaultFont();
-  fonts_.push_back(Entry{spec, std::move(font)});
+  fonts_.push_back(Entry{item, std::move(font)});
   return fonts_.back().font.get();
 }
 

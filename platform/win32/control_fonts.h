@@ -18,12 +18,12 @@ class ControlFonts {
   explicit ControlFonts(UINT dpi);
 
   HFONT DefaultFont() const { return defaultFont_.get(); }
-  // The font for spec; the default font when spec names none.
-  HFONT FontFor(const FontSpec& spec);
+  // The font for item; the default font when item names none.
+  HFONT FontFor(const FontSpec& item);
 
  private:
   struct Entry {
-    FontSpec spec;
+    FontSpec item;
     UniqueFont font;
   };
   UINT dpi_;

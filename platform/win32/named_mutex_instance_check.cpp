@@ -9,8 +9,8 @@ NamedMutexInstanceCheck::NamedMutexInstanceCheck(std::wstring name) {
   const DWORD error = ::GetLastError();
   // Access denied means the mutex exists but belongs to a process we may not
   // open, which is still another instance. Any other failure lets this one run.
-  anotherRunning_ = (mutex_ && error == ERROR_ALREADY_EXISTS) ||
-                    (!mutex_ && error == ERROR_ACCESS_DENIED);
+  anotherRunning_ =
+      (mutex_ && error == ERROR_ALREADY_EXISTS) || (!mutex_ && error == ERROR_ACCESS_DENIED);
 }
 
 }  // namespace stampix::win32

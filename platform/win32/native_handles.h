@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/win32/windows_api.h"
-
 #include <memory>
 #include <type_traits>
+
+#include "platform/win32/windows_api.h"
 
 namespace stampix::win32 {
 

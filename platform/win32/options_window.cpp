@@ -1,6 +1,5 @@
 #include "platform/win32/options_window.h"
 
-
 #include <algorithm>
 
 #include "platform/win32/dpi.h"
@@ -26,8 +25,7 @@ constexpr int kComboListPixels = 200;
 std::u16string WindowTextOf(HWND window) {
   const int length = ::GetWindowTextLengthW(window);
   std::u16string text(static_cast<std::size_t>(std::max(length, 0)), u'\0');
-  const int copied =
-      ::GetWindowTextW(window, reinterpret_cast<wchar_t*>(text.data()), length + 1);
+  const int copied = ::GetWindowTextW(window, reinterpret_cast<wchar_t*>(text.data()), length + 1);
   text.resize(static_cast<std::size_t>(std::max(copied, 0)));
   return text;
 }
@@ -48,9 +46,10 @@ COLORREF SystemColorOf(SystemColor color) {
   return ::GetSysColor(COLOR_WINDOWTEXT);
 }
 
-RECT TwipsRect(const ControlSpec& spec, UINT dpi) {
-  return RECT{TwipsToPixels(spec.left, dpi), TwipsToPixels(spec.top, dpi),
-              TwipsToPixels(spec.left + spec.width, dpi), TwipsToPixels(spec.top + spec.height, dpi)};
+RECT TwipsRect(const ControlSpec& item, UINT dpi) {
+  return RECT{TwipsToPixels(item.left, dpi), TwipsToPixels(item.top, dpi),
+              TwipsToPixels(item.left + item.width, dpi),
+              TwipsToPixels(item.top + item.height, dpi)};
 }
 
 int IndexOfButton(std::string_view name) {
@@ -119,9 +118,9 @@ bool OptionsWindow::Create(Form1& form) {
 
   const std::wstring caption = ToWide(kWindowCaption);
   // Created hidden; sized for its DPI once it exists.
-  HWND window = ::CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance_,
-                                  this);
+  HWND window =
+      ::CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle, CW_USEDEFAULT,
+                        CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance_, this);
   if (window == nullptr) return false;
   window_.reset(window);
   taskbarCreated_ = ::RegisterWindowMessageW(L"TaskbarCreated");
@@ -132,21 +131,21 @@ bool OptionsWindow::Create(Form1& form) {
   return true;
 }
 
-std::wstring OptionsWindow::ButtonCaption(const ControlSpec& spec) const {
-  if (marlett_ || spec.font.name != u"Marlett") return ToWide(spec.caption);
+std::wstring OptionsWindow::ButtonCaption(const ControlSpec& item) const {
+  if (marlett_ || item.font.name != u"Marlett") return ToWide(item.caption);
   // Marlett's glyphs for add, delete, up and down, from a common font instead.
-  if (spec.caption == u"b") return L"+";
-  if (spec.caption == u"r") return L"\u00D7";
-  if (spec.caption == u"5") return L"\u25B2";
-  if (spec.caption == u"6") return L"\u25BC";
-  return ToWide(spec.caption);
+  if (item.caption == u"b") return L"+";
+  if (item.caption == u"r") return L"\u00D7";
+  if (item.caption == u"5") return L"\u25B2";
+  if (item.caption == u"6") return L"\u25BC";
+  return ToWide(item.caption);
 }
 
 void OptionsWindow::CreateControls() {
-  const auto specs = Controls();
+  const auto table = Controls();
   // Creation order is the tab order: focusable controls first, by tabIndex.
   std::vector<const ControlSpec*> order;
-  for (const ControlSpec& spec : specs) order.push_back(&spec);
+  for (const ControlSpec& item : table) order.push_back(&item);
   std::stable_sort(order.begin(), order.end(), [](const ControlSpec* a, const ControlSpec* b) {
     const int ta = a->tabIndex < 0 ? 1000 : a->tabIndex;
     const int tb = b->tabIndex < 0 ? 1000 : b->tabIndex;
@@ -155,26 +154,26 @@ void OptionsWindow::CreateControls() {
 
   const ControlSpec* bar = FindControl("shpSpeed");
   const ControlSpec* readout = FindControl("lblSpeed");
-  for (const ControlSpec* spec : order) {
-    if (!spec->visible || !spec->parent.empty()) continue;
-    const int id = kFirstControlId + static_cast<int>(spec - specs.data());
-    const DWORD tab = spec->tabIndex >= 0 ? WS_TABSTOP : 0;
-    const DWORD disabled = spec->enabled ? 0 : WS_DISABLED;
+  for (const ControlSpec* item : order) {
+    if (!item->visible || !item->parent.empty()) continue;
+    const int id = kFirstControlId + static_cast<int>(item - table.data());
+    const DWORD tab = item->tabIndex >= 0 ? WS_TABSTOP : 0;
+    const DWORD disabled = item->enabled ? 0 : WS_DISABLED;
     // Some controls of the table overlap by a pixel or two; the one above
     // in z-order (created earlier) draws there.
     const DWORD common = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | tab | disabled;
-    const std::wstring caption = ToWide(spec->caption);
+    const std::wstring caption = ToWide(item->caption);
     const wchar_t* className = nullptr;
     DWORD style = common;
     DWORD exStyle = 0;
     std::wstring text = caption;
-    switch (spec->kind) {
+    switch (item->kind) {
       case ControlKind::kLabel:
         className = WC_STATICW;
         // A one-line label stays on one line whatever the font's width.
-        style |= (spec->caption.find(u'\n') == std::u16string_view::npos ? SS_LEFTNOWORDWRAP
-                                                                          : SS_LEFT) |
-                 (spec->tooltip.empty() ? 0 : SS_NOTIFY);
+        style |=
+            (item->caption.find(u'\n') == std::u16string_view::npos ? SS_LEFTNOWORDWRAP : SS_LEFT) |
+            (item->tooltip.empty() ? 0 : SS_NOTIFY);
         break;
       case ControlKind::kComboBox:
         className = WC_COMBOBOXW;
@@ -198,24 +197,23 @@ void OptionsWindow::CreateControls() {
       case ControlKind::kButton:
         className = WC_BUTTONW;
         style |= BS_PUSHBUTTON;
-        text = ButtonCaption(*spec);
+        text = ButtonCaption(*item);
         break;
       case ControlKind::kSliderTrack: {
         track_ = std::make_unique<SpeedTrack>(*form_, *bar, *readout);
         HWND trackWindow = track_->Create(window_.get(), id, instance_);
-        controls_.push_back(Control{spec, trackWindow, id, ToWide(spec->tooltip)});
+        controls_.push_back(Control{item, trackWindow, id, ToWide(item->tooltip)});
         continue;
       }
       default:
         // Lines and the logo are painted by the window itself.
-        controls_.push_back(Control{spec, nullptr, id, {}});
+        controls_.push_back(Control{item, nullptr, id, {}});
         continue;
     }
-    HWND control = ::CreateWindowExW(exStyle, className, text.c_str(), style, 0, 0, 0, 0,
-                                     window_.get(),
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
-                                     nullptr);
-    controls_.push_back(Control{spec, control, id, ToWide(spec->tooltip)});
+    HWND control =
+        ::CreateWindowExW(exStyle, className, text.c_str(), style, 0, 0, 0, 0, window_.get(),
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+    controls_.push_back(Control{item, control, id, ToWide(item->tooltip)});
   }
 
   format_ = ControlWindow("txtFormat");
@@ -253,7 +251,7 @@ void OptionsWindow::AddTooltips() {
 
 HWND OptionsWindow::ControlWindow(std::string_view name) const {
   for (const Control& control : controls_) {
-    if (control.spec->name == name) return control.window;
+    if (control.item->name == name) return control.window;
   }
   return nullptr;
 }
@@ -273,20 +271,21 @@ void OptionsWindow::ApplyDpi(UINT dpi) {
   // Fonts first: a label's width follows its text.
   for (const Control& control : controls_) {
     if (control.window == nullptr) continue;
-    const ControlSpec& spec = *control.spec;
-    HFONT font = fonts_->FontFor(spec.font);
-    if (spec.kind == ControlKind::kButton && spec.font.name == u"Marlett" && !marlett_) {
+    const ControlSpec& item = *control.item;
+    HFONT font = fonts_->FontFor(item.font);
+    if (item.kind == ControlKind::kButton && item.font.name == u"Marlett" && !marlett_) {
       font = fonts_->DefaultFont();
     }
     ::SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   for (const Control& control : controls_) {
     if (control.window == nullptr) continue;
-    const ControlSpec& spec = *control.spec;
-    RECT r = TwipsRect(spec, dpi);
-    if (spec.kind == ControlKind::kLabel) r.right = std::max(r.right, r.left + TextWidth(control.window));
+    const ControlSpec& item = *control.item;
+    RECT r = TwipsRect(item, dpi);
+    if (item.kind == ControlKind::kLabel)
+      r.right = std::max(r.right, r.left + TextWidth(control.window));
     int height = r.bottom - r.top;
-    if (spec.kind == ControlKind::kComboBox) height += TwipsToPixels(kComboListPixels * 15, dpi);
+    if (item.kind == ControlKind::kComboBox) height += TwipsToPixels(kComboListPixels * 15, dpi);
     ::SetWindowPos(control.window, nullptr, r.left, r.top, r.right - r.left, height,
                    SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -311,8 +310,7 @@ int OptionsWindow::Run() {
   return 0;
 }
 
-LRESULT CALLBACK OptionsWindow::Procedure(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
+LRESULT CALLBACK OptionsWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
@@ -452,7 +450,7 @@ void OptionsWindow::Command(int id, int code, HWND control) {
   } else if (code == BN_CLICKED) {
     for (const Control& c : controls_) {
       if (c.id != id) continue;
-      const int index = IndexOfButton(c.spec->name);
+      const int index = IndexOfButton(c.item->name);
       if (index >= 0) form_->btnRemove_Click(static_cast<std::int16_t>(index));
     }
   }
@@ -462,15 +460,14 @@ void OptionsWindow::Paint() {
   PAINTSTRUCT paint{};
   const HDC dc = ::BeginPaint(window_.get(), &paint);
   for (const Control& control : controls_) {
-    const ControlSpec& spec = *control.spec;
-    if (spec.kind == ControlKind::kLine) {
-      const UniquePen pen(::CreatePen(PS_SOLID, 1, SystemColorOf(spec.color)));
+    const ControlSpec& item = *control.item;
+    if (item.kind == ControlKind::kLine) {
+      const UniquePen pen(::CreatePen(PS_SOLID, 1, SystemColorOf(item.color)));
       const ScopedSelection usePen(dc, pen.get());
-      ::MoveToEx(dc, TwipsToPixels(spec.line.x1, dpi_), TwipsToPixels(spec.line.y1, dpi_),
-                 nullptr);
-      ::LineTo(dc, TwipsToPixels(spec.line.x2, dpi_), TwipsToPixels(spec.line.y2, dpi_));
-    } else if (spec.kind == ControlKind::kImage && logo_) {
-      const RECT r = TwipsRect(spec, dpi_);
+      ::MoveToEx(dc, TwipsToPixels(item.line.x1, dpi_), TwipsToPixels(item.line.y1, dpi_), nullptr);
+      ::LineTo(dc, TwipsToPixels(item.line.x2, dpi_), TwipsToPixels(item.line.y2, dpi_));
+    } else if (item.kind == ControlKind::kImage && logo_) {
+      const RECT r = TwipsRect(item, dpi_);
       ::DrawIconEx(dc, r.left, r.top, logo_.get(), r.right - r.left, r.bottom - r.top, 0, nullptr,
                    DI_NORMAL);
     }
@@ -501,10 +498,11 @@ void OptionsWindow::Changed(FormPart part) {
       break;
     case FormPart::kVersionLabel:
       SetTextIfDifferent(version_, form_->VersionLabel());
-      if (const ControlSpec* spec = FindControl("lblHelp(3)"); spec != nullptr && version_) {
-        const RECT r = TwipsRect(*spec, dpi_);
-        ::SetWindowPos(version_, nullptr, 0, 0, std::max<int>(r.right - r.left, TextWidth(version_)),
-                       r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      if (const ControlSpec* item = FindControl("lblHelp(3)"); item != nullptr && version_) {
+        const RECT r = TwipsRect(*item, dpi_);
+        ::SetWindowPos(version_, nullptr, 0, 0,
+                       std::max<int>(r.right - r.left, TextWidth(version_)), r.bottom - r.top,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       }
       break;
     case FormPart::kTemplateText:
@@ -513,7 +511,10 @@ void OptionsWindow::Changed(FormPart part) {
     case FormPart::kAmPm: {
       const int value = form_->AmPmValue();
       ::SendMessageW(ampm_, BM_SETCHECK,
-                     value == 1 ? BST_CHECKED : value == 2 ? BST_INDETERMINATE : BST_UNCHECKED, 0);
+                     value == 1   ? BST_CHECKED
+                     : value == 2 ? BST_INDETERMINATE
+                                  : BST_UNCHECKED,
+                     0);
       break;
     }
     case FormPart::kRuleList: {
@@ -645,9 +646,8 @@ int OptionsWindow::PopUpMenu(bool disableChecked) {
   // Without being in front the menu would not close when the user clicks
   // elsewhere; the WM_NULL afterwards lets it go at once (a known shell quirk).
   ::SetForegroundWindow(window_.get());
-  const int chosen = static_cast<int>(::TrackPopupMenuEx(
-      menu.get(), TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, window_.get(),
-      nullptr));
+  const int chosen = static_cast<int>(::TrackPopupMenuEx(menu.get(), TPM_RETURNCMD | TPM_NONOTIFY,
+                                                         at.x, at.y, window_.get(), nullptr));
   ::PostMessageW(window_.get(), WM_NULL, 0, 0);
   return chosen >= 1 && chosen <= 3 ? chosen - 1 : -1;
 }

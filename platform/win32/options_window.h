@@ -58,7 +58,7 @@ class OptionsWindow final : public FormHost, public FormView {
 
  private:
   struct Control {
-    const ControlSpec* spec = nullptr;
+    const ControlSpec* item = nullptr;
     HWND window = nullptr;
     int id = 0;
     std::wstring tooltip;
@@ -74,7 +74,7 @@ class OptionsWindow final : public FormHost, public FormView {
   void AddTooltips();
   void ApplyDpi(UINT dpi);
   void Paint();
-  std::wstring ButtonCaption(const ControlSpec& spec) const;
+  std::wstring ButtonCaption(const ControlSpec& item) const;
   HWND ControlWindow(std::string_view name) const;
   void SetTextIfDifferent(HWND control, const std::u16string& text);
 

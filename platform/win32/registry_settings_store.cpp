@@ -1,11 +1,10 @@
 #include "platform/win32/registry_settings_store.h"
 
-#include "platform/win32/windows_api.h"
-
 #include <vector>
 
 #include "platform/win32/native_handles.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/windows_api.h"
 
 namespace stampix::win32 {
 namespace {
@@ -15,8 +14,7 @@ bool SetStringValue(HKEY key, const wchar_t* subKey, const std::wstring& name,
   // REG_SZ data carries its terminating NUL.
   const std::wstring data = ToWide(value);
   const auto bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
-  return ::RegSetKeyValueW(key, subKey, name.c_str(), REG_SZ, data.c_str(), bytes) ==
-         ERROR_SUCCESS;
+  return ::RegSetKeyValueW(key, subKey, name.c_str(), REG_SZ, data.c_str(), bytes) == ERROR_SUCCESS;
 }
 
 // Value names are case-insensitive in the registry.
@@ -98,8 +96,7 @@ bool RegistrySettingsStore::DeleteSection() {
 bool RegistrySettingsStore::ReplaceSection(const SettingEntries& entries) {
   HKEY raw = nullptr;
   if (::RegCreateKeyExW(HKEY_CURRENT_USER, keyPath_.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &raw,
-                        nullptr) != ERROR_SUCCESS) {
+                        KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &raw, nullptr) != ERROR_SUCCESS) {
     return false;
   }
   const UniqueRegistryKey key(raw);

@@ -1,6 +1,5 @@
 #include "platform/win32/shell_notify_area.h"
 
-
 #include <algorithm>
 #include <cstring>
 

@@ -1,6 +1,5 @@
 #include "platform/win32/speed_track.h"
 
-
 #include "platform/win32/dpi.h"
 #include "platform/win32/native_handles.h"
 #include "platform/win32/wide_text.h"
@@ -28,9 +27,10 @@ std::int16_t ButtonBits(WPARAM wParam) {
   return bits;
 }
 
-RECT TwipsRect(const ControlSpec& spec, UINT dpi) {
-  return RECT{TwipsToPixels(spec.left, dpi), TwipsToPixels(spec.top, dpi),
-              TwipsToPixels(spec.left + spec.width, dpi), TwipsToPixels(spec.top + spec.height, dpi)};
+RECT TwipsRect(const ControlSpec& item, UINT dpi) {
+  return RECT{TwipsToPixels(item.left, dpi), TwipsToPixels(item.top, dpi),
+              TwipsToPixels(item.left + item.width, dpi),
+              TwipsToPixels(item.top + item.height, dpi)};
 }
 
 }  // namespace
@@ -49,9 +49,9 @@ SpeedTrack::SpeedTrack(Form1& form, const ControlSpec& bar, const ControlSpec& r
     : form_(form), bar_(bar), readout_(readout) {}
 
 HWND SpeedTrack::Create(HWND parent, int id, HINSTANCE instance) {
-  window_ = ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER,
-                              0, 0, 0, 0, parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
+  window_ = ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0,
+                              0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                              instance, this);
   return window_;
 }
 
@@ -61,8 +61,8 @@ void SpeedTrack::SetPointer(TrackPointer pointer) {
   // Change the pointer at once when it is over the track or the track holds the mouse.
   if (::GetCursorPos(&cursor) &&
       (::WindowFromPoint(cursor) == window_ || ::GetCapture() == window_)) {
-    ::SetCursor(::LoadCursorW(nullptr, pointer == TrackPointer::kSizeWestEast ? IDC_SIZEWE
-                                                                              : IDC_ARROW));
+    ::SetCursor(
+        ::LoadCursorW(nullptr, pointer == TrackPointer::kSizeWestEast ? IDC_SIZEWE : IDC_ARROW));
   }
 }
 
@@ -135,8 +135,8 @@ LRESULT SpeedTrack::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT) {
-        ::SetCursor(::LoadCursorW(nullptr, pointer_ == TrackPointer::kSizeWestEast ? IDC_SIZEWE
-                                                                                   : IDC_ARROW));
+        ::SetCursor(::LoadCursorW(
+            nullptr, pointer_ == TrackPointer::kSizeWestEast ? IDC_SIZEWE : IDC_ARROW));
         return TRUE;
       }
       break;

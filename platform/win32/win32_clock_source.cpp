@@ -1,8 +1,8 @@
 #include "platform/win32/win32_clock_source.h"
 
-#include "platform/win32/windows_api.h"
-
 #include <vector>
+
+#include "platform/win32/windows_api.h"
 
 namespace stampix::win32 {
 namespace {
@@ -66,8 +66,8 @@ LocalDateTime Win32ClockSource::Now() {
 float Win32ClockSource::SecondsSinceMidnight() {
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
-  const double seconds = now.wHour * 3600.0 + now.wMinute * 60.0 + now.wSecond +
-                         now.wMilliseconds / 1000.0;
+  const double seconds =
+      now.wHour * 3600.0 + now.wMinute * 60.0 + now.wSecond + now.wMilliseconds / 1000.0;
   return static_cast<float>(seconds);
 }
 

@@ -1,8 +1,7 @@
 #include "platform/win32/win32_window_text.h"
 
-#include "platform/win32/windows_api.h"
-
 #include "platform/win32/window_handle.h"
+#include "platform/win32/windows_api.h"
 
 namespace stampix::win32 {
 namespace {
@@ -37,7 +36,8 @@ void Win32WindowText::ReadWindowText(WindowHandle window, std::int32_t count,
   text.resize(static_cast<std::size_t>(count));
   // For another process's window this reads the caption the system keeps and
   // sends no message, so a hung owner cannot block here.
-  const int copied = ::GetWindowTextW(ToHwnd(window), reinterpret_cast<wchar_t*>(text.data()), count);
+  const int copied =
+      ::GetWindowTextW(ToHwnd(window), reinterpret_cast<wchar_t*>(text.data()), count);
   text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
 }
 

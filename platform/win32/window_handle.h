@@ -1,10 +1,9 @@
 #pragma once
 
-#include "platform/win32/windows_api.h"
-
 #include <cstdint>
 
 #include "core/tracker/window_text.h"
+#include "platform/win32/windows_api.h"
 
 namespace stampix::win32 {
 

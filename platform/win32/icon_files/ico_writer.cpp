@@ -8,10 +8,22 @@ namespace stampix::win32 {
 namespace {
 
 constexpr std::array<Rgba, 16> kStandard{{
-    {0, 0, 0, 255},       {128, 0, 0, 255},   {0, 128, 0, 255},   {128, 128, 0, 255},
-    {0, 0, 128, 255},     {128, 0, 128, 255}, {0, 128, 128, 255}, {192, 192, 192, 255},
-    {128, 128, 128, 255}, {255, 0, 0, 255},   {0, 255, 0, 255},   {255, 255, 0, 255},
-    {0, 0, 255, 255},     {255, 0, 255, 255}, {0, 255, 255, 255}, {255, 255, 255, 255},
+    {0, 0, 0, 255},
+    {128, 0, 0, 255},
+    {0, 128, 0, 255},
+    {128, 128, 0, 255},
+    {0, 0, 128, 255},
+    {128, 0, 128, 255},
+    {0, 128, 128, 255},
+    {192, 192, 192, 255},
+    {128, 128, 128, 255},
+    {255, 0, 0, 255},
+    {0, 255, 0, 255},
+    {255, 255, 0, 255},
+    {0, 0, 255, 255},
+    {255, 0, 255, 255},
+    {0, 255, 255, 255},
+    {255, 255, 255, 255},
 }};
 
 int Distance(const Rgba& a, const Rgba& b) {
@@ -104,8 +116,6 @@ std::vector<std::uint8_t> ImageData(const IcoImage& entry) {
 }
 
 }  // namespace
-
-std::span<const Rgba, 16> StandardPalette() { return kStandard; }
 
 std::vector<std::uint8_t> WriteIcoFile(std::span<const IcoImage> images) {
   const std::size_t directory = 6 + 16 * images.size();

@@ -20,7 +20,4 @@ struct IcoImage {
 // below 128 are transparent in the mask.
 std::vector<std::uint8_t> WriteIcoFile(std::span<const IcoImage> images);
 
-// The standard 16 colours in palette order (black, maroon, ... white).
-std::span<const Rgba, 16> StandardPalette();
-
 }  // namespace stampix::win32

@@ -117,9 +117,8 @@ int Open(const char* name, const char* hexCaption) {
   windowClass.lpszClassName = className.c_str();
   if (::RegisterClassExW(&windowClass) == 0) return 1;
   const std::wstring caption = FromUtf8(FromHex(hexCaption));
-  HWND window = ::CreateWindowExW(0, className.c_str(), caption.c_str(), WS_OVERLAPPEDWINDOW,
-                                  120, 80, 480, 240, nullptr, nullptr, windowClass.hInstance,
-                                  nullptr);
+  HWND window = ::CreateWindowExW(0, className.c_str(), caption.c_str(), WS_OVERLAPPEDWINDOW, 120,
+                                  80, 480, 240, nullptr, nullptr, windowClass.hInstance, nullptr);
   if (window == nullptr) return 1;
   ::ShowWindow(window, SW_SHOWNORMAL);
   ::SetForegroundWindow(window);
@@ -265,8 +264,7 @@ int main(int argc, char** argv) {
     HWND window = Stampix();
     DWORD processId = 0;
     if (window == nullptr || ::GetWindowThreadProcessId(window, &processId) == 0) return 1;
-    HANDLE process =
-        ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
     if (process == nullptr) return 1;
     PROCESS_MEMORY_COUNTERS_EX counters{};
     counters.cb = sizeof(counters);

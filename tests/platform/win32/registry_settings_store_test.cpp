@@ -89,9 +89,9 @@ TEST_F(RegistrySettingsStoreTest, EveryReadSeesTheRegistryAsItIsNow) {
   EXPECT_EQ(store_.GetSetting(u"ShowNow", u""), u"");
   // Another writer, behind the store's back.
   const wchar_t data[] = L"Y";
-  ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, path_.c_str(), L"ShowNow", REG_SZ, data,
-                              sizeof(data)),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      ::RegSetKeyValueW(HKEY_CURRENT_USER, path_.c_str(), L"ShowNow", REG_SZ, data, sizeof(data)),
+      ERROR_SUCCESS);
   EXPECT_EQ(store_.GetSetting(u"ShowNow", u""), u"Y");
 }
 
@@ -126,12 +126,9 @@ TEST_F(RegistrySettingsStoreTest, ReplaceSectionLeavesExactlyTheWantedValues) {
                               u"RemoveList5", u"ShowNow", u"Format"}) {
     ASSERT_TRUE(store_.SaveSetting(key, u"old"));
   }
-  const SettingEntries entries = {{u"Format", u"$c — $tt"},
-                                  {u"AMPM", u"False"},
-                                  {u"Speed", u"250"},
-                                  {u"RemoveCount", u"2"},
-                                  {u"RemoveList1", u"日本"},
-                                  {u"RemoveList2", u""}};
+  const SettingEntries entries = {{u"Format", u"$c — $tt"},  {u"AMPM", u"False"},
+                                  {u"Speed", u"250"},        {u"RemoveCount", u"2"},
+                                  {u"RemoveList1", u"日本"}, {u"RemoveList2", u""}};
   ASSERT_TRUE(store_.ReplaceSection(entries));
 
   EXPECT_EQ(ValueNamesOf(path_),
