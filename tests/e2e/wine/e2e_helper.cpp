@@ -8,7 +8,6 @@
 //   e2e_helper caption NAME           prints its caption as UTF-8
 //   e2e_helper hang NAME MS           makes the window's thread stop for MS
 //   e2e_helper close NAME             asks the window to close (WM_CLOSE)
-//   e2e_helper handle NAME            prints the window's handle in hex
 //   e2e_helper stampix-close          posts WM_CLOSE to Stampix's window
 //   e2e_helper stampix-tray MOUSE     posts the tray callback (1124, 100, MOUSE)
 //   e2e_helper stampix-state          prints "visible=0|1 foreground=0|1 iconic=0|1"
@@ -144,15 +143,6 @@ int main(int argc, char** argv) {
     HWND window = Target(argv[2]);
     if (window == nullptr) return 1;
     Print(ToUtf8(CaptionOf(window)));
-    return 0;
-  }
-  if (command == "handle" && argc == 3) {
-    HWND window = Target(argv[2]);
-    if (window == nullptr) return 1;
-    char text[32];
-    std::snprintf(text, sizeof(text), "%llx",
-                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
-    Print(text);
     return 0;
   }
   if (command == "hang" && argc == 4) {
