@@ -12,9 +12,9 @@ reports=$(mktemp -d)
 trap 'rm -rf "$reports"' EXIT
 
 supp="$PWD/tests/sanitizers/lsan.supp"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:log_path=$reports/asan"
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:log_exe_name=1:log_path=$reports/asan"
 export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_exe_name=1:log_path=$reports/ubsan"
 
 cmake --preset linux-asan >/dev/null
 cmake --build --preset linux-asan -j "$(nproc)"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace stampix {
 namespace {
 
@@ -19,7 +21,8 @@ TEST(CaptionRecordTest, RoundTripKeepsEveryUnit) {
     CaptionRecord record;
   };
   CaptionRecord odd = Sample();
-  odd.windows[0].ownCaption = std::u16string(u"lone \xD800 high, \xDC00 low, nul \0 end", 33);
+  constexpr char16_t kOddCaption[] = u"lone \xD800 high, \xDC00 low, nul \0 end";
+  odd.windows[0].ownCaption = std::u16string(kOddCaption, std::size(kOddCaption) - 1);
   odd.inputs.templateText = u"\x65E5\x672C $c";
   CaptionRecord several = Sample();
   several.windows.push_back({1, 1, u"B"});
