@@ -164,6 +164,7 @@ void OptionsWindow::BuildControls(const QString& aboutNote) {
       default:
         continue;
     }
+    widget->setObjectName(QString::fromLatin1(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
     widget->setGeometry(Geometry(spec));
     widget->setFont(FontFor(spec.font, font()));
     if (spec.kind == ControlKind::kLabel && widget->sizeHint().width() > widget->width()) {
@@ -230,8 +231,12 @@ void OptionsWindow::ConnectControls() {
     });
   }
   if (lstRemove_ != nullptr) {
-    connect(lstRemove_, &QListWidget::currentRowChanged, this, [this](int row) {
-      if (form_ != nullptr) form_->SetRuleSelection(row);
+    // The selection, not the current row: Qt moves the current row to the
+    // first entry when the list merely gets the focus.
+    connect(lstRemove_, &QListWidget::itemSelectionChanged, this, [this] {
+      if (form_ == nullptr) return;
+      const QList<QListWidgetItem*> selected = lstRemove_->selectedItems();
+      form_->SetRuleSelection(selected.isEmpty() ? -1 : lstRemove_->row(selected.front()));
     });
     connect(lstRemove_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
       if (form_ != nullptr) form_->lstRemove_DblClick();

@@ -111,23 +111,26 @@ bool TrayNotifyArea::SetHookMessage(std::uint32_t message, bool watched) {
   return true;
 }
 
+std::int32_t TrayNotifyArea::MouseMessageFor(QSystemTrayIcon::ActivationReason reason) {
+  switch (reason) {
+    case QSystemTrayIcon::Trigger:
+      return kLeftButtonDown;
+    case QSystemTrayIcon::DoubleClick:
+      return kLeftButtonDoubleClick;
+    case QSystemTrayIcon::Context:
+      return kRightButtonDown;
+    default:
+      return 0;  // the middle button: no command
+  }
+}
+
 void TrayNotifyArea::Deliver(QSystemTrayIcon::ActivationReason reason) {
   if (form_ == nullptr || hookWindow_ == 0 || !hookWatched_) {
     return;
   }
-  std::int32_t mouse = 0;
-  switch (reason) {
-    case QSystemTrayIcon::Trigger:
-      mouse = kLeftButtonDown;
-      break;
-    case QSystemTrayIcon::DoubleClick:
-      mouse = kLeftButtonDoubleClick;
-      break;
-    case QSystemTrayIcon::Context:
-      mouse = kRightButtonDown;
-      break;
-    default:
-      return;  // the middle button: no command
+  const std::int32_t mouse = MouseMessageFor(reason);
+  if (mouse == 0) {
+    return;
   }
   std::int32_t result = 0;
   delivering_ = true;

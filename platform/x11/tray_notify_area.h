@@ -21,6 +21,8 @@ class TrayNotifyArea final : public NotifyArea {
 
   void Bind(Form1* form) { form_ = form; }
   static bool Available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+  // The tray callback's mouse message for a Qt activation; 0 for none.
+  static std::int32_t MouseMessageFor(QSystemTrayIcon::ActivationReason reason);
 
   bool ShellNotifyIcon(TrayAction action, const NotifyIconDataA& data) override;
   PictureHandle PictureHandleOf(TrayPicture picture) override;

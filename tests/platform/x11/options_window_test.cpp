@@ -1,0 +1,252 @@
+#include "platform/x11/options_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "platform/sim/fake_instance_check.h"
+#include "platform/sim/fake_notify_area.h"
+#include "platform/sim/fixed_clock_source.h"
+#include "platform/sim/memory_settings_store.h"
+#include "platform/sim/simulated_desktop.h"
+#include "platform/x11/qt_text.h"
+#include "platform/x11/speed_track_widget.h"
+#include "platform/x11/tray_notify_area.h"
+#include "ui/form1.h"
+#include "ui/layout.h"
+#include "ui/speed_slider.h"
+
+namespace stampix {
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "options_window_test";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Never destroyed: at exit Qt's own statics are already gone.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+// The real window and Form1 over simulated windows, store and tray.
+class OptionsWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    window_ = std::make_unique<OptionsWindow>(QString());
+    form_ = std::make_unique<Form1>(FormServices{desktop_, clock_, store_, tray_, *window_, instance_, u"", u".",
+                                                 window_.get()});
+    window_->Bind(form_.get());
+    ASSERT_TRUE(form_->Form_Load());
+  }
+
+  template <typename T = QWidget>
+  T* Control(const char* name) const {
+    return window_->findChild<T*>(QString::fromLatin1(name));
+  }
+
+  // Two ticks stamp the foreground window.
+  void Stamp(WindowHandle window) {
+    desktop_.SetForeground(window);
+    form_->Timer1_Timer();
+    form_->Timer1_Timer();
+  }
+
+  SimulatedDesktop desktop_;
+  FixedClockSource clock_;
+  MemorySettingsStore store_;
+  FakeNotifyArea tray_;
+  FakeInstanceCheck instance_;
+  std::unique_ptr<OptionsWindow> window_;
+  std::unique_ptr<Form1> form_;
+};
+
+int Px(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+
+TEST_F(OptionsWindowTest, EveryShownControlComesFromTheLayoutTable) {
+  int checked = 0;
+  for (const ControlSpec& spec : Controls()) {
+    const bool drawn = spec.visible && spec.parent.empty() && spec.kind != ControlKind::kLine &&
+                       spec.kind != ControlKind::kTimer && spec.kind != ControlKind::kMenu &&
+                       spec.kind != ControlKind::kMenuItem;
+    if (!drawn) continue;
+    SCOPED_TRACE(std::string(spec.name));
+    const QWidget* widget = Control(std::string(spec.name).c_str());
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->geometry().topLeft(), QPoint(Px(spec.left), Px(spec.top)));
+    EXPECT_EQ(widget->height(), Px(spec.height));
+    // Labels may grow into free space when a substitute font is wider.
+    if (spec.kind == ControlKind::kLabel) {
+      EXPECT_GE(widget->width(), Px(spec.width));
+    } else {
+      EXPECT_EQ(widget->width(), Px(spec.width));
+    }
+    EXPECT_EQ(widget->toolTip(), ToQString(spec.tooltip));
+    ++checked;
+    if (spec.font.name == u"Arial") {
+      EXPECT_TRUE(widget->font().families().contains(QStringLiteral("Arial")));
+      EXPECT_NEAR(widget->font().pointSizeF(), spec.font.sizePt, 0.01);
+    }
+  }
+  EXPECT_GE(checked, 15);
+  EXPECT_EQ(window_->size(), QSize(Px(kClientWidth), Px(kClientHeight)));
+  EXPECT_EQ(window_->windowTitle(), QStringLiteral("Stampix"));
+}
+
+TEST_F(OptionsWindowTest, SymbolButtonsReadAsWhatTheyDo) {
+  const struct {
+    const char* name;
+    QString text;
+  } cases[] = {{"btnRemove(0)", QStringLiteral("+")},
+               {"btnRemove(1)", QStringLiteral("\u00D7")},
+               {"btnRemove(2)", QStringLiteral("\u25B2")},
+               {"btnRemove(3)", QStringLiteral("\u25BC")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto* button = Control<QPushButton>(c.name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), c.text);
+  }
+}
+
+TEST_F(OptionsWindowTest, TabFollowsTheTableAndSkipsDisabledButtons) {
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  Control("txtFormat")->setFocus();
+  QStringList order;
+  for (int i = 0; i < 7; ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    while (focus != nullptr && focus->objectName().isEmpty()) focus = focus->parentWidget();
+    order << (focus != nullptr ? focus->objectName() : QStringLiteral("none"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(),
+            "txtFormat chkOptions(0) txtRemove btnRemove(0) lstRemove picSpeed txtFormat");
+}
+
+TEST_F(OptionsWindowTest, TypingReleasesTheTargetChoosingAPresetDoesNot) {
+  const WindowHandle report = desktop_.AddWindow(u"Report");
+  Stamp(report);
+  ASSERT_NE(desktop_.Caption(report), u"Report");
+
+  auto* combo = Control<QComboBox>("txtFormat");
+  QTest::keyClick(combo->lineEdit(), Qt::Key_End);
+  QTest::keyClicks(combo->lineEdit(), QStringLiteral("!"));
+  EXPECT_EQ(form_->FormatText(), u"$c - $tt!");
+  EXPECT_EQ(desktop_.Caption(report), u"Report");  // released at the keystroke
+
+  Stamp(report);
+  const std::u16string stamped = desktop_.Caption(report);
+  ASSERT_NE(stamped, u"Report");
+  combo->setCurrentIndex(3);
+  emit combo->activated(3);
+  EXPECT_EQ(form_->FormatText(), std::u16string(PresetTemplates()[3]));
+  EXPECT_EQ(desktop_.Caption(report), stamped);  // not released
+}
+
+TEST_F(OptionsWindowTest, SpeedTrackTakesPixelsAsTwipsInsideItsBorder) {
+  auto* track = Control<SpeedTrackWidget>("picSpeed");
+  ASSERT_NE(track, nullptr);
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+
+  QTest::mousePress(track, Qt::LeftButton, Qt::NoModifier, QPoint(50, 5));
+  EXPECT_FLOAT_EQ(form_->SpeedBarWidth(), (50 - 1) * 15.0f);
+  EXPECT_EQ(form_->TimerInterval(), IntervalForBarWidth((50 - 1) * 15.0f));
+  EXPECT_EQ(track->cursor().shape(), Qt::SizeHorCursor);
+
+  QMouseEvent drag(QEvent::MouseMove, QPointF(900, 5), track->mapToGlobal(QPointF(900, 5)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(track, &drag);
+  EXPECT_FLOAT_EQ(form_->SpeedBarWidth(), kSpeedTrackInnerWidth);
+  EXPECT_EQ(form_->TimerInterval(), 2000);
+
+  QTest::mouseRelease(track, Qt::LeftButton, Qt::NoModifier, QPoint(20, 5));
+  EXPECT_EQ(track->cursor().shape(), Qt::ArrowCursor);
+  QTest::mouseMove(track, QPoint(30, 5));
+  EXPECT_EQ(form_->TimerInterval(), 2000);  // no button, no drag: nothing
+
+  track->setFocus();
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    float step;
+  } keys[] = {{Qt::Key_Left, Qt::NoModifier, -40.0f},
+              {Qt::Key_Left, Qt::ShiftModifier, -320.0f},
+              {Qt::Key_Left, Qt::ControlModifier, -320.0f},
+              {Qt::Key_Right, Qt::NoModifier, 40.0f},
+              {Qt::Key_Up, Qt::NoModifier, 0.0f}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(static_cast<int>(k.key));
+    const float before = form_->SpeedBarWidth();
+    QTest::keyClick(track, k.key, k.modifiers);
+    EXPECT_FLOAT_EQ(form_->SpeedBarWidth(), before + k.step);
+  }
+}
+
+TEST_F(OptionsWindowTest, EnterInTheRuleInputAddsTheRule) {
+  auto* input = Control<QLineEdit>("txtRemove");
+  auto* list = Control<QListWidget>("lstRemove");
+  const int before = list->count();
+  QTest::keyClicks(input, QStringLiteral("foo>>>bar"));
+  QTest::keyClick(input, Qt::Key_Return);
+  ASSERT_EQ(list->count(), before + 1);
+  EXPECT_EQ(list->item(before)->text(), QStringLiteral("foo>>>bar"));
+  EXPECT_EQ(list->currentRow(), before);
+  EXPECT_EQ(input->text(), QString());
+  EXPECT_TRUE(Control("btnRemove(1)")->isEnabled());
+  EXPECT_EQ(form_->RuleEntries().back(), u"foo>>>bar");
+
+  // A click on the first entry selects it through Form1.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
+  EXPECT_EQ(form_->RuleSelection(), 0);
+  EXPECT_FALSE(Control("btnRemove(2)")->isEnabled());
+  EXPECT_TRUE(Control("btnRemove(3)")->isEnabled());
+}
+
+TEST_F(OptionsWindowTest, MinimizingHides) {
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  window_->setWindowState(Qt::WindowMinimized);
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_FALSE(window_->windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(OptionsWindowTest, ClosingRunsTheShutDown) {
+  const WindowHandle report = desktop_.AddWindow(u"Report");
+  Stamp(report);
+  window_->show();
+  window_->close();
+  EXPECT_TRUE(window_->ended());
+  EXPECT_EQ(desktop_.Caption(report), u"Report");
+  EXPECT_EQ(store_.Peek(u"Format"), u"$c - $tt");
+  // Nothing reaches Form1 after the end.
+  const std::int32_t interval = form_->TimerInterval();
+  QTest::keyClick(Control("picSpeed"), Qt::Key_Right);
+  EXPECT_EQ(form_->TimerInterval(), interval);
+}
+
+TEST(TrayMouseMessageTest, ActivationsMapToTheCallbackMessages) {
+  const struct {
+    QSystemTrayIcon::ActivationReason reason;
+    std::int32_t message;
+  } cases[] = {{QSystemTrayIcon::Trigger, 513},
+               {QSystemTrayIcon::DoubleClick, 515},
+               {QSystemTrayIcon::Context, 516},
+               {QSystemTrayIcon::MiddleClick, 0},
+               {QSystemTrayIcon::Unknown, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.reason));
+    EXPECT_EQ(TrayNotifyArea::MouseMessageFor(c.reason), c.message);
+  }
+}
+
+}  // namespace
+}  // namespace stampix
