@@ -98,14 +98,15 @@ int main(int argc, char** argv) {
   // The titles of other programs are reached through X11 only.
   qputenv("QT_QPA_PLATFORM", "xcb");
 
-  QApplication app(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-
+  // Before Qt, which would abort without a display.
   const std::unique_ptr<stampix::X11Display> display = stampix::X11Display::Open();
   if (!display) {
-    std::fputs("stampix: cannot open the X display\n", stderr);
+    std::fputs("stampix: cannot open the X display (is DISPLAY set?)\n", stderr);
     return 1;
   }
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  stampix::X11Display::InstallErrorHandlers();
   stampix::X11WindowText windowText(*display);
   stampix::IniSettingsStore settings(stampix::IniSettingsStore::DefaultPath());
   stampix::LockFileInstanceCheck instance(stampix::LockFileInstanceCheck::DefaultPath());

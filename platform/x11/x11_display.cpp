@@ -27,9 +27,13 @@ struct StringListDeleter {
 
 }  // namespace
 
-std::unique_ptr<X11Display> X11Display::Open(const char* name) {
+void X11Display::InstallErrorHandlers() {
   XSetErrorHandler(IgnoreXlibError);
   XSetIOErrorHandler(ReportIoError);
+}
+
+std::unique_ptr<X11Display> X11Display::Open(const char* name) {
+  InstallErrorHandlers();
   Display* display = XOpenDisplay(name);
   if (display == nullptr) {
     return nullptr;

@@ -20,6 +20,9 @@ class X11Display {
  public:
   // nullptr when the display cannot be opened or the atoms not interned.
   static std::unique_ptr<X11Display> Open(const char* name = nullptr);
+  // Xlib's error handlers are process-wide: a toolkit opened later installs
+  // its own, which may end the process; this puts ours back.
+  static void InstallErrorHandlers();
   ~X11Display();
   X11Display(const X11Display&) = delete;
   X11Display& operator=(const X11Display&) = delete;
