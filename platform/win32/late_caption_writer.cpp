@@ -38,6 +38,14 @@ void LateCaptionWriter::Forget(HWND window) {
   changed_.notify_all();
 }
 
+bool LateCaptionWriter::Waiting(HWND window, std::wstring& text) {
+  const std::lock_guard lock(mutex_);
+  const auto it = pending_.find(window);
+  if (it == pending_.end()) return false;
+  text = it->second.text;
+  return true;
+}
+
 bool LateCaptionWriter::Drain(std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, timeout, [this] { return pending_.empty(); });

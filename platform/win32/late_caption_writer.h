@@ -28,6 +28,8 @@ class LateCaptionWriter {
   void Deliver(HWND window, std::wstring text);
   // A newer write is about to go to window directly: drop what waits for it.
   void Forget(HWND window);
+  // The text still waiting for window, which is what it will show.
+  bool Waiting(HWND window, std::wstring& text);
   // Waits up to timeout for every waiting text to be delivered or given up.
   // Returns whether nothing is left.
   bool Drain(std::chrono::milliseconds timeout);

@@ -1,5 +1,7 @@
 #include "platform/win32/win32_window_text.h"
 
+#include <algorithm>
+
 #include "platform/win32/window_handle.h"
 #include "platform/win32/windows_api.h"
 
@@ -18,7 +20,11 @@ WindowHandle Win32WindowText::GetForegroundWindow() { return FromHwnd(::GetForeg
 
 std::int32_t Win32WindowText::GetWindowTextLength(WindowHandle window) {
   if (window == 0) return 0;
-  return ::GetWindowTextLengthW(ToHwnd(window));
+  const HWND hwnd = ToHwnd(window);
+  if (std::wstring waiting; ::IsWindow(hwnd) && late_.Waiting(hwnd, waiting)) {
+    return static_cast<std::int32_t>(waiting.size());
+  }
+  return ::GetWindowTextLengthW(hwnd);
 }
 
 std::u16string Win32WindowText::GetWindowText(WindowHandle window, std::int32_t count) {
@@ -33,11 +39,19 @@ void Win32WindowText::ReadWindowText(WindowHandle window, std::int32_t count,
     text.clear();
     return;
   }
+  const HWND hwnd = ToHwnd(window);
+  // A caption still on its way to a busy window is the one it will show: read
+  // as such, the tracker does not take its own stamp for the window's caption
+  // once the window takes it.
+  if (std::wstring waiting; ::IsWindow(hwnd) && late_.Waiting(hwnd, waiting)) {
+    const auto kept = std::min(waiting.size(), static_cast<std::size_t>(count - 1));
+    text.assign(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(kept));
+    return;
+  }
   text.resize(static_cast<std::size_t>(count));
   // For another process's window this reads the caption the system keeps and
   // sends no message, so a hung owner cannot block here.
-  const int copied =
-      ::GetWindowTextW(ToHwnd(window), reinterpret_cast<wchar_t*>(text.data()), count);
+  const int copied = ::GetWindowTextW(hwnd, reinterpret_cast<wchar_t*>(text.data()), count);
   text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
 }
 

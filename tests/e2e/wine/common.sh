@@ -76,12 +76,14 @@ wait_stampix_exit() {
 
 state_of_stampix() { helper stampix-state; }
 
-# The registry key as text, exported by Wine's own reg tool.
+# The settings key's own values as text, exported by Wine's own reg tool;
+# subkeys the program may keep below it are left out.
 registry() {
   rm -f "$work/export.reg"
   wine reg export 'HKCU\Software\Quillon\Stampix' "$work/export.reg" /y </dev/null >/dev/null 2>&1 ||
     return 0
-  iconv -f UTF-16 -t UTF-8 "$work/export.reg" | tr -d '\r' | sed '1s/^\xEF\xBB\xBF//'
+  iconv -f UTF-16 -t UTF-8 "$work/export.reg" | tr -d '\r' | sed '1s/^\xEF\xBB\xBF//' |
+    awk '/^\[/ { sections++ } sections <= 1'
 }
 
 registry_value() {  # NAME: the value's data, or nothing when it is missing
