@@ -97,7 +97,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                           .view = &window,
                           .targetObserver = &journal});
   stamping = &form;
-  if (!window.Create(form)) return 1;
+  if (!window.Create(form)) {
+    WriteOutput(OutputStream::kErr, u"stampix: cannot create the options window\n");
+    return 1;
+  }
   if (!form.Form_Load()) {
     // A second launch: the running instance shows itself at its next tick,
     // and may come to the front although we, not it, were started last.
