@@ -14,7 +14,7 @@ max_windows=8
 mkdir -p "$(dirname "$SETTINGS_FILE")"
 printf '[Stampix]\nFormat=$c - $tt\nSpeed=1\nRemoveCount=0\n' >"$SETTINGS_FILE"
 
-declare -A TITLE=() XPID=()
+declare -A TITLE=() XPID=() HISTORY=()
 WINDOWS=()
 events=0
 serial=0
@@ -27,6 +27,7 @@ create() {
   start_xterm "win$serial"
   WINDOWS+=("$XTERM_WINDOW")
   TITLE[$XTERM_WINDOW]="win$serial"
+  HISTORY[$XTERM_WINDOW]="win$serial"
   XPID[$XTERM_WINDOW]=$XTERM_PID
 }
 destroy() {
@@ -35,12 +36,13 @@ destroy() {
   wait "${XPID[$w]}" 2>/dev/null || true
   for x in "${WINDOWS[@]}"; do [ "$x" = "$w" ] || kept+=("$x"); done
   WINDOWS=("${kept[@]}")
-  unset "TITLE[$w]" "XPID[$w]"
+  unset "TITLE[$w]" "XPID[$w]" "HISTORY[$w]"
 }
 retitle() {
   local w=$1 title="$2"
   xdotool set_window --name "$title" "$w" 2>/dev/null || e2e_fail "cannot retitle $w"
   TITLE[$w]=$title
+  HISTORY[$w]+=$'\n'$title
 }
 
 start_xterm "anchor"; anchor=$XTERM_WINDOW
@@ -64,7 +66,8 @@ while [ "$SECONDS" -lt "$end" ]; do
     destroy "$(pick)"
   elif [ "$r" -lt 55 ]; then
     w=$(pick)
-    retitle "$w" "w$w-$events $([ $((RANDOM % 4)) -eq 0 ] && printf '\xe6\x97\xa5 - %s' "$RANDOM")"
+    # xdotool types every title STRING (Latin-1), so only ASCII comes out as it went in.
+    retitle "$w" "w$w-$events$([ $((RANDOM % 4)) -eq 0 ] && printf ' - %s: $c $tt' "$RANDOM")"
   else
     xdotool windowactivate "$(pick)" 2>/dev/null || true
   fi
@@ -90,8 +93,10 @@ lost=0
 for w in "${WINDOWS[@]}"; do
   if ! settles 10 title_is "$w" "${TITLE[$w]}"; then
     shown=$(title_of "$w")
-    printf '%s\n' "$shown" | grep -Eq -- " - $TIME_RE\$" && e2e_fail "window $w left stamped: '$shown'"
-    # Its program's last rename landed between a read and a stamp write.
+    # Only one excuse: its program's last rename landed between a read and
+    # a stamp write, and the window shows an earlier title of its own.
+    printf '%s\n' "${HISTORY[$w]}" | grep -Fxq -- "$shown" ||
+      e2e_fail "window $w shows '$shown', never a title of its own; the last was '${TITLE[$w]}'"
     e2e_log "window $w shows '$shown', an earlier title of its own; the last was '${TITLE[$w]}'"
     lost=$((lost + 1))
   fi
