@@ -16,11 +16,12 @@ constexpr UINT_PTR kTimerId = 1;
 // Enter and Escape.
 constexpr int kFirstControlId = 100;
 constexpr UINT_PTR kRuleInputSubclass = 1;
-// VB's QueryUnload origins: the close command, and Windows ending the session.
+// Form_QueryUnload's origins: the window's close command, and the end of the
+// session.
 constexpr std::int16_t kUnloadFromControlMenu = 0;
 constexpr std::int16_t kUnloadFromSessionEnd = 2;
-// The drop-down list of txtFormat below its edit field.
-constexpr int kComboListPixels = 200;
+// The height of txtFormat's drop-down list below its edit field.
+constexpr int kComboListTwips = 3000;
 
 std::u16string WindowTextOf(HWND window) {
   const int length = ::GetWindowTextLengthW(window);
@@ -285,7 +286,7 @@ void OptionsWindow::ApplyDpi(UINT dpi) {
     if (item.kind == ControlKind::kLabel)
       r.right = std::max(r.right, r.left + TextWidth(control.window));
     int height = r.bottom - r.top;
-    if (item.kind == ControlKind::kComboBox) height += TwipsToPixels(kComboListPixels * 15, dpi);
+    if (item.kind == ControlKind::kComboBox) height += TwipsToPixels(kComboListTwips, dpi);
     ::SetWindowPos(control.window, nullptr, r.left, r.top, r.right - r.left, height,
                    SWP_NOZORDER | SWP_NOACTIVATE);
   }
