@@ -277,6 +277,16 @@ TEST_F(X11WindowTextTest, DestroyedWindowReadsAsGone) {
   EXPECT_FALSE(windows_->SetWindowText(w, u"doomed"));
   EXPECT_FALSE(windows_->ConnectionBroken());
 
+  // Destroyed after our last look: the write goes out and comes back as a
+  // BadWindow error, which only marks the window gone.
+  const xcb_window_t late = other_->CreateWindow();
+  other_->SetProperty(late, netWmName_, utf8_, "late");
+  ASSERT_EQ(Caption(late), u"late");
+  other_->Destroy(late);
+  windows_->SetWindowText(late, u"late - 1");
+  EXPECT_TRUE(TickUntil([&] { return windows_->WindowIdentity(late) == 0; }));
+  EXPECT_FALSE(windows_->ConnectionBroken());
+
   // A window we never saw, gone before we ask.
   const xcb_window_t never = other_->CreateWindow();
   other_->Destroy(never);
