@@ -135,8 +135,20 @@ property_bytes() { xprop -id "$1" -f "$2" 8x "$2"; }
 
 settings_has() { grep -q -- "$1" "$SETTINGS_FILE"; }
 
-# The options window: the top-level of stampix's process titled Stampix.
-options_window_visible() { xdotool search --onlyvisible --pid "$STAMPIX_PID" --name '^Stampix$' | grep -q .; }
+# The options window: stampix's visible window titled Stampix (stamped or
+# not; xdotool matches names without regard to case, the tray icon's
+# "stampix" too, so the name is checked again here).
+options_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$STAMPIX_PID" 2>/dev/null); do
+    if xdotool getwindowname "$w" | grep -Eqx "Stampix( - $TIME_RE)?"; then
+      echo "$w"
+      return 0
+    fi
+  done
+  return 1
+}
+options_window_visible() { options_window >/dev/null; }
 
 # Screenshot for a look by hand, when STAMPIX_E2E_SHOTS names a folder.
 screenshot() {
@@ -174,3 +186,7 @@ menu_open() {
   done
   return 1
 }
+
+# The colour of one pixel of a window, as ImageMagick names it: srgb(r,g,b).
+pixel_of() { import -window "$1" png:- | convert - -format "%[pixel:p{$2}]" info:; }
+pixel_is() { [ "$(pixel_of "$1" "$2")" = "$3" ]; }

@@ -15,7 +15,7 @@ docked_icon && e2e_fail "an icon docked with /noicon"
 
 "$STAMPIX_BIN" --ignored-argument /noicon || e2e_fail "the second launch did not end with 0"
 wait_until 10 "the options window shown" options_window_visible
-window=$(xdotool search --onlyvisible --pid "$STAMPIX_PID" --name '^Stampix')
+window=$(options_window)
 wait_until 10 "the options window active" is_active "$window"
 wait_until 10 "the show request removed" not_in_settings ShowNow
 screenshot options-window
