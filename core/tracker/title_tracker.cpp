@@ -115,7 +115,11 @@ void TitleTracker::Tick(const FixStringFn& fixString) {
   SetSlot(0, oldCaption_);
   SetSlot(2, newCaption_);
 
-  if (slots_[1] != slots_[2]) {
+  // Until a stamp went into this target, NewCaption belongs to another window
+  // (or to none) and says nothing about what this one shows: a caption its
+  // program set since the target was taken is its own, even one that reads
+  // as empty (too long) or happens to equal that old stamp.
+  if (slots_[1] != slots_[2] || (hWndTarget_ != 0 && !targetWritten_)) {
     // First stamping tick, or the window's program set a caption of its own.
     const bool ownCaptionChanged = oldCaption_ != observed;
     oldCaption_ = observed;

@@ -293,6 +293,43 @@ TEST_F(TrackerTest, ReusedHandleKeepsTheStrangersCaption) {
   }
 }
 
+// Between the tick that takes a window and the first stamping tick its
+// program sets a caption that the old comparison with NewCaption (which
+// still holds the previous target's stamp, or nothing) would not notice.
+TEST_F(TrackerTest, CaptionSetBeforeTheFirstStampIsTheOwnCaption) {
+  const std::u16string tooLong(TitleTracker::kUnreadableCaptionLength, u'x');
+  struct Case {
+    const char* name;
+    std::u16string setBeforeFirstStamp;
+    bool stamped;
+  };
+  const Case cases[] = {
+      {"too long to read", tooLong, false},
+      {"emptied", u"", false},
+      {"the previous target's stamp", u"Notes - 21:05:06", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimulatedDesktop desk;
+    TitleTracker tracker2(desk);
+    const WindowHandle a = desk.AddWindow(u"Report - Editor");
+    const WindowHandle b = desk.AddWindow(u"Notes");
+    desk.SetForeground(b);
+    tracker2.Tick(fixString);
+    tracker2.Tick(fixString);
+    desk.SetForeground(a);
+    tracker2.Tick(fixString);
+    desk.SetCaption(a, c.setBeforeFirstStamp);
+
+    tracker2.Tick(fixString);
+    EXPECT_EQ(desk.CountersOf(a).writes, c.stamped ? 1 : 0);
+    EXPECT_EQ(tracker2.OldCaption(), c.stamped ? c.setBeforeFirstStamp : std::u16string());
+    desk.SetForeground(b);
+    tracker2.Tick(fixString);
+    EXPECT_EQ(desk.Caption(a), c.setBeforeFirstStamp);
+  }
+}
+
 // The program retitles its stamped window and focus moves before the next
 // tick: the restore must not put the stale caption back over the new one.
 TEST_F(TrackerTest, CaptionSetBetweenLastTickAndRestoreIsKept) {
