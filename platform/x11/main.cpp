@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   QString aboutNote;
   if (RunningOnWayland()) {
     std::fputs("stampix: Wayland session: only X11 (XWayland) windows can be stamped\n", stderr);
-    aboutNote = QStringLiteral("Only X11 (XWayland) windows get the time");
+    aboutNote = QStringLiteral("Only X11 (XWayland) windows");
   }
   // The titles of other programs are reached through X11 only.
   qputenv("QT_QPA_PLATFORM", "xcb");

@@ -167,10 +167,12 @@ void OptionsWindow::BuildControls(const QString& aboutNote) {
     widget->setObjectName(QString::fromLatin1(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
     widget->setGeometry(Geometry(spec));
     widget->setFont(FontFor(spec.font, font()));
-    if (spec.kind == ControlKind::kLabel && widget->sizeHint().width() > widget->width()) {
-      // Substitute fonts run a little wider than the originals: a label
-      // grows into the free space beside it rather than losing its end.
-      widget->resize(widget->sizeHint().width(), widget->height());
+    if (spec.kind == ControlKind::kLabel) {
+      // Substitute fonts run a little wider than the originals, and the
+      // about text may carry an extra line: a label grows into the free
+      // space beside and below it rather than losing its end.
+      widget->resize(std::max(widget->width(), widget->sizeHint().width()),
+                     std::max(widget->height(), widget->sizeHint().height()));
     }
     widget->setEnabled(spec.enabled);
     if (!spec.tooltip.empty()) {

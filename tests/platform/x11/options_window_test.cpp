@@ -81,12 +81,12 @@ TEST_F(OptionsWindowTest, EveryShownControlComesFromTheLayoutTable) {
     const QWidget* widget = Control(std::string(spec.name).c_str());
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->geometry().topLeft(), QPoint(Px(spec.left), Px(spec.top)));
-    EXPECT_EQ(widget->height(), Px(spec.height));
-    // Labels may grow into free space when a substitute font is wider.
+    // Labels may grow into free space when a substitute font is larger.
     if (spec.kind == ControlKind::kLabel) {
       EXPECT_GE(widget->width(), Px(spec.width));
+      EXPECT_GE(widget->height(), Px(spec.height));
     } else {
-      EXPECT_EQ(widget->width(), Px(spec.width));
+      EXPECT_EQ(widget->size(), QSize(Px(spec.width), Px(spec.height)));
     }
     EXPECT_EQ(widget->toolTip(), ToQString(spec.tooltip));
     ++checked;
@@ -231,6 +231,17 @@ TEST_F(OptionsWindowTest, ClosingRunsTheShutDown) {
   const std::int32_t interval = form_->TimerInterval();
   QTest::keyClick(Control("picSpeed"), Qt::Key_Right);
   EXPECT_EQ(form_->TimerInterval(), interval);
+}
+
+TEST(OptionsWindowNoteTest, AboutTextCarriesTheNoteUnclipped) {
+  App();
+  OptionsWindow window(QStringLiteral("Only X11 (XWayland) windows"));
+  const auto* about = window.findChild<QLabel*>(QStringLiteral("lblHelp(1)"));
+  ASSERT_NE(about, nullptr);
+  EXPECT_TRUE(about->text().endsWith(QStringLiteral("\nOnly X11 (XWayland) windows")));
+  EXPECT_GE(about->height(), about->sizeHint().height());
+  EXPECT_LE(about->geometry().right(), window.width());
+  EXPECT_LE(about->geometry().bottom(), Px(900));  // above the first separator
 }
 
 TEST(TrayMouseMessageTest, ActivationsMapToTheCallbackMessages) {
