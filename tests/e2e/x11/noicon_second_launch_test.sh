@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Started with /noicon: no icon and no window. A second launch ends at once
 # with 0; the running instance then shows its window in front, with the
-# focus, and removes the show request.
+# focus, and removes the show request. Closing the window ends the program
+# in order.
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 start_trayer
@@ -20,4 +21,12 @@ wait_until 10 "the options window active" is_active "$window"
 wait_until 10 "the show request removed" not_in_settings ShowNow
 screenshot options-window
 stampix_alive || e2e_fail "the first instance ended"
+
+activate "$target"
+wait_until 15 "stamping goes on" is_stamped "$target" Target
+# The window manager's close, as the title bar's close button sends it.
+wmctrl -i -c "$window"
+wait_stampix_exit 0
+title_is "$target" "Target" || e2e_fail "caption after closing: $(title_of "$target")"
+settings_has '^Format=' || e2e_fail "no settings saved on close"
 e2e_log "ok"
