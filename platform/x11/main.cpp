@@ -109,7 +109,11 @@ int main(int argc, char** argv) {
   stampix::X11Display::InstallErrorHandlers();
   stampix::X11WindowText windowText(*display);
   stampix::IniSettingsStore settings(stampix::IniSettingsStore::DefaultPath());
-  stampix::LockFileInstanceCheck instance(stampix::LockFileInstanceCheck::DefaultPath());
+  const std::string lockPath = stampix::LockFileInstanceCheck::DefaultPath();
+  stampix::LockFileInstanceCheck instance(lockPath);
+  if (!instance.holds_lock() && !instance.AnotherInstanceRunning()) {
+    std::fprintf(stderr, "stampix: cannot lock %s; a second launch will not find this one\n", lockPath.c_str());
+  }
   stampix::TrayNotifyArea tray;
   stampix::OptionsWindow window(aboutNote);
 
