@@ -31,6 +31,7 @@ void TitleTracker::SetSlot(int index, const std::u16string& text) {
 
 void TitleTracker::ReadCaption(WindowHandle window, std::u16string& caption) {
   const std::int32_t length = windows_.GetWindowTextLength(window);
+  readLength_ = length;
   // The count (length + 1) is held in 16 signed bits: a longer caption
   // does not fit and reads as empty.
   if (length < 0 || length >= kUnreadableCaptionLength) {
@@ -59,7 +60,8 @@ void TitleTracker::WriteBackOwnCaption() {
   // A caption its program set since our last write is the window's own now;
   // writing the remembered one would clobber it.
   ReadCaption(hWndTarget_, restoreScratch_);
-  if (restoreScratch_ != newCaption_) {
+  // Captions too long to read all read as empty: the length tells ours apart.
+  if (restoreScratch_ != newCaption_ || readLength_ != newCaptionLength_) {
     oldCaption_.swap(restoreScratch_);
     return;
   }
@@ -119,7 +121,7 @@ void TitleTracker::Tick(const FixStringFn& fixString) {
   // (or to none) and says nothing about what this one shows: a caption its
   // program set since the target was taken is its own, even one that reads
   // as empty (too long) or happens to equal that old stamp.
-  if (slots_[1] != slots_[2] || (hWndTarget_ != 0 && !targetWritten_)) {
+  if (slots_[1] != slots_[2] || readLength_ != newCaptionLength_ || (hWndTarget_ != 0 && !targetWritten_)) {
     // First stamping tick, or the window's program set a caption of its own.
     const bool ownCaptionChanged = oldCaption_ != observed;
     oldCaption_ = observed;
@@ -152,6 +154,8 @@ void TitleTracker::Tick(const FixStringFn& fixString) {
     // its own stamp even when the window altered it.
     ReadCaption(hWndActive_, newCaption_);
   }
+  // Either the read-back of the write, or the window already showed it.
+  newCaptionLength_ = readLength_;
 }
 
 }  // namespace stampix

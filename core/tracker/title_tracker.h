@@ -62,6 +62,10 @@ class TitleTracker {
   std::u16string newCaption_;
   std::array<std::u16string, 3> slots_;
   std::u16string restoreScratch_;
+  // What GetWindowTextLength said at the last read, and for the caption in
+  // NewCaption as the window took it.
+  std::int32_t readLength_ = 0;
+  std::int32_t newCaptionLength_ = 0;
 };
 
 }  // namespace stampix

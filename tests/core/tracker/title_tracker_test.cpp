@@ -330,6 +330,39 @@ TEST_F(TrackerTest, CaptionSetBeforeTheFirstStampIsTheOwnCaption) {
   }
 }
 
+// Every caption too long to read reads as empty, like an empty stamp; what
+// the window holds is ours only if its length is that of our last write.
+TEST_F(TrackerTest, UnreadableCaptionIsNotMistakenForOurStamp) {
+  const std::u16string longOwn(TitleTracker::kUnreadableCaptionLength + 5, u'o');
+  const std::u16string longStamp(TitleTracker::kUnreadableCaptionLength + 9, u's');
+  struct Case {
+    const char* name;
+    std::u16string stamp;  // what the composer gives
+  };
+  const Case cases[] = {{"empty stamp", u""}, {"stamp too long to read", longStamp}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimulatedDesktop desk;
+    TitleTracker tracker2(desk);
+    const TitleTracker::FixStringFn compose = [&](const std::u16string&) { return c.stamp; };
+    const WindowHandle a = desk.AddWindow(u"Report - Editor");
+    const WindowHandle b = desk.AddWindow(u"Notes");
+    desk.SetForeground(a);
+    tracker2.Tick(compose);
+    tracker2.Tick(compose);
+    ASSERT_EQ(desk.Caption(a), c.stamp);
+    tracker2.Tick(compose);
+    const int writes = desk.CountersOf(a).writes;
+
+    desk.SetCaption(a, longOwn);
+    tracker2.Tick(compose);
+    EXPECT_EQ(desk.CountersOf(a).writes, writes);
+    desk.SetForeground(b);
+    tracker2.Tick(compose);
+    EXPECT_EQ(desk.Caption(a), longOwn);
+  }
+}
+
 // The program retitles its stamped window and focus moves before the next
 // tick: the restore must not put the stale caption back over the new one.
 TEST_F(TrackerTest, CaptionSetBetweenLastTickAndRestoreIsKept) {
