@@ -97,7 +97,12 @@ void OptionsWindow::BuildControls(const QString& aboutNote) {
     switch (spec.kind) {
       case ControlKind::kImage: {
         auto* image = new QLabel(this);
-        image->setPixmap(QPixmap::fromImage(ClockImage(Px(spec.width))));
+        // Drawn for the screen's pixels, so that a scaled desktop gets
+        // sharp digits rather than enlarged ones.
+        const qreal ratio = qApp->devicePixelRatio();
+        QImage logo = ClockImage(static_cast<int>(Px(spec.width) * ratio + 0.5));
+        logo.setDevicePixelRatio(ratio);
+        image->setPixmap(QPixmap::fromImage(logo));
         widget = image;
         break;
       }
