@@ -319,7 +319,10 @@ void X11WindowText::WriteProperty(xcb_window_t window, xcb_atom_t name, const Ti
                       static_cast<std::uint32_t>(property.bytes.size() / unit), property.bytes.data());
 }
 
-bool X11WindowText::SetWindowText(WindowHandle window, const std::u16string& text) {
+bool X11WindowText::SetWindowText(WindowHandle window, const std::u16string& fullText) {
+  // A caption ends at its first NUL, as the Windows call takes it; in a text
+  // property a NUL would start a second string, which no reader shows.
+  const std::u16string text = fullText.substr(0, fullText.find(u'\0'));
   CachedWindow* cached = Lookup(window);
   if (cached == nullptr) {
     return false;

@@ -176,6 +176,20 @@ TEST_F(X11WindowTextTest, WriteSetsBothPropertiesAsUtf8) {
   EXPECT_EQ(Caption(w), u"own - 21:05 ☺");
 }
 
+TEST_F(X11WindowTextTest, WriteEndsAtTheFirstNul) {
+  const xcb_window_t w = other_->CreateWindow();
+  other_->SetProperty(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, "own");
+  const std::u16string withNul(u"own - 1\0tail", 13);
+  EXPECT_TRUE(windows_->SetWindowText(w, withNul));
+  ASSERT_TRUE(ServerShowsUtf8(w, "own - 1"));
+  EXPECT_EQ(Caption(w), u"own - 1");
+  // Still our own stamp: the restore puts the original back.
+  windows_->SetWindowText(w, withNul);
+  windows_->SetWindowText(w, u"own");
+  EXPECT_TRUE(ServerShows(w, TitleProperty{true, XCB_ATOM_STRING, 8, "own"}));
+  EXPECT_FALSE(other_->GetProperty(w, netWmName_).present);
+}
+
 TEST_F(X11WindowTextTest, RestoreLeavesTitlePropertiesAsTheyWere) {
   struct RestoreCase {
     const char* name;
