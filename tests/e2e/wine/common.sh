@@ -36,10 +36,9 @@ hex() { printf '%s' "$1" | od -An -tx1 | tr -d ' \n'; }
 open_target() {
   wine "$E2E_HELPER" open "$1" "$(hex "$2")" </dev/null >"$work/target-$1.log" 2>&1 &
   started_pids+=($!)
-  wait_for 20 "target $1 in front" target_in_front "$1" "$2"
+  # Stampix may stamp it before the first look: the window, not its caption.
+  wait_for 20 "target $1 in front" helper in-front "$1"
 }
-
-target_in_front() { [ "$(helper foreground)" = "$2" ] && [ "$(helper caption "$1")" = "$2" ]; }
 
 caption() { helper caption "$1"; }
 

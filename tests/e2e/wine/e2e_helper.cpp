@@ -5,6 +5,7 @@
 //                                     caption (UTF-8 in hex), brought to the
 //                                     front; runs until the window is closed
 //   e2e_helper front NAME             brings the window to the front
+//   e2e_helper in-front NAME          exit 0 while the window is in the foreground
 //   e2e_helper caption NAME           prints its caption as UTF-8
 //   e2e_helper hang NAME MS           makes the window's thread stop for MS
 //   e2e_helper close NAME             asks the window to close (WM_CLOSE)
@@ -138,6 +139,10 @@ int main(int argc, char** argv) {
   if (command == "front" && argc == 3) {
     HWND window = Target(argv[2]);
     return window != nullptr && ::SetForegroundWindow(window) ? 0 : 1;
+  }
+  if (command == "in-front" && argc == 3) {
+    HWND window = Target(argv[2]);
+    return window != nullptr && ::GetForegroundWindow() == window ? 0 : 1;
   }
   if (command == "caption" && argc == 3) {
     HWND window = Target(argv[2]);
