@@ -69,11 +69,11 @@ for speed in 250 1; do
     sleep 1
   done
   used=$(( $(ticks "$pid") - start_ticks ))
-  wall=$(echo "$(date +%s.%N) - $start" | bc -l)
-  hz=$(getconf CLK_TCK)
-  cpu=$(echo "100 * $used / $hz / $wall" | bc -l)
-  printf '== stampix at %4s ms tick: CPU %.3f%% of one core over %.0f s, peak RSS %.1f MB\n' \
-    "$speed" "$cpu" "$wall" "$(echo "$peak / 1024" | bc -l)"
+  awk -v speed="$speed" -v used="$used" -v hz="$(getconf CLK_TCK)" -v start="$start" -v now="$(date +%s.%N)" \
+    -v peak="$peak" 'BEGIN {
+      wall = now - start
+      printf "== stampix at %4s ms tick: CPU %.3f%% of one core over %.0f s, peak RSS %.1f MB\n",
+        speed, 100 * used / hz / wall, wall, peak / 1024 }' 
   kill "$pid"
   wait "$pid" || true
   unset 'pids[-1]'
