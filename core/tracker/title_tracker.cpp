@@ -121,14 +121,18 @@ void TitleTracker::Tick(const FixStringFn& fixString) {
   // (or to none) and says nothing about what this one shows: a caption its
   // program set since the target was taken is its own, even one that reads
   // as empty (too long) or happens to equal that old stamp.
-  if (slots_[1] != slots_[2] || readLength_ != newCaptionLength_ || (hWndTarget_ != 0 && !targetWritten_)) {
+  // A handle that came back as a new window is a new target whatever it
+  // shows: it may show just what the closed one did.
+  const std::uint64_t identity =
+      hWndTarget_ != 0 && targetIdentity_ != 0 ? windows_.WindowIdentity(hWndTarget_) : targetIdentity_;
+  const bool reborn = identity != targetIdentity_;
+  if (reborn || slots_[1] != slots_[2] || readLength_ != newCaptionLength_ ||
+      (hWndTarget_ != 0 && !targetWritten_)) {
     // First stamping tick, or the window's program set a caption of its own.
     const bool ownCaptionChanged = oldCaption_ != observed;
     oldCaption_ = observed;
     if (hWndTarget_ != 0) {
-      const std::uint64_t identity =
-          targetIdentity_ != 0 ? windows_.WindowIdentity(hWndTarget_) : 0;
-      if (identity != targetIdentity_) {
+      if (reborn) {
         // The target closed and its handle came back as a new window: that
         // window's caption is its own, and restores now go to it.
         targetIdentity_ = identity;

@@ -330,6 +330,27 @@ TEST_F(TrackerTest, CaptionSetBeforeTheFirstStampIsTheOwnCaption) {
   }
 }
 
+// A target that refused our stamps closes and its handle comes back as a new
+// window with the same caption, which the tracker then stamps: that window
+// gets its caption back like any other.
+TEST_F(TrackerTest, NewWindowBehindAHandleThatRefusedStampsIsRestored) {
+  const WindowHandle a = desktop.AddWindow(u"Editor");
+  const WindowHandle b = desktop.AddWindow(u"Notes");
+  desktop.SetRefusesWrites(a, true);
+  StampWindow(a);
+  Tick();
+  ASSERT_EQ(desktop.Caption(a), u"Editor");
+  desktop.CloseWindow(a);
+  desktop.AddWindowAt(a, u"Editor");
+  desktop.SetForeground(a);
+
+  Tick();
+  EXPECT_EQ(desktop.Caption(a), u"Editor - 21:05:06");
+  desktop.SetForeground(b);
+  Tick();
+  EXPECT_EQ(desktop.Caption(a), u"Editor");
+}
+
 // Every caption too long to read reads as empty, like an empty stamp; what
 // the window holds is ours only if its length is that of our last write.
 TEST_F(TrackerTest, UnreadableCaptionIsNotMistakenForOurStamp) {
