@@ -6,6 +6,8 @@ set -euo pipefail
 export DISPLAY=$(cat "$E2E_STATE/display.name")
 export WINEPREFIX=$E2E_STATE/prefix
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The checks expect English designators (AM, PM) and a UTF-8 terminal.
+export LC_ALL=C.UTF-8
 work=$(mktemp -d "$E2E_STATE/test.XXXXXX")
 started_pids=()
 stampix_pid=""

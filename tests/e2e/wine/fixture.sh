@@ -9,6 +9,8 @@ state=$2
 prefix=$state/prefix
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The checks expect English designators (AM, PM) and a UTF-8 terminal.
+export LC_ALL=C.UTF-8
 
 deadline_wait() {  # SECONDS DESCRIPTION COMMAND...
   local end=$((SECONDS + $1)) what=$2
