@@ -26,6 +26,11 @@ struct TemplateCase {
   std::u16string expected;
 };
 
+// Names each case by its template, not by its bytes.
+void PrintTo(const TemplateCase& c, std::ostream* out) {
+  *out << '"' << Narrow(c.templateText) << '"' << (c.ampm ? " ampm" : "");
+}
+
 class TokenTableTest : public testing::TestWithParam<TemplateCase> {};
 
 TEST_P(TokenTableTest, ComposesTheExampleDay) {

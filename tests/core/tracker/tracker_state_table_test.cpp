@@ -2,6 +2,8 @@
 // (W stamped), one event, then where the tracker stands and what changed.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/core/tracker/tracker_fixture.h"
 
 namespace stampix {
@@ -21,6 +23,9 @@ struct Row {
   std::u16string oldCaption;
   int writes;  // during the event
 };
+
+// Keeps the test list readable: the row's name instead of its bytes.
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 class TrackerStateTable : public TrackerTest, public ::testing::WithParamInterface<Row> {};
 
