@@ -55,13 +55,26 @@ stamped_as() {
 
 stampix_window_exists() { helper stampix-state >/dev/null; }
 
+no_stampix_window() { ! stampix_window_exists; }
+
+# tray_click MOUSE...: the tray callbacks, each of which must reach Stampix.
+tray_click() {
+  local mouse
+  for mouse in "$@"; do
+    helper stampix-tray "$mouse" || fail "Stampix's window was not there for tray message $mouse"
+  done
+}
+
 # start_stampix [ARGS...]: the program under test, waited for until its
 # window exists.
 start_stampix() {
+  # A Stampix still ending from an earlier test would make this a second launch.
+  wait_for 20 "no Stampix window left from before" no_stampix_window
   wine "$STAMPIX_EXE" "$@" </dev/null >"$work/stampix.log" 2>&1 &
   stampix_pid=$!
   started_pids+=("$stampix_pid")
   wait_for 30 "Stampix's window" stampix_window_exists
+  stampix_running || fail "Stampix ended at start: $(cat "$work/stampix.log")"
 }
 
 stampix_running() { [ -n "$stampix_pid" ] && kill -0 "$stampix_pid" 2>/dev/null; }

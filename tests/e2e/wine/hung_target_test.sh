@@ -24,7 +24,7 @@ wait_for 10 "a stamped once, with a fresh time" stamped_as a "$own"
 note "a hangs, and stamping is switched off meanwhile"
 helper hang a 6000
 wait_for 5 "a to stop answering" hung
-helper stampix-tray 513
+tray_click 513
 wait_for 5 "the tray to show stamping off" tray_shows off
 helper stampix-responsive 1000 || fail "the options window did not answer"
 hung || fail "a woke up before the checks were done"

@@ -8,7 +8,7 @@ source "$(dirname "$0")/common.sh"
 start_stampix
 wait_for 10 "the tray icon" tray_shows on
 # A double click arrives as press, release, double click, release.
-for mouse in 513 514 515 514; do helper stampix-tray "$mouse"; done
+tray_click 513 514 515 514
 shown() { state_of_stampix | grep -q 'visible=1 foreground=1 iconic=0'; }
 wait_for 10 "the options window in front" shown
 wait_for 10 "the stamping picture" tray_shows on
@@ -29,7 +29,7 @@ note "minimizing hides the window"
 helper stampix-minimize
 hidden() { state_of_stampix | grep -q 'visible=0'; }
 wait_for 10 "the window hidden" hidden
-for mouse in 513 514 515 514; do helper stampix-tray "$mouse"; done
+tray_click 513 514 515 514
 wait_for 10 "the window back in normal state" shown
 
 helper stampix-close

@@ -10,7 +10,7 @@ wait_for 10 "the tray icon" tray_shows on
 open_target a "$own"
 wait_for 10 "a stamped" stamped_as a "$own"
 
-helper stampix-tray 513
+tray_click 513
 wait_for 10 "the grey picture" tray_shows off
 wait_for 10 "a given back its own caption" caption_is a "$own"
 
@@ -20,13 +20,13 @@ wait_for 10 "the icon gone" tray_shows none
 helper stampix-taskbar-created
 wait_for 10 "the grey picture again" tray_shows off
 
-helper stampix-tray 513
+tray_click 513
 wait_for 10 "the stamping picture" tray_shows on
 wait_for 10 "a stamped again" stamped_as a "$own"
 
 note "right click: the menu at the pointer, then a click on E&xit"
 xdotool mousemove 700 300
-helper stampix-tray 516
+tray_click 516
 wait_for 10 "the menu" helper stampix-menu
 exit_item=$(helper menu-item 2 3)
 xdotool mousemove $exit_item
