@@ -150,6 +150,8 @@ finish() {
   exit "$code"
 }
 trap finish EXIT
+# Under set -e a failing step ends the test; say which one.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 # Each test starts without settings and without a Stampix left running.
 clear_registry
