@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Killed while stamping (SIGKILL: no shut-down runs), the program leaves the
 # stamp behind; the next start gives the window its own title back before
-# it stamps anything, and removes the record it found.
+# it stamps anything, and removes the record it found. A record that is junk,
+# or not private, is not acted upon.
 source "$(dirname "$0")/../e2e/x11/lib.sh"
 e2e_begin
 
@@ -10,6 +11,25 @@ record_private() { [ "$(stat -c '%a %u' "$record")" = "600 $(id -u)" ]; }
 
 start_xterm "Report - Editor"; target=$XTERM_WINDOW
 start_xterm "Other"; other=$XTERM_WINDOW
+
+# What a start finds where the record should be: junk is removed, a file
+# others could have written is not trusted and left alone.
+head -c 300 /dev/urandom >"$record"
+chmod 600 "$record"
+start_stampix /noicon
+wait_until 15 "word of the junk record" grep -q "caption record $record was not a record; removed" "$E2E_DIR/stampix.log"
+[ ! -e "$record" ] || e2e_fail "the junk record was kept"
+kill -TERM "$STAMPIX_PID"
+wait_stampix_exit 0
+echo planted >"$record"
+chmod 644 "$record"
+start_stampix /noicon
+wait_until 15 "word of the untrusted record" grep -q "cannot read the caption record $record" "$E2E_DIR/stampix.log"
+kill -TERM "$STAMPIX_PID"
+wait_stampix_exit 0
+rm -f "$record"
+: >"$E2E_DIR/stampix.log"
+
 start_stampix /noicon
 activate "$target"
 wait_until 15 "the target to be stamped" is_stamped "$target" "Report - Editor"
