@@ -9,6 +9,8 @@ e2e_begin
 duration=${STAMPIX_SOAK_SECONDS:-600}
 [[ "$duration" =~ ^[0-9]+$ ]] && [ "$duration" -ge 10 ] || e2e_fail "STAMPIX_SOAK_SECONDS must be a whole number >= 10"
 max_windows=8
+# Windows must outlive the soak: the default xterm command ends after 600 s.
+keep_open="sleep $((duration + 600))"
 
 # Interval 1 ms: Speed 1 puts the slider at its left end.
 mkdir -p "$(dirname "$SETTINGS_FILE")"
@@ -24,7 +26,7 @@ pick() { echo "${WINDOWS[RANDOM % ${#WINDOWS[@]}]}"; }
 
 create() {
   serial=$((serial + 1))
-  start_xterm "win$serial"
+  start_xterm "win$serial" "$keep_open"
   WINDOWS+=("$XTERM_WINDOW")
   TITLE[$XTERM_WINDOW]="win$serial"
   HISTORY[$XTERM_WINDOW]="win$serial"
@@ -45,7 +47,7 @@ retitle() {
   HISTORY[$w]+=$'\n'$title
 }
 
-start_xterm "anchor"; anchor=$XTERM_WINDOW
+start_xterm "anchor" "$keep_open"; anchor=$XTERM_WINDOW
 for _ in 1 2 3; do create; done
 start_stampix /noicon
 activate "${WINDOWS[0]}"
