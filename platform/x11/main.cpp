@@ -164,9 +164,12 @@ int main(int argc, char** argv) {
     ReportRecovery(stampix::RecoverCaptions(windowText, *records, clock.Locale()), records->path());
   }
 
-  // Every way out runs the shut-down handler once.
-  const auto shutDown = [&form, &window] {
-    if (!window.ended()) {
+  // Every way out runs the shut-down handler once, also when a second way
+  // out (a signal, Qt's exit on a lost server) arrives during the first.
+  bool unloading = false;
+  const auto shutDown = [&form, &window, &unloading] {
+    if (!unloading && !window.ended()) {
+      unloading = true;
       std::int16_t cancel = 0;
       form.Form_QueryUnload(cancel, 0);
     }
@@ -178,14 +181,18 @@ int main(int argc, char** argv) {
   // When the X server goes away the settings are still saved. Either our
   // own connection reports it first, or Qt's xcb plugin does and calls
   // exit(1) at once, which leaves only an atexit handler to run in.
-  const auto serverGone = [&form, &window, &journal] {
-    if (!window.ended()) {
-      std::fputs("stampix: the X server went away\n", stderr);
-      std::int16_t cancel = 0;
-      form.Form_QueryUnload(cancel, 0);
-      // Its windows went with it; the record names none of them any more.
-      if (journal) journal->Clear();
-    }
+  const auto serverGone = [&form, &window, &journal, &unloading] {
+    if (unloading || window.ended()) return;
+    unloading = true;
+    std::fputs("stampix: the X server went away\n", stderr);
+    std::int16_t cancel = 0;
+    form.Form_QueryUnload(cancel, 0);
+    // Its windows went with it; the record names none of them any more.
+    if (journal) journal->Clear();
+    // Settings are saved. Nothing of Qt may run after this: its connection is
+    // dead, and its exit path, reached from here, can crash on it.
+    std::fflush(stderr);
+    std::_Exit(1);
   };
   QSocketNotifier xcbReadable(windowText.ConnectionFd(), QSocketNotifier::Read);
   QObject::connect(&xcbReadable, &QSocketNotifier::activated, [&] {
