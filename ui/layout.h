@@ -62,10 +62,6 @@ struct ControlEntry {
   SystemColor color = SystemColor::kNone;
 };
 
-// Earlier names of the two records, kept while bindings still use them.
-using ControlSpec = ControlEntry;
-using FontSpec = FontChoice;
-
 // Every control, top to bottom as laid out, then the hidden parts.
 std::span<const ControlEntry> Controls();
 // nullptr when no control has that name.

@@ -13,7 +13,7 @@ int CALLBACK NoteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
   return 0;
 }
 
-bool SameFont(const FontSpec& a, const FontSpec& b) {
+bool SameFont(const FontChoice& a, const FontChoice& b) {
   return a.name == b.name && a.sizePt == b.sizePt && a.bold == b.bold && a.charset == b.charset &&
          a.weight == b.weight;
 }
@@ -48,7 +48,7 @@ bool FontFamilyInstalled(std::wstring_view family, BYTE charset) {
 
 ControlFonts::ControlFonts(UINT dpi) : dpi_(dpi), defaultFont_(MessageFont(dpi)) {}
 
-HFONT ControlFonts::FontFor(const FontSpec& item) {
+HFONT ControlFonts::FontFor(const FontChoice& item) {
   if (item.name.empty()) return DefaultFont();
   for (const Entry& entry : fonts_) {
     if (SameFont(entry.item, item)) return entry.font.get();

@@ -12,18 +12,18 @@ namespace stampix::win32 {
 bool FontFamilyInstalled(std::wstring_view family, BYTE charset);
 
 // The fonts of the controls at one DPI: the window's default font (the
-// system's message font) and one font for each distinct FontSpec asked for.
+// system's message font) and one font for each distinct FontChoice asked for.
 class ControlFonts {
  public:
   explicit ControlFonts(UINT dpi);
 
   HFONT DefaultFont() const { return defaultFont_.get(); }
   // The font for item; the default font when item names none.
-  HFONT FontFor(const FontSpec& item);
+  HFONT FontFor(const FontChoice& item);
 
  private:
   struct Entry {
-    FontSpec item;
+    FontChoice item;
     UniqueFont font;
   };
   UINT dpi_;

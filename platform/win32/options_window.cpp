@@ -47,7 +47,7 @@ COLORREF SystemColorOf(SystemColor color) {
   return ::GetSysColor(COLOR_WINDOWTEXT);
 }
 
-RECT TwipsRect(const ControlSpec& item, UINT dpi) {
+RECT TwipsRect(const ControlEntry& item, UINT dpi) {
   return RECT{TwipsToPixels(item.left, dpi), TwipsToPixels(item.top, dpi),
               TwipsToPixels(item.left + item.width, dpi),
               TwipsToPixels(item.top + item.height, dpi)};
@@ -132,7 +132,7 @@ bool OptionsWindow::Create(Form1& form) {
   return true;
 }
 
-std::wstring OptionsWindow::ButtonCaption(const ControlSpec& item) const {
+std::wstring OptionsWindow::ButtonCaption(const ControlEntry& item) const {
   if (marlett_ || item.font.name != u"Marlett") return ToWide(item.caption);
   // Marlett's glyphs for add, delete, up and down, from a common font instead.
   if (item.caption == u"b") return L"+";
@@ -145,17 +145,17 @@ std::wstring OptionsWindow::ButtonCaption(const ControlSpec& item) const {
 void OptionsWindow::CreateControls() {
   const auto table = Controls();
   // Creation order is the tab order: focusable controls first, by tabIndex.
-  std::vector<const ControlSpec*> order;
-  for (const ControlSpec& item : table) order.push_back(&item);
-  std::stable_sort(order.begin(), order.end(), [](const ControlSpec* a, const ControlSpec* b) {
+  std::vector<const ControlEntry*> order;
+  for (const ControlEntry& item : table) order.push_back(&item);
+  std::stable_sort(order.begin(), order.end(), [](const ControlEntry* a, const ControlEntry* b) {
     const int ta = a->tabIndex < 0 ? 1000 : a->tabIndex;
     const int tb = b->tabIndex < 0 ? 1000 : b->tabIndex;
     return ta < tb;
   });
 
-  const ControlSpec* bar = FindControl("shpSpeed");
-  const ControlSpec* readout = FindControl("lblSpeed");
-  for (const ControlSpec* item : order) {
+  const ControlEntry* bar = FindControl("shpSpeed");
+  const ControlEntry* readout = FindControl("lblSpeed");
+  for (const ControlEntry* item : order) {
     if (!item->visible || !item->parent.empty()) continue;
     const int id = kFirstControlId + static_cast<int>(item - table.data());
     const DWORD tab = item->tabIndex >= 0 ? WS_TABSTOP : 0;
@@ -272,7 +272,7 @@ void OptionsWindow::ApplyDpi(UINT dpi) {
   // Fonts first: a label's width follows its text.
   for (const Control& control : controls_) {
     if (control.window == nullptr) continue;
-    const ControlSpec& item = *control.item;
+    const ControlEntry& item = *control.item;
     HFONT font = fonts_->FontFor(item.font);
     if (item.kind == ControlKind::kButton && item.font.name == u"Marlett" && !marlett_) {
       font = fonts_->DefaultFont();
@@ -281,7 +281,7 @@ void OptionsWindow::ApplyDpi(UINT dpi) {
   }
   for (const Control& control : controls_) {
     if (control.window == nullptr) continue;
-    const ControlSpec& item = *control.item;
+    const ControlEntry& item = *control.item;
     RECT r = TwipsRect(item, dpi);
     if (item.kind == ControlKind::kLabel)
       r.right = std::max(r.right, r.left + TextWidth(control.window));
@@ -461,7 +461,7 @@ void OptionsWindow::Paint() {
   PAINTSTRUCT paint{};
   const HDC dc = ::BeginPaint(window_.get(), &paint);
   for (const Control& control : controls_) {
-    const ControlSpec& item = *control.item;
+    const ControlEntry& item = *control.item;
     if (item.kind == ControlKind::kLine) {
       const UniquePen pen(::CreatePen(PS_SOLID, 1, SystemColorOf(item.color)));
       const ScopedSelection usePen(dc, pen.get());
@@ -499,7 +499,7 @@ void OptionsWindow::Changed(FormPart part) {
       break;
     case FormPart::kVersionLabel:
       SetTextIfDifferent(version_, form_->VersionLabel());
-      if (const ControlSpec* item = FindControl("lblHelp(3)"); item != nullptr && version_) {
+      if (const ControlEntry* item = FindControl("lblHelp(3)"); item != nullptr && version_) {
         const RECT r = TwipsRect(*item, dpi_);
         ::SetWindowPos(version_, nullptr, 0, 0,
                        std::max<int>(r.right - r.left, TextWidth(version_)), r.bottom - r.top,
@@ -635,7 +635,7 @@ int OptionsWindow::PopUpMenu(bool disableChecked) {
   if (!menu) return -1;
   std::vector<std::wstring> captions;
   for (int i = 0; i < 3; ++i) {
-    const ControlSpec* item =
+    const ControlEntry* item =
         FindControl("mnuMenu(" + std::string(1, static_cast<char>('0' + i)) + ")");
     captions.push_back(item != nullptr ? ToWide(item->caption) : std::wstring());
     UINT flags = MF_STRING;

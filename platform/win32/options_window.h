@@ -58,7 +58,7 @@ class OptionsWindow final : public FormHost, public FormView {
 
  private:
   struct Control {
-    const ControlSpec* item = nullptr;
+    const ControlEntry* item = nullptr;
     HWND window = nullptr;
     int id = 0;
     std::wstring tooltip;
@@ -74,7 +74,7 @@ class OptionsWindow final : public FormHost, public FormView {
   void AddTooltips();
   void ApplyDpi(UINT dpi);
   void Paint();
-  std::wstring ButtonCaption(const ControlSpec& item) const;
+  std::wstring ButtonCaption(const ControlEntry& item) const;
   HWND ControlWindow(std::string_view name) const;
   void SetTextIfDifferent(HWND control, const std::u16string& text);
 

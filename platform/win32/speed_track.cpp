@@ -27,7 +27,7 @@ std::int16_t ButtonBits(WPARAM wParam) {
   return bits;
 }
 
-RECT TwipsRect(const ControlSpec& item, UINT dpi) {
+RECT TwipsRect(const ControlEntry& item, UINT dpi) {
   return RECT{TwipsToPixels(item.left, dpi), TwipsToPixels(item.top, dpi),
               TwipsToPixels(item.left + item.width, dpi),
               TwipsToPixels(item.top + item.height, dpi)};
@@ -45,7 +45,7 @@ bool SpeedTrack::Register(HINSTANCE instance) {
   return ::RegisterClassExW(&windowClass) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-SpeedTrack::SpeedTrack(Form1& form, const ControlSpec& bar, const ControlSpec& readout)
+SpeedTrack::SpeedTrack(Form1& form, const ControlEntry& bar, const ControlEntry& readout)
     : form_(form), bar_(bar), readout_(readout) {}
 
 HWND SpeedTrack::Create(HWND parent, int id, HINSTANCE instance) {

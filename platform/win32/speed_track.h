@@ -18,7 +18,7 @@ class SpeedTrack {
   static constexpr const wchar_t* kClassName = L"Quillon.Stampix.SpeedTrack";
   static bool Register(HINSTANCE instance);
 
-  SpeedTrack(Form1& form, const ControlSpec& bar, const ControlSpec& readout);
+  SpeedTrack(Form1& form, const ControlEntry& bar, const ControlEntry& readout);
   SpeedTrack(const SpeedTrack&) = delete;
   SpeedTrack& operator=(const SpeedTrack&) = delete;
 
@@ -42,8 +42,8 @@ class SpeedTrack {
   float TwipsY(LPARAM lParam) const;
 
   Form1& form_;
-  const ControlSpec& bar_;
-  const ControlSpec& readout_;
+  const ControlEntry& bar_;
+  const ControlEntry& readout_;
   HWND window_ = nullptr;
   UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
   HFONT font_ = nullptr;

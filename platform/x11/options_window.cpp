@@ -24,8 +24,8 @@ namespace {
 
 int Px(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
-QRect Geometry(const ControlSpec& spec) {
-  return QRect(Px(spec.left), Px(spec.top), Px(spec.width), Px(spec.height));
+QRect Geometry(const ControlEntry& entry) {
+  return QRect(Px(entry.left), Px(entry.top), Px(entry.width), Px(entry.height));
 }
 
 // Marlett is a Windows font; these read as its add, delete, up and down.
@@ -48,17 +48,17 @@ QStringList FamiliesFor(const QString& family) {
   return {family};
 }
 
-QFont FontFor(const FontSpec& spec, const QFont& fallback) {
+QFont FontFor(const FontChoice& entry, const QFont& fallback) {
   QFont font = fallback;
-  if (spec.sizePt > 0) {
-    font.setPointSizeF(spec.sizePt);
+  if (entry.sizePt > 0) {
+    font.setPointSizeF(entry.sizePt);
   }
   // The symbol font has no equivalent here; its captions become plain
   // characters in the default family.
-  if (!spec.name.empty() && spec.charset != 2) {
-    font.setFamilies(FamiliesFor(ToQString(spec.name)));
+  if (!entry.name.empty() && entry.charset != 2) {
+    font.setFamilies(FamiliesFor(ToQString(entry.name)));
   }
-  if (spec.bold || spec.weight >= 700) {
+  if (entry.bold || entry.weight >= 700) {
     font.setBold(true);
   }
   return font;
@@ -88,19 +88,19 @@ OptionsWindow::OptionsWindow(const QString& aboutNote) : QWidget(nullptr) {
 
 void OptionsWindow::BuildControls(const QString& aboutNote) {
   std::vector<std::pair<int, QWidget*>> tabOrder;
-  for (const ControlSpec& spec : Controls()) {
-    if (!spec.visible || !spec.parent.empty()) {
+  for (const ControlEntry& entry : Controls()) {
+    if (!entry.visible || !entry.parent.empty()) {
       continue;  // hidden parts, and the pieces picSpeed draws itself
     }
     QWidget* widget = nullptr;
-    const QString caption = ToQString(spec.caption);
-    switch (spec.kind) {
+    const QString caption = ToQString(entry.caption);
+    switch (entry.kind) {
       case ControlKind::kImage: {
         auto* image = new QLabel(this);
         // Drawn for the screen's pixels, so that a scaled desktop gets
         // sharp digits rather than enlarged ones.
         const qreal ratio = qApp->devicePixelRatio();
-        QImage logo = ClockImage(static_cast<int>(Px(spec.width) * ratio + 0.5));
+        QImage logo = ClockImage(static_cast<int>(Px(entry.width) * ratio + 0.5));
         logo.setDevicePixelRatio(ratio);
         image->setPixmap(QPixmap::fromImage(logo));
         widget = image;
@@ -109,10 +109,10 @@ void OptionsWindow::BuildControls(const QString& aboutNote) {
       case ControlKind::kLabel: {
         auto* label = new QLabel(this);
         label->setTextFormat(Qt::PlainText);
-        label->setText(spec.name == "lblHelp(1)" && !aboutNote.isEmpty() ? caption + QLatin1Char('\n') + aboutNote
+        label->setText(entry.name == "lblHelp(1)" && !aboutNote.isEmpty() ? caption + QLatin1Char('\n') + aboutNote
                                                                           : caption);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        if (spec.name == "lblHelp(3)") {
+        if (entry.name == "lblHelp(3)") {
           version_ = label;
         }
         widget = label;
@@ -122,10 +122,10 @@ void OptionsWindow::BuildControls(const QString& aboutNote) {
         auto* line = new QWidget(this);
         line->setAutoFillBackground(true);
         QPalette p = line->palette();
-        p.setColor(QPalette::Window, palette().color(spec.color == SystemColor::kButtonShadow ? QPalette::Dark
+        p.setColor(QPalette::Window, palette().color(entry.color == SystemColor::kButtonShadow ? QPalette::Dark
                                                                                                 : QPalette::Light));
         line->setPalette(p);
-        line->setGeometry(Px(spec.line.x1), Px(spec.line.y1), Px(spec.line.x2 - spec.line.x1), 1);
+        line->setGeometry(Px(entry.line.x1), Px(entry.line.y1), Px(entry.line.x2 - entry.line.x1), 1);
         line->show();
         continue;
       }
@@ -154,8 +154,8 @@ void OptionsWindow::BuildControls(const QString& aboutNote) {
         widget = lstRemove_;
         break;
       case ControlKind::kButton: {
-        const int index = ArrayIndex(spec.name);
-        auto* button = new QPushButton(spec.font.charset == 2 ? SymbolFor(spec.caption) : caption, this);
+        const int index = ArrayIndex(entry.name);
+        auto* button = new QPushButton(entry.font.charset == 2 ? SymbolFor(entry.caption) : caption, this);
         if (index >= 0 && index < static_cast<int>(btnRemove_.size())) {
           btnRemove_[static_cast<std::size_t>(index)] = button;
         }
@@ -169,22 +169,22 @@ void OptionsWindow::BuildControls(const QString& aboutNote) {
       default:
         continue;
     }
-    widget->setObjectName(QString::fromLatin1(spec.name.data(), static_cast<qsizetype>(spec.name.size())));
-    widget->setGeometry(Geometry(spec));
-    widget->setFont(FontFor(spec.font, font()));
-    if (spec.kind == ControlKind::kLabel) {
+    widget->setObjectName(QString::fromLatin1(entry.name.data(), static_cast<qsizetype>(entry.name.size())));
+    widget->setGeometry(Geometry(entry));
+    widget->setFont(FontFor(entry.font, font()));
+    if (entry.kind == ControlKind::kLabel) {
       // Substitute fonts run a little wider than the originals, and the
       // about text may carry an extra line: a label grows into the free
       // space beside and below it rather than losing its end.
       widget->resize(std::max(widget->width(), widget->sizeHint().width()),
                      std::max(widget->height(), widget->sizeHint().height()));
     }
-    widget->setEnabled(spec.enabled);
-    if (!spec.tooltip.empty()) {
-      widget->setToolTip(ToQString(spec.tooltip));
+    widget->setEnabled(entry.enabled);
+    if (!entry.tooltip.empty()) {
+      widget->setToolTip(ToQString(entry.tooltip));
     }
-    if (spec.tabIndex >= 0) {
-      tabOrder.emplace_back(spec.tabIndex, widget);
+    if (entry.tabIndex >= 0) {
+      tabOrder.emplace_back(entry.tabIndex, widget);
     } else {
       widget->setFocusPolicy(Qt::NoFocus);
     }
@@ -194,11 +194,11 @@ void OptionsWindow::BuildControls(const QString& aboutNote) {
     setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
   }
 
-  for (const ControlSpec& spec : Controls()) {
-    if (spec.kind == ControlKind::kMenuItem) {
-      const int index = ArrayIndex(spec.name);
+  for (const ControlEntry& entry : Controls()) {
+    if (entry.kind == ControlKind::kMenuItem) {
+      const int index = ArrayIndex(entry.name);
       if (index >= 0 && index < static_cast<int>(menuItems_.size())) {
-        menuItems_[static_cast<std::size_t>(index)] = menu_.addAction(ToQString(spec.caption));
+        menuItems_[static_cast<std::size_t>(index)] = menu_.addAction(ToQString(entry.caption));
       }
     }
   }

@@ -63,8 +63,8 @@ void SpeedTrackWidget::paintEvent(QPaintEvent*) {
   painter.drawRect(outer.adjusted(0, 0, -1, -1));
 
   const QRectF inner = QRectF(outer).adjusted(kBorder, kBorder, -kBorder, -kBorder);
-  const ControlSpec* bar = FindControl("shpSpeed");
-  const ControlSpec* label = FindControl("lblSpeed");
+  const ControlEntry* bar = FindControl("shpSpeed");
+  const ControlEntry* label = FindControl("lblSpeed");
   const double barHeight = bar != nullptr ? bar->height / kTwips : inner.height();
   painter.fillRect(QRectF(inner.left(), inner.top(), barWidth_ / kTwips, barHeight),
                    palette().color(QPalette::Highlight));

@@ -72,27 +72,27 @@ int Px(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
 TEST_F(OptionsWindowTest, EveryShownControlComesFromTheLayoutTable) {
   int checked = 0;
-  for (const ControlSpec& spec : Controls()) {
-    const bool drawn = spec.visible && spec.parent.empty() && spec.kind != ControlKind::kLine &&
-                       spec.kind != ControlKind::kTimer && spec.kind != ControlKind::kMenu &&
-                       spec.kind != ControlKind::kMenuItem;
+  for (const ControlEntry& entry : Controls()) {
+    const bool drawn = entry.visible && entry.parent.empty() && entry.kind != ControlKind::kLine &&
+                       entry.kind != ControlKind::kTimer && entry.kind != ControlKind::kMenu &&
+                       entry.kind != ControlKind::kMenuItem;
     if (!drawn) continue;
-    SCOPED_TRACE(std::string(spec.name));
-    const QWidget* widget = Control(std::string(spec.name).c_str());
+    SCOPED_TRACE(std::string(entry.name));
+    const QWidget* widget = Control(std::string(entry.name).c_str());
     ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(widget->geometry().topLeft(), QPoint(Px(spec.left), Px(spec.top)));
+    EXPECT_EQ(widget->geometry().topLeft(), QPoint(Px(entry.left), Px(entry.top)));
     // Labels may grow into free space when a substitute font is larger.
-    if (spec.kind == ControlKind::kLabel) {
-      EXPECT_GE(widget->width(), Px(spec.width));
-      EXPECT_GE(widget->height(), Px(spec.height));
+    if (entry.kind == ControlKind::kLabel) {
+      EXPECT_GE(widget->width(), Px(entry.width));
+      EXPECT_GE(widget->height(), Px(entry.height));
     } else {
-      EXPECT_EQ(widget->size(), QSize(Px(spec.width), Px(spec.height)));
+      EXPECT_EQ(widget->size(), QSize(Px(entry.width), Px(entry.height)));
     }
-    EXPECT_EQ(widget->toolTip(), ToQString(spec.tooltip));
+    EXPECT_EQ(widget->toolTip(), ToQString(entry.tooltip));
     ++checked;
-    if (spec.font.name == u"Arial") {
+    if (entry.font.name == u"Arial") {
       EXPECT_TRUE(widget->font().families().contains(QStringLiteral("Arial")));
-      EXPECT_NEAR(widget->font().pointSizeF(), spec.font.sizePt, 0.01);
+      EXPECT_NEAR(widget->font().pointSizeF(), entry.font.sizePt, 0.01);
     }
   }
   EXPECT_GE(checked, 15);
