@@ -5,26 +5,6 @@
 namespace stampix {
 namespace {
 
-// The standard 16 colours in palette order.
-constexpr std::array<Rgba, 16> kPalette{{
-    {0, 0, 0, 255},
-    {128, 0, 0, 255},
-    {0, 128, 0, 255},
-    {128, 128, 0, 255},
-    {0, 0, 128, 255},
-    {128, 0, 128, 255},
-    {0, 128, 128, 255},
-    {192, 192, 192, 255},
-    {128, 128, 128, 255},
-    {255, 0, 0, 255},
-    {0, 255, 0, 255},
-    {255, 255, 0, 255},
-    {0, 0, 255, 255},
-    {255, 0, 255, 255},
-    {0, 255, 255, 255},
-    {255, 255, 255, 255},
-}};
-
 // The enabled picture; the disabled one maps its colours to greys.
 constexpr std::array<std::string_view, 16> kEnabledRows{
     "AATAATAATAATAATA", "AATAATAATAATAATA", "TTTTTTTTTTTTTTTT", "AATAATAATAATAATA",
@@ -64,7 +44,7 @@ void Put32(std::uint8_t* p, std::uint32_t v) {
 
 }  // namespace
 
-Rgba TrayPixel(TrayPictureKind kind, int x, int y) { return kPalette[PixelIndex(kind, x, y)]; }
+Rgba TrayPixel(TrayPictureKind kind, int x, int y) { return kStandardPalette[PixelIndex(kind, x, y)]; }
 
 std::array<std::uint8_t, kTrayIconFileSize> TrayIconFile(TrayPictureKind kind) {
   constexpr std::uint32_t kDirSize = 6 + 16;
@@ -96,10 +76,10 @@ std::array<std::uint8_t, kTrayIconFileSize> TrayIconFile(TrayPictureKind kind) {
   Put32(h + 20, kXorSize + kAndSize);
   // Palette as B, G, R, 0.
   std::uint8_t* pal = h + 40;
-  for (std::size_t i = 0; i < kPalette.size(); ++i) {
-    pal[4 * i] = kPalette[i].b;
-    pal[4 * i + 1] = kPalette[i].g;
-    pal[4 * i + 2] = kPalette[i].r;
+  for (std::size_t i = 0; i < kStandardPalette.size(); ++i) {
+    pal[4 * i] = kStandardPalette[i].b;
+    pal[4 * i + 1] = kStandardPalette[i].g;
+    pal[4 * i + 2] = kStandardPalette[i].r;
   }
   // Colour bits bottom row first, the left pixel in the high nibble. The
   // mask after them stays all zero: every pixel is opaque.

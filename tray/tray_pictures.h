@@ -14,6 +14,15 @@ struct Rgba {
   bool operator==(const Rgba&) const = default;
 };
 
+// The standard 16 colours (black, maroon, green, ..., aqua, white) in the
+// order of a 4-bit icon's palette.
+inline constexpr std::array<Rgba, 16> kStandardPalette{{
+    {0, 0, 0, 255},       {128, 0, 0, 255},   {0, 128, 0, 255},   {128, 128, 0, 255},
+    {0, 0, 128, 255},     {128, 0, 128, 255}, {0, 128, 128, 255}, {192, 192, 192, 255},
+    {128, 128, 128, 255}, {255, 0, 0, 255},   {0, 255, 0, 255},   {255, 255, 0, 255},
+    {0, 0, 255, 255},     {255, 0, 255, 255}, {0, 255, 255, 255}, {255, 255, 255, 255},
+}};
+
 enum class TrayPictureKind { kEnabled, kDisabled };
 
 inline constexpr int kTrayPictureSize = 16;

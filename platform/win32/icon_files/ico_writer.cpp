@@ -7,25 +7,6 @@
 namespace stampix::win32 {
 namespace {
 
-constexpr std::array<Rgba, 16> kStandard{{
-    {0, 0, 0, 255},
-    {128, 0, 0, 255},
-    {0, 128, 0, 255},
-    {128, 128, 0, 255},
-    {0, 0, 128, 255},
-    {128, 0, 128, 255},
-    {0, 128, 128, 255},
-    {192, 192, 192, 255},
-    {128, 128, 128, 255},
-    {255, 0, 0, 255},
-    {0, 255, 0, 255},
-    {255, 255, 0, 255},
-    {0, 0, 255, 255},
-    {255, 0, 255, 255},
-    {0, 255, 255, 255},
-    {255, 255, 255, 255},
-}};
-
 int Distance(const Rgba& a, const Rgba& b) {
   const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
   return dr * dr + dg * dg + db * db;
@@ -40,12 +21,12 @@ std::uint8_t Nearest(const std::vector<Rgba>& palette, const Rgba& colour) {
 }
 
 std::vector<Rgba> PaletteFor(const IcoImage& entry) {
-  if (entry.bitsPerPixel == 4) return {kStandard.begin(), kStandard.end()};
+  if (entry.bitsPerPixel == 4) return {kStandardPalette.begin(), kStandardPalette.end()};
   std::vector<Rgba> palette;
   for (Rgba colour : entry.image->pixels) {
     colour.a = 255;
     if (std::find(palette.begin(), palette.end(), colour) == palette.end()) {
-      if (palette.size() == 256) return {kStandard.begin(), kStandard.end()};
+      if (palette.size() == 256) return {kStandardPalette.begin(), kStandardPalette.end()};
       palette.push_back(colour);
     }
   }
