@@ -201,6 +201,7 @@ int main(int argc, char** argv) {
       serverGone();
     }
   });
+  windowText.SetSocketWatchedByEventLoop(true);
   static std::function<void()> shutDownAtExit;
   shutDownAtExit = serverGone;
   std::atexit([] {

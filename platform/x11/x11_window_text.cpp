@@ -182,7 +182,7 @@ WindowHandle X11WindowText::FocusedTopLevel() {
 }
 
 WindowHandle X11WindowText::GetForegroundWindow() {
-  DrainEvents(true);
+  DrainEvents(!socketWatched_);
   if (display_.Broken()) {
     return 0;
   }

@@ -54,6 +54,10 @@ class X11WindowText final : public WindowText {
   // Reads what the server has sent; false once the connection is broken.
   bool PumpEvents();
   int ConnectionFd() const { return xcb_get_file_descriptor(connection_); }
+  // The event loop calls PumpEvents whenever ConnectionFd is readable: a
+  // tick then takes only the events xcb already queued, saving a read of the
+  // socket (a system call) per tick.
+  void SetSocketWatchedByEventLoop(bool watched) { socketWatched_ = watched; }
   // Requests that waited for a reply so far (for tests and benchmarks).
   std::uint64_t round_trips() const { return roundTrips_; }
 
@@ -95,6 +99,7 @@ class X11WindowText final : public WindowText {
   bool wmKnown_ = false;
   xcb_window_t wmCheckWindow_ = XCB_WINDOW_NONE;  // 0 while no window manager runs
   bool activeKnown_ = false;
+  bool socketWatched_ = false;
   WindowHandle active_ = 0;
   xcb_window_t lastFocus_ = XCB_WINDOW_NONE;
   WindowHandle lastFocusTopLevel_ = 0;
