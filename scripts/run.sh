@@ -16,33 +16,10 @@ if [ -n "${DISPLAY:-}" ]; then
   exec "$binary" "$@"
 fi
 
-pids=()
+source scripts/lib/processes.sh
 dir=$(mktemp -d "${TMPDIR:-/tmp}/stampix-run.XXXXXX")
-# Last started first, each waited for: Stampix gives the captions back
-# while the X server still runs.
-stop() {
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
-  rm -rf "$dir"
-}
-trap stop EXIT
+trap stop_started EXIT
 trap 'exit 0' INT TERM
-
-# poll SECONDS WHAT COMMAND...: waits until COMMAND succeeds.
-poll() {
-  local deadline=$((SECONDS + $1)) what=$2
-  shift 2
-  until "$@" >/dev/null 2>&1; do
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "run.sh: gave up waiting for $what" >&2
-      exit 1
-    fi
-    sleep 0.1
-  done
-}
 
 mkdir -m 0700 "$dir/run"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$dir/run}"

@@ -9,43 +9,27 @@ period=${2:-60}
 bench="$build/bench/x11/x11_tick_bench"
 stampix="$build/platform/x11/stampix"
 
-pids=()
+source "$(dirname "$0")/../../scripts/lib/processes.sh"
 dir=$(mktemp -d "${TMPDIR:-/tmp}/stampix-bench.XXXXXX")
-stop() {
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
-  rm -rf "$dir"
-}
-trap stop EXIT
-poll() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "run_bench.sh: gave up on: $*" >&2; exit 1; }
-    sleep 0.05
-  done
-}
+trap stop_started EXIT
 
 mkdir -m 0700 "$dir/run" && mkdir "$dir/config"
 export XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/config" LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$dir/display" 2>/dev/null &
 pids+=($!)
-poll 20 grep -q '[0-9]' "$dir/display"
+poll 20 Xvfb grep -q '[0-9]' "$dir/display"
 export DISPLAY=":$(tr -dc 0-9 <"$dir/display")"
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
-poll 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "# 0x"'
+poll 20 openbox sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "# 0x"'
 xterm -T "Bench target" -e sleep 86400 &
 xterm_pid=$!
 pids+=("$xterm_pid")
-poll 20 sh -c "xdotool search --pid $xterm_pid | grep -q ."
+poll 20 "the xterm" sh -c "xdotool search --pid $xterm_pid | grep -q ."
 target=$(xdotool search --pid "$xterm_pid" | head -n1)
 xdotool windowactivate "$target"
-poll 10 sh -c "[ \"\$(xdotool getactivewindow)\" = $target ]"
+poll 10 "the xterm in front" sh -c "[ \"\$(xdotool getactivewindow)\" = $target ]"
 
 echo "== x11_tick_bench"
 "$bench" --benchmark_min_time=0.5
@@ -58,7 +42,7 @@ for speed in 250 1; do
   "$stampix" /noicon >/dev/null 2>&1 &
   pid=$!
   pids+=("$pid")
-  poll 20 sh -c "xdotool getwindowname $target | grep -q ' - '"
+  poll 20 "the first stamp" sh -c "xdotool getwindowname $target | grep -q ' - '"
   start_ticks=$(ticks "$pid")
   start=$(date +%s.%N)
   peak=0
