@@ -16,20 +16,24 @@ void ReportAllocations(benchmark::State& state, long before) {
       static_cast<double>(AllocationsSoFar() - before), benchmark::Counter::kAvgIterations);
 }
 
-// caption "Report - Editor", which the composer returns stamped; the
-// returned string is the composer's own allocation, one a tick.
+// The composer stand-in: the base caption, a dash and the time.
+std::u16string Stamped(const std::u16string& base, const std::u16string& time) {
+  std::u16string composed;
+  composed.reserve(base.size() + 3 + time.size());
+  composed.append(base).append(u" - ").append(time);
+  return composed;
+}
+
+// The same window stays in front and already shows the stamp composed from its
+// caption "Report - Editor", so nothing is written; the returned string is the
+// composer's own allocation, one a tick.
 void BM_SteadyTick(benchmark::State& state) {
   SimulatedDesktop desktop;
   const WindowHandle w = desktop.AddWindow(u"Report - Editor");
   desktop.SetForeground(w);
   TitleTracker tracker(desktop);
   const std::u16string time = u"21:05:06";
-  const TitleTracker::FixStringFn fix = [&](const std::u16string& base) {
-    std::u16string composed;
-    composed.reserve(base.size() + 3 + time.size());
-    composed.append(base).append(u" - ").append(time);
-    return composed;
-  };
+  const TitleTracker::FixStringFn fix = [&](const std::u16string& base) { return Stamped(base, time); };
   tracker.Tick(fix);
   tracker.Tick(fix);
   desktop.ResetCounters();
@@ -50,13 +54,7 @@ void BM_StampingTick(benchmark::State& state) {
   TitleTracker tracker(desktop);
   const std::u16string times[] = {u"21:05:06", u"21:05:07"};
   int second = 0;
-  const TitleTracker::FixStringFn fix = [&](const std::u16string& base) {
-    const std::u16string& time = times[second];
-    std::u16string composed;
-    composed.reserve(base.size() + 3 + time.size());
-    composed.append(base).append(u" - ").append(time);
-    return composed;
-  };
+  const TitleTracker::FixStringFn fix = [&](const std::u16string& base) { return Stamped(base, times[second]); };
   tracker.Tick(fix);
   tracker.Tick(fix);
   desktop.ResetCounters();
