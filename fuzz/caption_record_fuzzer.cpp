@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const std::optional<CaptionRecord> record = ParseCaptionRecord(input);
   if (!record) return 0;
   if (SerializeCaptionRecord(*record) != input) std::abort();
-  if (record->inputs.rules.size() > kMaxRecordedRules || record->windows.size() > kMaxRecordedWindows) {
+  if (record->inputs.rules.size() > kMaxRecordedRules ||
+      record->windows.size() > kMaxRecordedWindows) {
     std::abort();
   }
   const LocaleTexts locale = EnglishLocaleTexts();

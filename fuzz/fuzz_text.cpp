@@ -7,9 +7,10 @@ namespace stampix {
 namespace {
 
 constexpr std::array<std::u16string_view, 30> kPieces = {
-    u"$c", u"$tt", u"$t", u"$ms", u"$dd", u"$di", u"$dn", u"$dm", u"$dsm", u"$dsy",
-    u"$ds", u"$dy", u"$d", u"$p", u"$C", u"$", u">>>", u">", u" - ", u"a",
-    u"b", u"ab", u" ", u"Report", u"\xD83D\xDE00", u"\xD800", u"\xDC00", u"\x65E5", u"0", u"\0"};
+    u"$c",           u"$tt",    u"$t",     u"$ms",    u"$dd", u"$di", u"$dn", u"$dm",
+    u"$dsm",         u"$dsy",   u"$ds",    u"$dy",    u"$d",  u"$p",  u"$C",  u"$",
+    u">>>",          u">",      u" - ",    u"a",      u"b",   u"ab",  u" ",   u"Report",
+    u"\xD83D\xDE00", u"\xD800", u"\xDC00", u"\x65E5", u"0",   u"\0"};
 
 constexpr std::array<std::u16string_view, 10> kPlainPieces = {
     u"a", u"b", u"ab", u" ", u" - ", u"Report", u"\x65E5", u"\xD83D\xDE00", u"x", u"Editor"};

@@ -8,43 +8,51 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/fuzz_text.h"
 #include "platform/sim/fake_form_host.h"
 #include "platform/sim/fake_instance_check.h"
 #include "platform/sim/fake_notify_area.h"
 #include "platform/sim/fixed_clock_source.h"
 #include "platform/sim/memory_settings_store.h"
 #include "platform/sim/simulated_desktop.h"
-#include "fuzz/fuzz_text.h"
 #include "ui/form1.h"
 
 namespace stampix {
 namespace {
 
 constexpr std::array<std::u16string_view, 24> kValuePieces = {
-    u"0", u"1", u"2", u"5", u"9", u"100", u"101", u"-1", u"-", u"+", u".", u"e",
-    u" ", u"\t", u"true", u"TRUE", u"True", u"abc", u"2.5", u"3.5", u"32767", u"99999", u"0x1F", u"\0"};
+    u"0",    u"1",   u"2",   u"5",   u"9",     u"100",   u"101",  u"-1",
+    u"-",    u"+",   u".",   u"e",   u" ",     u"\t",    u"true", u"TRUE",
+    u"True", u"abc", u"2.5", u"3.5", u"32767", u"99999", u"0x1F", u"\0"};
 
 std::u16string FuzzValue(FuzzedDataProvider& data) {
   if (data.ConsumeBool()) return FuzzText(data, 12);
   std::u16string value;
   for (auto n = data.ConsumeIntegralInRange(0, 6); n > 0; --n) {
-    value.append(kValuePieces[data.ConsumeIntegralInRange<std::size_t>(0, kValuePieces.size() - 1)]);
+    value.append(
+        kValuePieces[data.ConsumeIntegralInRange<std::size_t>(0, kValuePieces.size() - 1)]);
   }
   return value;
 }
 
 std::u16string FuzzKey(FuzzedDataProvider& data) {
   switch (data.ConsumeIntegralInRange(0, 6)) {
-    case 0: return u"Format";
-    case 1: return u"AMPM";
-    case 2: return u"Speed";
-    case 3: return u"RemoveCount";
-    case 4: return u"ShowNow";
+    case 0:
+      return u"Format";
+    case 1:
+      return u"AMPM";
+    case 2:
+      return u"Speed";
+    case 3:
+      return u"RemoveCount";
+    case 4:
+      return u"ShowNow";
     case 5: {
       const std::string n = std::to_string(data.ConsumeIntegralInRange(0, 130));
       return u"RemoveList" + std::u16string(n.begin(), n.end());
     }
-    default: return FuzzText(data, 3);
+    default:
+      return FuzzText(data, 3);
   }
 }
 
@@ -66,7 +74,8 @@ void StartAndCheck(MemorySettingsStore& store, Check check) {
   FakeInstanceCheck instance(false);
   Form1 form(FormServices{desktop, clock, store, tray, host, instance, u"/noicon", u"."});
   if (!form.Form_Load()) std::abort();
-  const Options options{form.FormatText(), form.AmPmValue(), form.RuleEntries(), form.TimerInterval()};
+  const Options options{form.FormatText(), form.AmPmValue(), form.RuleEntries(),
+                        form.TimerInterval()};
   if (options.rules.size() > 100) std::abort();
   if (options.interval < 1 || options.interval > 2000) std::abort();
   if (options.ampm != 0 && options.ampm != 1) std::abort();

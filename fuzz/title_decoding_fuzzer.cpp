@@ -43,8 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   };
   const std::u16string text = DecodeTitleProperty(encoding, format, property, compound);
   if (!WellFormed(text)) std::abort();
-  const std::size_t source =
-      encoding == TitleEncoding::kCompoundText ? std::max(property.size(), converted.size()) : property.size();
+  const std::size_t source = encoding == TitleEncoding::kCompoundText
+                                 ? std::max(property.size(), converted.size())
+                                 : property.size();
   if (text.size() > source) std::abort();
   if (format != 8 && !text.empty()) std::abort();
   return 0;

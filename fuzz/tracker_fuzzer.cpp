@@ -90,7 +90,8 @@ class Script {
   std::u16string ProgramCaption() {
     // Rarely one too long for the tracker to read.
     if (data_.ConsumeIntegralInRange(0, 127) == 0) {
-      return std::u16string(TitleTracker::kUnreadableCaptionLength + data_.ConsumeIntegralInRange(0, 2), u'x');
+      return std::u16string(
+          TitleTracker::kUnreadableCaptionLength + data_.ConsumeIntegralInRange(0, 2), u'x');
     }
     return FuzzPlainText(data_, 6);
   }
@@ -103,8 +104,10 @@ class Script {
     }
     clock_.SetNow(now_);
     tracker_->Tick([this](const std::u16string& base) {
-      return ComposeCaption({.templateText = inputs_.templateText, .baseCaption = base,
-                             .rules = &inputs_.rules, .ampm = inputs_.ampm},
+      return ComposeCaption({.templateText = inputs_.templateText,
+                             .baseCaption = base,
+                             .rules = &inputs_.rules,
+                             .ampm = inputs_.ampm},
                             clock_);
     });
   }
@@ -200,7 +203,8 @@ class Script {
 
   FuzzedDataProvider& data_;
   StampInputs inputs_;
-  LocalDateTime now_{.year = 2004, .month = 3, .day = 5, .weekday = 5, .hour = 21, .minute = 5, .second = 0};
+  LocalDateTime now_{
+      .year = 2004, .month = 3, .day = 5, .weekday = 5, .hour = 21, .minute = 5, .second = 0};
   FixedClockSource clock_;
   SimulatedDesktop desktop_;
   MemoryRecordStore store_;

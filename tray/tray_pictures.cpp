@@ -44,7 +44,9 @@ void Put32(std::uint8_t* p, std::uint32_t v) {
 
 }  // namespace
 
-Rgba TrayPixel(TrayPictureKind kind, int x, int y) { return kStandardPalette[PixelIndex(kind, x, y)]; }
+Rgba TrayPixel(TrayPictureKind kind, int x, int y) {
+  return kStandardPalette[PixelIndex(kind, x, y)];
+}
 
 std::array<std::uint8_t, kTrayIconFileSize> TrayIconFile(TrayPictureKind kind) {
   constexpr std::uint32_t kDirSize = 6 + 16;

@@ -33,7 +33,9 @@ void BM_SteadyTick(benchmark::State& state) {
   desktop.SetForeground(w);
   TitleTracker tracker(desktop);
   const std::u16string time = u"21:05:06";
-  const TitleTracker::FixStringFn fix = [&](const std::u16string& base) { return Stamped(base, time); };
+  const TitleTracker::FixStringFn fix = [&](const std::u16string& base) {
+    return Stamped(base, time);
+  };
   tracker.Tick(fix);
   tracker.Tick(fix);
   desktop.ResetCounters();
@@ -54,7 +56,9 @@ void BM_StampingTick(benchmark::State& state) {
   TitleTracker tracker(desktop);
   const std::u16string times[] = {u"21:05:06", u"21:05:07"};
   int second = 0;
-  const TitleTracker::FixStringFn fix = [&](const std::u16string& base) { return Stamped(base, times[second]); };
+  const TitleTracker::FixStringFn fix = [&](const std::u16string& base) {
+    return Stamped(base, times[second]);
+  };
   tracker.Tick(fix);
   tracker.Tick(fix);
   desktop.ResetCounters();

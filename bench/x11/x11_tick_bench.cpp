@@ -23,7 +23,8 @@ namespace {
 
 struct Live {
   std::unique_ptr<X11Display> display = X11Display::Open();
-  std::unique_ptr<X11WindowText> windows = display ? std::make_unique<X11WindowText>(*display) : nullptr;
+  std::unique_ptr<X11WindowText> windows =
+      display ? std::make_unique<X11WindowText>(*display) : nullptr;
   WindowHandle active = windows ? windows->GetForegroundWindow() : 0;
 };
 
@@ -40,15 +41,17 @@ void BM_SteadyTick(benchmark::State& state) {
   Live live;
   if (!Ready(state, live)) return;
   std::u16string caption;
-  live.windows->ReadWindowText(live.active, live.windows->GetWindowTextLength(live.active) + 1, caption);
+  live.windows->ReadWindowText(live.active, live.windows->GetWindowTextLength(live.active) + 1,
+                               caption);
   const std::uint64_t before = live.windows->round_trips();
   for (auto _ : state) {
     const WindowHandle w = live.windows->GetForegroundWindow();
     live.windows->ReadWindowText(w, live.windows->GetWindowTextLength(w) + 1, caption);
     benchmark::DoNotOptimize(caption);
   }
-  state.counters["round_trips_per_tick"] = benchmark::Counter(
-      static_cast<double>(live.windows->round_trips() - before), benchmark::Counter::kAvgIterations);
+  state.counters["round_trips_per_tick"] =
+      benchmark::Counter(static_cast<double>(live.windows->round_trips() - before),
+                         benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SteadyTick);
 
@@ -80,9 +83,12 @@ void BM_TwoSynchronousReads(benchmark::State& state) {
   const X11Atoms& atoms = live.display->atoms();
   for (auto _ : state) {
     XcbPtr<xcb_get_property_reply_t> active{xcb_get_property_reply(
-        c, xcb_get_property(c, 0, live.display->root(), atoms.netActiveWindow, XCB_ATOM_WINDOW, 0, 1), nullptr)};
+        c,
+        xcb_get_property(c, 0, live.display->root(), atoms.netActiveWindow, XCB_ATOM_WINDOW, 0, 1),
+        nullptr)};
     XcbPtr<xcb_get_property_reply_t> title{xcb_get_property_reply(
-        c, xcb_get_property(c, 0, live.active, atoms.netWmName, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr)};
+        c, xcb_get_property(c, 0, live.active, atoms.netWmName, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+        nullptr)};
     benchmark::DoNotOptimize(active.get());
     benchmark::DoNotOptimize(title.get());
   }

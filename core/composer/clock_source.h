@@ -22,9 +22,9 @@ struct LocaleTexts {
   std::u16string dateSeparator = u"/";
   std::u16string amDesignator = u"AM";
   std::u16string pmDesignator = u"PM";
-  std::array<std::u16string, 12> monthNames;        // January first
+  std::array<std::u16string, 12> monthNames;  // January first
   std::array<std::u16string, 12> monthAbbreviations;
-  std::array<std::u16string, 7> weekdayNames;       // Sunday first
+  std::array<std::u16string, 7> weekdayNames;  // Sunday first
   std::array<std::u16string, 7> weekdayAbbreviations;
 };
 

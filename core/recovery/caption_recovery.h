@@ -9,13 +9,13 @@ namespace stampix {
 struct RecoveryReport {
   enum class Outcome {
     kNothingRecorded,
-    kRecovered,       // every recorded window looked at; see the counts
-    kUnreadable,      // the store failed to read; the record is kept
-    kJunk,            // not a record; cleared
+    kRecovered,   // every recorded window looked at; see the counts
+    kUnreadable,  // the store failed to read; the record is kept
+    kJunk,        // not a record; cleared
   } outcome = Outcome::kNothingRecorded;
   int restored = 0;
-  int gone = 0;        // closed, or its handle now names another window
-  int changed = 0;     // shows a caption we could not have written
+  int gone = 0;     // closed, or its handle now names another window
+  int changed = 0;  // shows a caption we could not have written
   int writeFailed = 0;
   bool cleared = true;  // false when the record could not be removed
 };

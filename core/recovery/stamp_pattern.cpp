@@ -47,13 +47,15 @@ StampPattern::StampPattern(const StampInputs& inputs, std::u16string_view ownCap
     if (!fits) break;
     if (token.kind == TokenKind::kDirectory) {
       // The directory is known, so its value goes in as it was composed.
-      fits = Replace(text, Widen(token.text), Widen(ReplaceAll(inputs.directory, kCaptionToken, u"$C")));
+      fits = Replace(text, Widen(token.text),
+                     Widen(ReplaceAll(inputs.directory, kCaptionToken, u"$C")));
     } else {
       const char32_t marker = kFirstMarker + static_cast<char32_t>(token.kind);
       fits = Replace(text, Widen(token.text), std::u32string_view(&marker, 1));
     }
   }
-  if (fits) fits = Replace(text, Widen(kCaptionToken), Widen(CleanCaption(ownCaption, inputs.rules)));
+  if (fits)
+    fits = Replace(text, Widen(kCaptionToken), Widen(CleanCaption(ownCaption, inputs.rules)));
   if (!fits) {
     // Matches nothing: a cut stamp is left alone rather than guessed at.
     AppendOneOf({});
@@ -98,7 +100,9 @@ void StampPattern::AppendOneOf(std::vector<std::u16string> choices) {
 }
 
 void StampPattern::AppendToken(TokenKind kind, const LocaleTexts& locale, bool ampm) {
-  auto names = [](const auto& list) { return std::vector<std::u16string>(list.begin(), list.end()); };
+  auto names = [](const auto& list) {
+    return std::vector<std::u16string>(list.begin(), list.end());
+  };
   auto time = [&](bool withSeconds) {
     AppendDigits(2, 2);
     AppendLiteral(locale.timeSeparator);
@@ -169,14 +173,16 @@ bool StampPattern::Matches(std::u16string_view caption) const {
         case Atom::Kind::kLiteral: {
           // A window's caption ends at its first NUL, so a stamp with one
           // shows only what came before it.
-          const std::u16string_view shown = std::u16string_view(atom.literal).substr(0, atom.literal.find(u'\0'));
+          const std::u16string_view shown =
+              std::u16string_view(atom.literal).substr(0, atom.literal.find(u'\0'));
           if (shown.size() < atom.literal.size() && rest == shown) return true;
           if (rest.starts_with(atom.literal)) next.push_back(at + atom.literal.size());
           break;
         }
         case Atom::Kind::kDigits: {
           int count = 0;
-          while (count < atom.maxDigits && count < static_cast<int>(rest.size()) && IsDigit(rest[count])) {
+          while (count < atom.maxDigits && count < static_cast<int>(rest.size()) &&
+                 IsDigit(rest[count])) {
             ++count;
             if (count >= atom.minDigits) next.push_back(at + count);
           }

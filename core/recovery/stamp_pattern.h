@@ -16,7 +16,8 @@ namespace stampix {
 // any clock, so a later run can recognise the stamp of an earlier one.
 class StampPattern {
  public:
-  StampPattern(const StampInputs& inputs, std::u16string_view ownCaption, const LocaleTexts& locale);
+  StampPattern(const StampInputs& inputs, std::u16string_view ownCaption,
+               const LocaleTexts& locale);
 
   bool Matches(std::u16string_view caption) const;
 

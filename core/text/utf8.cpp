@@ -67,8 +67,8 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
       ++j;
       ++taken;
     }
-    const bool valid = taken == extra && cp >= minimum && cp <= 0x10FFFF &&
-                       !(cp >= 0xD800 && cp <= 0xDFFF);
+    const bool valid =
+        taken == extra && cp >= minimum && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
     AppendUtf16(out, valid ? cp : kReplacement);
     i = j;
   }

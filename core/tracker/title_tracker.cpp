@@ -123,8 +123,9 @@ void TitleTracker::Tick(const FixStringFn& fixString) {
   // as empty (too long) or happens to equal that old stamp.
   // A handle that came back as a new window is a new target whatever it
   // shows: it may show just what the closed one did.
-  const std::uint64_t identity =
-      hWndTarget_ != 0 && targetIdentity_ != 0 ? windows_.WindowIdentity(hWndTarget_) : targetIdentity_;
+  const std::uint64_t identity = hWndTarget_ != 0 && targetIdentity_ != 0
+                                     ? windows_.WindowIdentity(hWndTarget_)
+                                     : targetIdentity_;
   const bool reborn = identity != targetIdentity_;
   if (reborn || slots_[1] != slots_[2] || readLength_ != newCaptionLength_ ||
       (hWndTarget_ != 0 && !targetWritten_)) {

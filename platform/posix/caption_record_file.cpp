@@ -47,12 +47,13 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::optional<CaptionRecordFile> CaptionRecordFile::ForDisplay(const char* runtimeDir, const char* display) {
+std::optional<CaptionRecordFile> CaptionRecordFile::ForDisplay(const char* runtimeDir,
+                                                               const char* display) {
   if (runtimeDir == nullptr || runtimeDir[0] != '/') return std::nullopt;
   std::string name = "stampix-captions-";
   for (const char* c = display != nullptr ? display : ""; *c != 0; ++c) {
-    const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ||
-                       *c == '.' || *c == '-';
+    const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
+                       (*c >= '0' && *c <= '9') || *c == '.' || *c == '-';
     name.push_back(plain ? *c : '_');
   }
   return CaptionRecordFile(std::string(runtimeDir) + "/" + name);
@@ -91,7 +92,8 @@ bool CaptionRecordFile::Write(std::string_view bytes) {
   Fd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.get() < 0) return false;
   // The umask cannot widen 0600, but a narrower one must not hide it from us.
-  const bool written = ::fchmod(fd.get(), 0600) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  const bool written =
+      ::fchmod(fd.get(), 0600) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
   if (!fd.Close() || !written || std::rename(temporary.c_str(), path_.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return false;

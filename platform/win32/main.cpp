@@ -10,8 +10,8 @@
 #include "platform/win32/command_line_text.h"
 #include "platform/win32/console_output.h"
 #include "platform/win32/named_mutex_instance_check.h"
-#include "platform/win32/registry_caption_record.h"
 #include "platform/win32/options_window.h"
+#include "platform/win32/registry_caption_record.h"
 #include "platform/win32/registry_settings_store.h"
 #include "platform/win32/shell_notify_area.h"
 #include "platform/win32/win32_clock_source.h"
@@ -38,8 +38,8 @@ void ReportRecovery(const stampix::RecoveryReport& report) {
     WriteOutput(OutputStream::kErr, u"stampix: gave " + Number(report.restored) +
                                         u" window(s) their own title back after an unclean end\n");
     if (report.writeFailed > 0) {
-      WriteOutput(OutputStream::kErr,
-                  u"stampix: " + Number(report.writeFailed) + u" window(s) refused their own title back\n");
+      WriteOutput(OutputStream::kErr, u"stampix: " + Number(report.writeFailed) +
+                                          u" window(s) refused their own title back\n");
     }
   }
   if (!report.cleared && report.outcome != Outcome::kUnreadable) {
@@ -80,11 +80,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   CaptionJournal journal(
       records,
       [&] {
-        return StampInputs{stamping->FormatText(), stamping->RuleEntries(), stamping->AmPmValue() == 1,
-                           clock.CurrentDirectory()};
+        return StampInputs{stamping->FormatText(), stamping->RuleEntries(),
+                           stamping->AmPmValue() == 1, clock.CurrentDirectory()};
       },
       [](std::string_view what) {
-        WriteOutput(OutputStream::kErr, u"stampix: " + std::u16string(what.begin(), what.end()) + u"\n");
+        WriteOutput(OutputStream::kErr,
+                    u"stampix: " + std::u16string(what.begin(), what.end()) + u"\n");
       });
   Form1 form(FormServices{.windowText = windowText,
                           .clock = clock,

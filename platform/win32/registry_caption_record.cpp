@@ -12,14 +12,15 @@ constexpr const wchar_t* kValueName = L"Record";
 
 }  // namespace
 
-RegistryCaptionRecord::RegistryCaptionRecord(std::wstring parentPath) : parentPath_(std::move(parentPath)) {}
+RegistryCaptionRecord::RegistryCaptionRecord(std::wstring parentPath)
+    : parentPath_(std::move(parentPath)) {}
 
 CaptionRecordStore::ReadResult RegistryCaptionRecord::Read() {
   const std::wstring path = keyPath();
   for (;;) {
     DWORD bytes = 0;
-    LSTATUS status =
-        ::RegGetValueW(HKEY_CURRENT_USER, path.c_str(), kValueName, RRF_RT_REG_BINARY, nullptr, nullptr, &bytes);
+    LSTATUS status = ::RegGetValueW(HKEY_CURRENT_USER, path.c_str(), kValueName, RRF_RT_REG_BINARY,
+                                    nullptr, nullptr, &bytes);
     if (status == ERROR_FILE_NOT_FOUND) return {ReadStatus::kAbsent, {}};
     if (status != ERROR_SUCCESS) return {ReadStatus::kFailed, {}};
     std::string data(bytes, '\0');
@@ -45,12 +46,13 @@ bool RegistryCaptionRecord::Write(std::string_view bytes) {
   }
   const UniqueRegistryKey parent(raw);
   raw = nullptr;
-  if (::RegCreateKeyExW(parent.get(), kSubKey.data(), 0, nullptr, REG_OPTION_VOLATILE, KEY_SET_VALUE, nullptr,
-                        &raw, nullptr) != ERROR_SUCCESS) {
+  if (::RegCreateKeyExW(parent.get(), kSubKey.data(), 0, nullptr, REG_OPTION_VOLATILE,
+                        KEY_SET_VALUE, nullptr, &raw, nullptr) != ERROR_SUCCESS) {
     return false;
   }
   const UniqueRegistryKey record(raw);
-  return ::RegSetValueExW(record.get(), kValueName, 0, REG_BINARY, reinterpret_cast<const BYTE*>(bytes.data()),
+  return ::RegSetValueExW(record.get(), kValueName, 0, REG_BINARY,
+                          reinterpret_cast<const BYTE*>(bytes.data()),
                           static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
 }
 

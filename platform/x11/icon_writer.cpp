@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const int size = std::atoi(argv[i]);
     if (size < 16 || !stampix::ClockImage(size).save(QString::fromLocal8Bit(argv[i + 1]), "PNG")) {
-      std::fprintf(stderr, "stampix_icon_writer: cannot write %s at %s pixels\n", argv[i + 1], argv[i]);
+      std::fprintf(stderr, "stampix_icon_writer: cannot write %s at %s pixels\n", argv[i + 1],
+                   argv[i]);
       return 1;
     }
   }

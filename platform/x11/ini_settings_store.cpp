@@ -27,7 +27,8 @@ QString ToQString(std::u16string_view text) {
 }
 
 std::u16string ToU16(const QString& text) {
-  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                        static_cast<std::size_t>(text.size()));
 }
 
 // Values we write are plain strings; a hand-edited "a,b" comes back from
@@ -96,8 +97,8 @@ void IniSettingsStore::WatchFolder() {
   // The folder, not the file: writers replace the file by a rename.
   const QByteArray folder = QFile::encodeName(QFileInfo(path_).absolutePath());
   watch_ = inotify_add_watch(inotify_, folder.constData(),
-                             IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE | IN_MODIFY |
-                                 IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF);
+                             IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE |
+                                 IN_MODIFY | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF);
   loaded_ = false;  // whatever happened before the watch is unknown
 }
 
@@ -148,8 +149,9 @@ bool IniSettingsStore::Refresh() {
     loaded_ = true;
     return true;
   }
-  const FileStamp stamp{st.st_dev, st.st_ino, st.st_size,
-                        static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+  const FileStamp stamp{
+      st.st_dev, st.st_ino, st.st_size,
+      static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
   if (loaded_ && stamp_ == stamp) {
     return true;
   }
@@ -169,7 +171,8 @@ bool IniSettingsStore::Refresh() {
   return true;
 }
 
-std::optional<std::u16string> IniSettingsStore::GetSetting(std::u16string_view key, std::u16string_view defaultValue) {
+std::optional<std::u16string> IniSettingsStore::GetSetting(std::u16string_view key,
+                                                           std::u16string_view defaultValue) {
   if (!Refresh()) {
     return std::nullopt;
   }
@@ -236,7 +239,9 @@ bool IniSettingsStore::Rewrite(Edit edit) {
 }
 
 bool IniSettingsStore::SaveSetting(std::u16string_view key, std::u16string_view value) {
-  return Rewrite([&](Section& section) { section.insert_or_assign(std::u16string(key), std::u16string(value)); });
+  return Rewrite([&](Section& section) {
+    section.insert_or_assign(std::u16string(key), std::u16string(value));
+  });
 }
 
 bool IniSettingsStore::DeleteSetting(std::u16string_view key) {
@@ -267,7 +272,8 @@ bool IniSettingsStore::ReplaceSection(const SettingEntries& entries) {
   // The save at the end is the only caller; the user learns that this
   // run's options are lost while the previous file stays as it was.
   if (!saved) {
-    std::fprintf(stderr, "stampix: could not save the settings to %s\n", QFile::encodeName(path_).constData());
+    std::fprintf(stderr, "stampix: could not save the settings to %s\n",
+                 QFile::encodeName(path_).constData());
   }
   return saved;
 }

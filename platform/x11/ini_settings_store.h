@@ -29,7 +29,8 @@ class IniSettingsStore final : public SettingsStore {
 
   const QString& path() const { return path_; }
 
-  std::optional<std::u16string> GetSetting(std::u16string_view key, std::u16string_view defaultValue) override;
+  std::optional<std::u16string> GetSetting(std::u16string_view key,
+                                           std::u16string_view defaultValue) override;
   bool SaveSetting(std::u16string_view key, std::u16string_view value) override;
   bool DeleteSetting(std::u16string_view key) override;
   bool DeleteSection() override;

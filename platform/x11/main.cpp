@@ -41,7 +41,8 @@ void Print(std::FILE* stream, const std::u16string& text) {
 bool RunningOnWayland() {
   const char* session = std::getenv("XDG_SESSION_TYPE");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (session != nullptr && std::strcmp(session, "wayland") == 0) || (wayland != nullptr && wayland[0] != 0);
+  return (session != nullptr && std::strcmp(session, "wayland") == 0) ||
+         (wayland != nullptr && wayland[0] != 0);
 }
 
 void ReportRecovery(const stampix::RecoveryReport& report, const std::string& path) {
@@ -49,12 +50,14 @@ void ReportRecovery(const stampix::RecoveryReport& report, const std::string& pa
   if (report.outcome == Outcome::kUnreadable) {
     std::fprintf(stderr, "stampix: cannot read the caption record %s\n", path.c_str());
   } else if (report.outcome == Outcome::kJunk) {
-    std::fprintf(stderr, "stampix: the caption record %s was not a record; removed\n", path.c_str());
+    std::fprintf(stderr, "stampix: the caption record %s was not a record; removed\n",
+                 path.c_str());
   } else if (report.restored > 0 || report.writeFailed > 0) {
     std::fprintf(stderr, "stampix: gave %d window(s) their own title back after an unclean end\n",
                  report.restored);
     if (report.writeFailed > 0) {
-      std::fprintf(stderr, "stampix: %d window(s) refused their own title back\n", report.writeFailed);
+      std::fprintf(stderr, "stampix: %d window(s) refused their own title back\n",
+                   report.writeFailed);
     }
   }
   if (!report.cleared && report.outcome != Outcome::kUnreadable) {
@@ -64,8 +67,9 @@ void ReportRecovery(const stampix::RecoveryReport& report, const std::string& pa
 
 std::u16string DecimalSeparator() {
   const std::lconv* conv = std::localeconv();
-  const std::u16string separator =
-      conv != nullptr && conv->decimal_point != nullptr ? stampix::DecodeLocaleText(conv->decimal_point) : u"";
+  const std::u16string separator = conv != nullptr && conv->decimal_point != nullptr
+                                       ? stampix::DecodeLocaleText(conv->decimal_point)
+                                       : u"";
   return separator.empty() ? u"." : separator;
 }
 
@@ -112,7 +116,8 @@ int main(int argc, char** argv) {
   const std::string lockPath = stampix::LockFileInstanceCheck::DefaultPath();
   stampix::LockFileInstanceCheck instance(lockPath);
   if (!instance.holds_lock() && !instance.AnotherInstanceRunning()) {
-    std::fprintf(stderr, "stampix: cannot lock %s; a second launch will not find this one\n", lockPath.c_str());
+    std::fprintf(stderr, "stampix: cannot lock %s; a second launch will not find this one\n",
+                 lockPath.c_str());
   }
   stampix::TrayNotifyArea tray;
   stampix::OptionsWindow window(aboutNote);
@@ -128,28 +133,30 @@ int main(int argc, char** argv) {
 
   // While a window is stamped, the record lets the next start undo the stamp
   // should this process be killed.
-  std::optional<stampix::CaptionRecordFile> records =
-      stampix::CaptionRecordFile::ForDisplay(std::getenv("XDG_RUNTIME_DIR"), std::getenv("DISPLAY"));
+  std::optional<stampix::CaptionRecordFile> records = stampix::CaptionRecordFile::ForDisplay(
+      std::getenv("XDG_RUNTIME_DIR"), std::getenv("DISPLAY"));
   stampix::Form1* stamping = nullptr;
   std::optional<stampix::CaptionJournal> journal;
   if (records) {
     journal.emplace(
         *records,
         [&] {
-          return stampix::StampInputs{stamping->FormatText(), stamping->RuleEntries(), stamping->AmPmValue() == 1,
-                                      clock.CurrentDirectory()};
+          return stampix::StampInputs{stamping->FormatText(), stamping->RuleEntries(),
+                                      stamping->AmPmValue() == 1, clock.CurrentDirectory()};
         },
         [&](std::string_view what) {
           std::fprintf(stderr, "stampix: %.*s %s\n", static_cast<int>(what.size()), what.data(),
                        records->path().c_str());
         });
   } else {
-    std::fputs("stampix: XDG_RUNTIME_DIR is not set: titles left stamped by a killed run cannot be mended\n",
-               stderr);
+    std::fputs(
+        "stampix: XDG_RUNTIME_DIR is not set: titles left stamped by a killed run cannot be "
+        "mended\n",
+        stderr);
   }
 
-  stampix::FormServices services{windowText, clock, settings, tray, window, instance, commandLine,
-                                 DecimalSeparator(), &window};
+  stampix::FormServices services{windowText, clock,       settings,           tray,   window,
+                                 instance,   commandLine, DecimalSeparator(), &window};
   services.targetObserver = journal ? &*journal : nullptr;
   stampix::Form1 form(std::move(services));
   stamping = &form;
@@ -175,7 +182,8 @@ int main(int argc, char** argv) {
     }
   };
   stampix::QuitSignals quitSignals([&](int) { shutDown(); });
-  QObject::connect(&app, &QGuiApplication::commitDataRequest, [&](QSessionManager&) { shutDown(); });
+  QObject::connect(&app, &QGuiApplication::commitDataRequest,
+                   [&](QSessionManager&) { shutDown(); });
   QObject::connect(&app, &QCoreApplication::aboutToQuit, shutDown);
 
   // When the X server goes away the settings are still saved. Either our

@@ -109,8 +109,9 @@ void OptionsWindow::BuildControls(const QString& aboutNote) {
       case ControlKind::kLabel: {
         auto* label = new QLabel(this);
         label->setTextFormat(Qt::PlainText);
-        label->setText(entry.name == "lblHelp(1)" && !aboutNote.isEmpty() ? caption + QLatin1Char('\n') + aboutNote
-                                                                          : caption);
+        label->setText(entry.name == "lblHelp(1)" && !aboutNote.isEmpty()
+                           ? caption + QLatin1Char('\n') + aboutNote
+                           : caption);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         if (entry.name == "lblHelp(3)") {
           version_ = label;
@@ -122,10 +123,12 @@ void OptionsWindow::BuildControls(const QString& aboutNote) {
         auto* line = new QWidget(this);
         line->setAutoFillBackground(true);
         QPalette p = line->palette();
-        p.setColor(QPalette::Window, palette().color(entry.color == SystemColor::kButtonShadow ? QPalette::Dark
-                                                                                                : QPalette::Light));
+        p.setColor(QPalette::Window,
+                   palette().color(entry.color == SystemColor::kButtonShadow ? QPalette::Dark
+                                                                             : QPalette::Light));
         line->setPalette(p);
-        line->setGeometry(Px(entry.line.x1), Px(entry.line.y1), Px(entry.line.x2 - entry.line.x1), 1);
+        line->setGeometry(Px(entry.line.x1), Px(entry.line.y1), Px(entry.line.x2 - entry.line.x1),
+                          1);
         line->show();
         continue;
       }
@@ -155,7 +158,8 @@ void OptionsWindow::BuildControls(const QString& aboutNote) {
         break;
       case ControlKind::kButton: {
         const int index = ArrayIndex(entry.name);
-        auto* button = new QPushButton(entry.font.charset == 2 ? SymbolFor(entry.caption) : caption, this);
+        auto* button =
+            new QPushButton(entry.font.charset == 2 ? SymbolFor(entry.caption) : caption, this);
         if (index >= 0 && index < static_cast<int>(btnRemove_.size())) {
           btnRemove_[static_cast<std::size_t>(index)] = button;
         }
@@ -169,7 +173,8 @@ void OptionsWindow::BuildControls(const QString& aboutNote) {
       default:
         continue;
     }
-    widget->setObjectName(QString::fromLatin1(entry.name.data(), static_cast<qsizetype>(entry.name.size())));
+    widget->setObjectName(
+        QString::fromLatin1(entry.name.data(), static_cast<qsizetype>(entry.name.size())));
     widget->setGeometry(Geometry(entry));
     widget->setFont(FontFor(entry.font, font()));
     if (entry.kind == ControlKind::kLabel) {
@@ -189,7 +194,8 @@ void OptionsWindow::BuildControls(const QString& aboutNote) {
       widget->setFocusPolicy(Qt::NoFocus);
     }
   }
-  std::sort(tabOrder.begin(), tabOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(tabOrder.begin(), tabOrder.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   for (std::size_t i = 1; i < tabOrder.size(); ++i) {
     setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
   }
@@ -297,7 +303,8 @@ bool OptionsWindow::SetWindowState(WindowState state) {
   settingState_ = true;
   switch (state) {
     case WindowState::kNormal:
-      setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+      setWindowState(windowState() &
+                     ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
       break;
     case WindowState::kMinimized:
       setWindowState(windowState() | Qt::WindowMinimized);
@@ -426,7 +433,8 @@ void OptionsWindow::Changed(FormPart part) {
     }
     case FormPart::kRuleButtons:
       for (std::size_t i = 0; i < btnRemove_.size(); ++i) {
-        if (btnRemove_[i] != nullptr) btnRemove_[i]->setEnabled(form_->RuleButtonEnabled(static_cast<int>(i)));
+        if (btnRemove_[i] != nullptr)
+          btnRemove_[i]->setEnabled(form_->RuleButtonEnabled(static_cast<int>(i)));
       }
       break;
     case FormPart::kSpeed:

@@ -34,7 +34,8 @@ QIcon TrayPictureIcon(TrayPictureKind kind) {
   QIcon icon;
   for (const int scale : {1, 2, 3, 4}) {
     const int size = kTrayPictureSize * scale;
-    icon.addPixmap(QPixmap::fromImage(base.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    icon.addPixmap(
+        QPixmap::fromImage(base.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
   }
   // Slots of 22 or 24 pixels (trayer, most panels) get the picture pixel
   // for pixel in the middle: a 1.4 times scale would smear the digits.

@@ -95,8 +95,8 @@ void SpeedTrackWidget::mousePressEvent(QMouseEvent* event) {
   // Qt keeps delivering moves and the release to this widget until the last
   // button is up, also outside it: the grab the drag needs.
   if (form_ != nullptr) {
-    form_->picSpeed_MouseDown(ButtonBits(event->button()), ShiftBits(event->modifiers()), XInTwips(*event),
-                              YInTwips(*event));
+    form_->picSpeed_MouseDown(ButtonBits(event->button()), ShiftBits(event->modifiers()),
+                              XInTwips(*event), YInTwips(*event));
   }
 }
 
@@ -104,15 +104,15 @@ void SpeedTrackWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEve
 
 void SpeedTrackWidget::mouseMoveEvent(QMouseEvent* event) {
   if (form_ != nullptr) {
-    form_->picSpeed_MouseMove(ButtonBits(event->buttons()), ShiftBits(event->modifiers()), XInTwips(*event),
-                              YInTwips(*event));
+    form_->picSpeed_MouseMove(ButtonBits(event->buttons()), ShiftBits(event->modifiers()),
+                              XInTwips(*event), YInTwips(*event));
   }
 }
 
 void SpeedTrackWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (form_ != nullptr) {
-    form_->picSpeed_MouseUp(ButtonBits(event->button()), ShiftBits(event->modifiers()), XInTwips(*event),
-                            YInTwips(*event));
+    form_->picSpeed_MouseUp(ButtonBits(event->button()), ShiftBits(event->modifiers()),
+                            XInTwips(*event), YInTwips(*event));
   }
 }
 

@@ -30,8 +30,8 @@ std::string_view UpToNul(std::string_view bytes) { return bytes.substr(0, bytes.
 
 }  // namespace
 
-std::u16string DecodeTitleProperty(TitleEncoding encoding, std::uint8_t format, std::string_view bytes,
-                                   const CompoundTextToUtf8& compound) {
+std::u16string DecodeTitleProperty(TitleEncoding encoding, std::uint8_t format,
+                                   std::string_view bytes, const CompoundTextToUtf8& compound) {
   if (format != 8) {
     return {};
   }

@@ -19,7 +19,7 @@ using CompoundTextToUtf8 = std::function<std::optional<std::string>(std::string_
 // COMPOUND_TEXT without escape sequences is Latin-1 by definition and needs
 // no converter; with them it goes through compound (may be empty), and an
 // unconvertible title reads as empty, as does a type that is not text.
-std::u16string DecodeTitleProperty(TitleEncoding encoding, std::uint8_t format, std::string_view bytes,
-                                   const CompoundTextToUtf8& compound);
+std::u16string DecodeTitleProperty(TitleEncoding encoding, std::uint8_t format,
+                                   std::string_view bytes, const CompoundTextToUtf8& compound);
 
 }  // namespace stampix

@@ -89,7 +89,8 @@ bool TrayNotifyArea::ShellNotifyIcon(TrayAction action, const NotifyIconDataA& d
         // Asked from inside the icon's own click (the menu's Exit): Qt is
         // still in that icon's event handler, which hiding would delete.
         retired_ = std::move(icon_);
-        QMetaObject::invokeMethod(&lifetime_, [this] { retired_.reset(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &lifetime_, [this] { retired_.reset(); }, Qt::QueuedConnection);
       } else {
         icon_.reset();
       }
@@ -134,8 +135,8 @@ void TrayNotifyArea::Deliver(QSystemTrayIcon::ActivationReason reason) {
   }
   std::int32_t result = 0;
   delivering_ = true;
-  form_->Msghook1_Message(static_cast<std::int32_t>(kTrayCallbackMessage), static_cast<std::int32_t>(iconId_),
-                          mouse, result);
+  form_->Msghook1_Message(static_cast<std::int32_t>(kTrayCallbackMessage),
+                          static_cast<std::int32_t>(iconId_), mouse, result);
   delivering_ = false;
 }
 

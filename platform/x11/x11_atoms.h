@@ -7,12 +7,12 @@
 namespace stampix {
 
 // Every atom the bindings use, interned once in one batch.
-#define STAMPIX_X11_ATOM_LIST(X)                           \
-  X(utf8String, "UTF8_STRING")                             \
-  X(compoundText, "COMPOUND_TEXT")                         \
-  X(netWmName, "_NET_WM_NAME")                             \
-  X(netActiveWindow, "_NET_ACTIVE_WINDOW")                 \
-  X(netSupportingWmCheck, "_NET_SUPPORTING_WM_CHECK")      \
+#define STAMPIX_X11_ATOM_LIST(X)                      \
+  X(utf8String, "UTF8_STRING")                        \
+  X(compoundText, "COMPOUND_TEXT")                    \
+  X(netWmName, "_NET_WM_NAME")                        \
+  X(netActiveWindow, "_NET_ACTIVE_WINDOW")            \
+  X(netSupportingWmCheck, "_NET_SUPPORTING_WM_CHECK") \
   X(wmState, "WM_STATE")
 
 struct X11Atoms {

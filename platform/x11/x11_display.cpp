@@ -50,7 +50,8 @@ std::unique_ptr<X11Display> X11Display::Open(const char* name) {
   return std::unique_ptr<X11Display>(new X11Display(display, connection, root, *atoms));
 }
 
-X11Display::X11Display(Display* display, xcb_connection_t* connection, xcb_window_t root, const X11Atoms& atoms)
+X11Display::X11Display(Display* display, xcb_connection_t* connection, xcb_window_t root,
+                       const X11Atoms& atoms)
     : display_(display), connection_(connection), root_(root), atoms_(atoms) {}
 
 X11Display::~X11Display() { XCloseDisplay(display_); }

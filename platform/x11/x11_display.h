@@ -36,7 +36,8 @@ class X11Display {
   std::optional<std::string> CompoundTextToUtf8(std::string_view bytes) const;
 
  private:
-  X11Display(_XDisplay* display, xcb_connection_t* connection, xcb_window_t root, const X11Atoms& atoms);
+  X11Display(_XDisplay* display, xcb_connection_t* connection, xcb_window_t root,
+             const X11Atoms& atoms);
 
   _XDisplay* display_;
   xcb_connection_t* connection_;

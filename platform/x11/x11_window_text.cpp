@@ -16,7 +16,8 @@ constexpr std::uint8_t kBadWindow = 3;
 constexpr std::uint32_t kTitleLongs = 65536;
 constexpr std::size_t kCacheLimit = 64;
 
-constexpr std::uint32_t kWatchMask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+constexpr std::uint32_t kWatchMask =
+    XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
 
 TitleProperty PropertyFromReply(const xcb_get_property_reply_t* reply) {
   TitleProperty property;
@@ -112,14 +113,17 @@ void X11WindowText::RefreshWindowManager() {
   wmKnown_ = true;
   wmCheckWindow_ = XCB_WINDOW_NONE;
   ++roundTrips_;
-  XcbPtr<xcb_get_property_reply_t> rootReply{xcb_get_property_reply(
-      connection_,
-      xcb_get_property(connection_, 0, display_.root(), atoms_.netSupportingWmCheck, XCB_ATOM_WINDOW, 0, 1),
-      nullptr)};
-  if (!rootReply || rootReply->type != XCB_ATOM_WINDOW || xcb_get_property_value_length(rootReply.get()) < 4) {
+  XcbPtr<xcb_get_property_reply_t> rootReply{
+      xcb_get_property_reply(connection_,
+                             xcb_get_property(connection_, 0, display_.root(),
+                                              atoms_.netSupportingWmCheck, XCB_ATOM_WINDOW, 0, 1),
+                             nullptr)};
+  if (!rootReply || rootReply->type != XCB_ATOM_WINDOW ||
+      xcb_get_property_value_length(rootReply.get()) < 4) {
     return;
   }
-  const xcb_window_t check = *static_cast<const xcb_window_t*>(xcb_get_property_value(rootReply.get()));
+  const xcb_window_t check =
+      *static_cast<const xcb_window_t*>(xcb_get_property_value(rootReply.get()));
   if (check == XCB_WINDOW_NONE) {
     return;
   }
@@ -129,8 +133,8 @@ void X11WindowText::RefreshWindowManager() {
   xcb_change_window_attributes(connection_, check, XCB_CW_EVENT_MASK, &mask);
   ++roundTrips_;
   xcb_generic_error_t* rawError = nullptr;
-  XcbPtr<xcb_get_window_attributes_reply_t> attributes{
-      xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, check), &rawError)};
+  XcbPtr<xcb_get_window_attributes_reply_t> attributes{xcb_get_window_attributes_reply(
+      connection_, xcb_get_window_attributes(connection_, check), &rawError)};
   XcbPtr<xcb_generic_error_t> error{rawError};
   if (attributes) {
     wmCheckWindow_ = check;
@@ -142,9 +146,11 @@ void X11WindowText::RefreshActiveWindow() {
   activeKnown_ = true;
   active_ = 0;
   ++roundTrips_;
-  XcbPtr<xcb_get_property_reply_t> reply{xcb_get_property_reply(
-      connection_, xcb_get_property(connection_, 0, display_.root(), atoms_.netActiveWindow, XCB_ATOM_WINDOW, 0, 1),
-      nullptr)};
+  XcbPtr<xcb_get_property_reply_t> reply{
+      xcb_get_property_reply(connection_,
+                             xcb_get_property(connection_, 0, display_.root(),
+                                              atoms_.netActiveWindow, XCB_ATOM_WINDOW, 0, 1),
+                             nullptr)};
   if (reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply.get()) >= 4) {
     active_ = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
   }
@@ -211,14 +217,16 @@ void X11WindowText::PruneCache(WindowHandle keep) {
   if (windows_.size() <= kCacheLimit) {
     return;
   }
-  std::erase_if(windows_, [&](const auto& entry) { return entry.first != keep && !stamped_.contains(entry.first); });
+  std::erase_if(windows_, [&](const auto& entry) {
+    return entry.first != keep && !stamped_.contains(entry.first);
+  });
 }
 
 std::optional<TitleProperties> X11WindowText::ReadTitleProperties(xcb_window_t window) {
-  const xcb_get_property_cookie_t netCookie =
-      xcb_get_property(connection_, 0, window, atoms_.netWmName, XCB_GET_PROPERTY_TYPE_ANY, 0, kTitleLongs);
-  const xcb_get_property_cookie_t wmCookie =
-      xcb_get_property(connection_, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, kTitleLongs);
+  const xcb_get_property_cookie_t netCookie = xcb_get_property(
+      connection_, 0, window, atoms_.netWmName, XCB_GET_PROPERTY_TYPE_ANY, 0, kTitleLongs);
+  const xcb_get_property_cookie_t wmCookie = xcb_get_property(
+      connection_, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, kTitleLongs);
   ++roundTrips_;
   xcb_generic_error_t* netError = nullptr;
   xcb_generic_error_t* wmError = nullptr;
@@ -232,7 +240,8 @@ std::optional<TitleProperties> X11WindowText::ReadTitleProperties(xcb_window_t w
   return TitleProperties{PropertyFromReply(net.get()), PropertyFromReply(wm.get())};
 }
 
-std::u16string X11WindowText::CaptionOf(WindowHandle window, const TitleProperties& properties) const {
+std::u16string X11WindowText::CaptionOf(WindowHandle window,
+                                        const TitleProperties& properties) const {
   if (auto stamped = stamped_.find(window); stamped != stamped_.end()) {
     // A program that knows only WM_NAME renames its window under the
     // _NET_WM_NAME we added: its WM_NAME is the caption then.
@@ -256,8 +265,9 @@ std::u16string X11WindowText::Decode(const TitleProperty& chosen) const {
   } else if (chosen.type == atoms_.compoundText) {
     encoding = TitleEncoding::kCompoundText;
   }
-  return DecodeTitleProperty(encoding, chosen.format, chosen.bytes,
-                             [this](std::string_view bytes) { return display_.CompoundTextToUtf8(bytes); });
+  return DecodeTitleProperty(encoding, chosen.format, chosen.bytes, [this](std::string_view bytes) {
+    return display_.CompoundTextToUtf8(bytes);
+  });
 }
 
 X11WindowText::CachedWindow* X11WindowText::Lookup(WindowHandle window) {
@@ -309,14 +319,16 @@ void X11WindowText::ReadWindowText(WindowHandle window, std::int32_t count, std:
   text.assign(cached->caption, 0, static_cast<std::size_t>(count - 1));
 }
 
-void X11WindowText::WriteProperty(xcb_window_t window, xcb_atom_t name, const TitleProperty& property) {
+void X11WindowText::WriteProperty(xcb_window_t window, xcb_atom_t name,
+                                  const TitleProperty& property) {
   if (!property.present) {
     xcb_delete_property(connection_, window, name);
     return;
   }
   const std::uint32_t unit = property.format / 8 == 0 ? 1 : property.format / 8;
-  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, name, property.type, property.format,
-                      static_cast<std::uint32_t>(property.bytes.size() / unit), property.bytes.data());
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, name, property.type,
+                      property.format, static_cast<std::uint32_t>(property.bytes.size() / unit),
+                      property.bytes.data());
 }
 
 bool X11WindowText::SetWindowText(WindowHandle window, const std::u16string& fullText) {
@@ -357,7 +369,8 @@ bool X11WindowText::SetWindowText(WindowHandle window, const std::u16string& ful
     if (text == cached->caption) {
       return true;  // already shows it: leave the window's own properties alone
     }
-    stamped = stamped_.emplace(window, StampedWindow{cached->properties, cached->caption, {}, {}}).first;
+    stamped =
+        stamped_.emplace(window, StampedWindow{cached->properties, cached->caption, {}, {}}).first;
   }
   const TitleProperty utf8 = Utf8Property(text);
   WriteProperty(window, atoms_.netWmName, utf8);

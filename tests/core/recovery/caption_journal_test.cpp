@@ -27,8 +27,10 @@ class CaptionJournalTest : public ::testing::Test {
     }
     clock.SetNow(now);
     tracker.Tick([this](const std::u16string& base) {
-      return ComposeCaption({.templateText = inputs.templateText, .baseCaption = base,
-                             .rules = &inputs.rules, .ampm = inputs.ampm},
+      return ComposeCaption({.templateText = inputs.templateText,
+                             .baseCaption = base,
+                             .rules = &inputs.rules,
+                             .ampm = inputs.ampm},
                             clock);
     });
   }
@@ -37,7 +39,8 @@ class CaptionJournalTest : public ::testing::Test {
   }
 
   StampInputs inputs{u"$c - $tt", {u" - Editor"}, false, u"/home/u"};
-  LocalDateTime now{.year = 2004, .month = 3, .day = 5, .weekday = 5, .hour = 21, .minute = 5, .second = 0};
+  LocalDateTime now{
+      .year = 2004, .month = 3, .day = 5, .weekday = 5, .hour = 21, .minute = 5, .second = 0};
   FixedClockSource clock;
   SimulatedDesktop desktop;
   MemoryRecordStore store;

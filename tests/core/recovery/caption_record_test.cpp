@@ -29,9 +29,11 @@ TEST(CaptionRecordTest, RoundTripKeepsEveryUnit) {
   several.windows.push_back({0xFFFFFFFF, ~0ULL, std::u16string(40000, u'x')});
   CaptionRecord manyRules = Sample();
   manyRules.inputs.rules.assign(kMaxRecordedRules, u"r");
-  const Case cases[] = {
-      {"empty", CaptionRecord{}}, {"sample", Sample()}, {"odd units", odd},
-      {"several windows", several}, {"most rules", manyRules}};
+  const Case cases[] = {{"empty", CaptionRecord{}},
+                        {"sample", Sample()},
+                        {"odd units", odd},
+                        {"several windows", several},
+                        {"most rules", manyRules}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::optional<CaptionRecord> back = ParseCaptionRecord(SerializeCaptionRecord(c.record));
@@ -43,7 +45,8 @@ TEST(CaptionRecordTest, RoundTripKeepsEveryUnit) {
 TEST(CaptionRecordTest, EveryCutRecordIsRejected) {
   const std::string bytes = SerializeCaptionRecord(Sample());
   for (std::size_t length = 0; length < bytes.size(); ++length) {
-    EXPECT_FALSE(ParseCaptionRecord(std::string_view(bytes).substr(0, length))) << "length " << length;
+    EXPECT_FALSE(ParseCaptionRecord(std::string_view(bytes).substr(0, length)))
+        << "length " << length;
   }
 }
 

@@ -80,11 +80,13 @@ TEST_F(CaptionRecoveryTest, StoreStatesAreHandled) {
     bool cleared;
   };
   const Case cases[] = {
-      {"nothing recorded", std::nullopt, false, false, RecoveryReport::Outcome::kNothingRecorded, false, true},
-      {"unreadable store", std::string("x"), true, false, RecoveryReport::Outcome::kUnreadable, true, false},
+      {"nothing recorded", std::nullopt, false, false, RecoveryReport::Outcome::kNothingRecorded,
+       false, true},
+      {"unreadable store", std::string("x"), true, false, RecoveryReport::Outcome::kUnreadable,
+       true, false},
       {"junk", std::string("junk"), false, false, RecoveryReport::Outcome::kJunk, false, true},
-      {"junk that cannot be removed", std::string("junk"), false, true, RecoveryReport::Outcome::kJunk, true,
-       false},
+      {"junk that cannot be removed", std::string("junk"), false, true,
+       RecoveryReport::Outcome::kJunk, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

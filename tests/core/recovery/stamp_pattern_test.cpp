@@ -33,8 +33,13 @@ std::vector<LocalDateTime> Readings() {
   const int hours[] = {0, 1, 11, 12, 13, 23};
   for (int month = 1; month <= 12; ++month) {
     for (int hour : hours) {
-      readings.push_back({.year = 1999 + month, .month = month, .day = month * 5 % 31 + 1,
-                          .weekday = month % 7, .hour = hour, .minute = month * 4, .second = 59 - month});
+      readings.push_back({.year = 1999 + month,
+                          .month = month,
+                          .day = month * 5 % 31 + 1,
+                          .weekday = month % 7,
+                          .hour = hour,
+                          .minute = month * 4,
+                          .second = 59 - month});
     }
   }
   return readings;
@@ -49,8 +54,11 @@ struct Inputs {
 std::vector<Inputs> InputCases() {
   const std::vector<std::u16string> ieRule = {u" - Microsoft Internet Explorer"};
   return {
-      {"default", {u"$c - $tt", ieRule, false, u"/home/u"}, u"Start page - Microsoft Internet Explorer"},
-      {"every token", {u"$tt|$t|$ms|$dd|$di|$dn|$dm|$dsm|$dsy|$ds|$dy|$d|$p|$c", {}, true, u"C:\\Price$calc"},
+      {"default",
+       {u"$c - $tt", ieRule, false, u"/home/u"},
+       u"Start page - Microsoft Internet Explorer"},
+      {"every token",
+       {u"$tt|$t|$ms|$dd|$di|$dn|$dm|$dsm|$dsy|$ds|$dy|$d|$p|$c", {}, true, u"C:\\Price$calc"},
        u"Report"},
       {"tokens in the caption", {u"[$c] $t", {}, true, u"/"}, u"Price $t $c $p \xD800"},
       {"dollars around tokens", {u"$$tt$ttt$d$c$", {u"a>>>b>>>c"}, false, u"/tmp$"}, u"banana"},
@@ -76,10 +84,11 @@ TEST(StampPatternTest, RecognisesEveryCompositionWhateverTheClock) {
         for (const LocalDateTime& now : Readings()) {
           clock.SetNow(now);
           clock.SetSecondsSinceMidnight(static_cast<float>(now.hour * 3600 + now.second) + 0.37f);
-          const std::u16string composed = ComposeCaption(
-              {.templateText = inputs.templateText, .baseCaption = c.ownCaption,
-               .rules = &inputs.rules, .ampm = ampm},
-              clock);
+          const std::u16string composed = ComposeCaption({.templateText = inputs.templateText,
+                                                          .baseCaption = c.ownCaption,
+                                                          .rules = &inputs.rules,
+                                                          .ampm = ampm},
+                                                         clock);
           SCOPED_TRACE(testing::Message() << c.name << ", ampm " << ampm << ", hour " << now.hour
                                           << ", month " << now.month);
           EXPECT_TRUE(pattern.Matches(composed));
@@ -122,8 +131,10 @@ TEST(StampPatternTest, RejectsWhatTheTemplateCouldNotHaveGiven) {
   // The same patterns do take a real stamp, so the rejections above are not
   // a pattern that rejects everything.
   EXPECT_TRUE(StampPattern(plain, u"Report", EnglishLocaleTexts()).Matches(u"Report - 21:05:07"));
-  EXPECT_TRUE(StampPattern(twelveHour, u"Report", EnglishLocaleTexts()).Matches(u"Report - 09:05:07 PM"));
-  EXPECT_TRUE(StampPattern(dated, u"Report", EnglishLocaleTexts()).Matches(u"Report (5 Mar, 2004, Friday)"));
+  EXPECT_TRUE(
+      StampPattern(twelveHour, u"Report", EnglishLocaleTexts()).Matches(u"Report - 09:05:07 PM"));
+  EXPECT_TRUE(StampPattern(dated, u"Report", EnglishLocaleTexts())
+                  .Matches(u"Report (5 Mar, 2004, Friday)"));
 }
 
 TEST(StampPatternTest, StampLongerThanTheComposerAllowsIsNotRecognised) {

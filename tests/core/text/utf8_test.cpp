@@ -17,11 +17,11 @@ TEST(Utf8, MalformedInputBecomesReplacementCharacters) {
     std::u16string expected;
   };
   const Case cases[] = {
-      {"a\x80z", u"a\uFFFDz"},              // stray continuation byte
-      {"\xC0\xAF", u"\uFFFD"},              // overlong '/'
-      {"\xED\xA0\x80", u"\uFFFD"},          // encoded surrogate
-      {"ab\xE2\x82", u"ab\uFFFD"},          // truncated at the end
-      {"\xF4\x90\x80\x80", u"\uFFFD"},      // above U+10FFFF
+      {"a\x80z", u"a\uFFFDz"},          // stray continuation byte
+      {"\xC0\xAF", u"\uFFFD"},          // overlong '/'
+      {"\xED\xA0\x80", u"\uFFFD"},      // encoded surrogate
+      {"ab\xE2\x82", u"ab\uFFFD"},      // truncated at the end
+      {"\xF4\x90\x80\x80", u"\uFFFD"},  // above U+10FFFF
       {"\xFF", u"\uFFFD"},
   };
   for (const auto& c : cases) {

@@ -20,7 +20,8 @@ class CaptionRecordFileTest : public ::testing::Test {
     path = dir + "/record";
   }
   void TearDown() override {
-    for (const char* name : {"/record", "/record.new", "/elsewhere"}) ::unlink((dir + name).c_str());
+    for (const char* name : {"/record", "/record.new", "/elsewhere"})
+      ::unlink((dir + name).c_str());
     ::rmdir(dir.c_str());
   }
   void PutFile(const std::string& at, const std::string& bytes, mode_t mode) {

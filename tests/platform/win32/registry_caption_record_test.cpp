@@ -14,7 +14,8 @@ class RegistryCaptionRecordTest : public ::testing::Test {
   void TearDown() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, parent.c_str()); }
 
   // A key of this process's own, so parallel runs never meet.
-  std::wstring parent = L"Software\\Quillon\\StampixRecordTest-" + std::to_wstring(::GetCurrentProcessId());
+  std::wstring parent =
+      L"Software\\Quillon\\StampixRecordTest-" + std::to_wstring(::GetCurrentProcessId());
   RegistryCaptionRecord record{parent};
 };
 
@@ -51,8 +52,8 @@ TEST_F(RegistryCaptionRecordTest, OnlyTheRecordKeyIsVolatile) {
     SCOPED_TRACE(std::string(c.under.begin(), c.under.end()));
     HKEY child = nullptr;
     const std::wstring path = c.under + L"\\probe";
-    EXPECT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                KEY_READ, nullptr, &child, nullptr),
+    EXPECT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr,
+                                REG_OPTION_NON_VOLATILE, KEY_READ, nullptr, &child, nullptr),
               c.expected);
     if (child != nullptr) {
       ::RegCloseKey(child);

@@ -1,10 +1,9 @@
 #include "platform/x11/lock_file_instance_check.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -93,7 +92,8 @@ TEST_F(LockFileInstanceCheckTest, DefaultPathIsInTheRuntimeDirectory) {
   setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
   EXPECT_EQ(LockFileInstanceCheck::DefaultPath(), dir_ + "/stampix.lock");
   unsetenv("XDG_RUNTIME_DIR");
-  EXPECT_EQ(LockFileInstanceCheck::DefaultPath(), "/tmp/stampix-" + std::to_string(getuid()) + ".lock");
+  EXPECT_EQ(LockFileInstanceCheck::DefaultPath(),
+            "/tmp/stampix-" + std::to_string(getuid()) + ".lock");
   if (saved != nullptr) {
     setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
   }

@@ -41,8 +41,8 @@ class OptionsWindowTest : public ::testing::Test {
   void SetUp() override {
     App();
     window_ = std::make_unique<OptionsWindow>(QString());
-    form_ = std::make_unique<Form1>(FormServices{desktop_, clock_, store_, tray_, *window_, instance_, u"", u".",
-                                                 window_.get()});
+    form_ = std::make_unique<Form1>(FormServices{desktop_, clock_, store_, tray_, *window_,
+                                                 instance_, u"", u".", window_.get()});
     window_->Bind(form_.get());
     ASSERT_TRUE(form_->Form_Load());
   }
@@ -162,8 +162,8 @@ TEST_F(OptionsWindowTest, SpeedTrackTakesPixelsAsTwipsInsideItsBorder) {
   EXPECT_EQ(form_->TimerInterval(), IntervalForBarWidth((50 - 1) * 15.0f));
   EXPECT_EQ(track->cursor().shape(), Qt::SizeHorCursor);
 
-  QMouseEvent drag(QEvent::MouseMove, QPointF(900, 5), track->mapToGlobal(QPointF(900, 5)), Qt::NoButton,
-                   Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent drag(QEvent::MouseMove, QPointF(900, 5), track->mapToGlobal(QPointF(900, 5)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(track, &drag);
   EXPECT_FLOAT_EQ(form_->SpeedBarWidth(), kSpeedTrackInnerWidth);
   EXPECT_EQ(form_->TimerInterval(), 2000);
@@ -205,7 +205,8 @@ TEST_F(OptionsWindowTest, EnterInTheRuleInputAddsTheRule) {
   EXPECT_EQ(form_->RuleEntries().back(), u"foo>>>bar");
 
   // A click on the first entry selects it through Form1.
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    list->visualItemRect(list->item(0)).center());
   EXPECT_EQ(form_->RuleSelection(), 0);
   EXPECT_FALSE(Control("btnRemove(2)")->isEnabled());
   EXPECT_TRUE(Control("btnRemove(3)")->isEnabled());

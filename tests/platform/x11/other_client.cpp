@@ -20,14 +20,17 @@ OtherClient::~OtherClient() { xcb_disconnect(connection_); }
 
 xcb_atom_t OtherClient::Atom(std::string_view name) {
   XcbPtr<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(
-      connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr)};
+      connection_,
+      xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.data()),
+      nullptr)};
   return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 xcb_window_t OtherClient::CreateWindow(xcb_window_t parent, bool map) {
   const xcb_window_t window = xcb_generate_id(connection_);
-  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, parent == XCB_WINDOW_NONE ? root_ : static_cast<xcb_window_t>(parent), 0, 0, 100,
-                    80, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window,
+                    parent == XCB_WINDOW_NONE ? root_ : static_cast<xcb_window_t>(parent), 0, 0,
+                    100, 80, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
   if (map) {
     xcb_map_window(connection_, window);
   }
@@ -47,14 +50,16 @@ void OtherClient::Destroy(xcb_window_t window) {
   Sync();
 }
 
-void OtherClient::SetProperty(xcb_window_t window, xcb_atom_t name, xcb_atom_t type, std::string_view bytes) {
+void OtherClient::SetProperty(xcb_window_t window, xcb_atom_t name, xcb_atom_t type,
+                              std::string_view bytes) {
   xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, name, type, 8,
                       static_cast<std::uint32_t>(bytes.size()), bytes.data());
   Sync();
 }
 
 void OtherClient::SetWindowProperty(xcb_window_t window, xcb_atom_t name, xcb_window_t value) {
-  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, name, XCB_ATOM_WINDOW, 32, 1, &value);
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, name, XCB_ATOM_WINDOW, 32, 1,
+                      &value);
   Sync();
 }
 
@@ -65,7 +70,9 @@ void OtherClient::DeleteProperty(xcb_window_t window, xcb_atom_t name) {
 
 TitleProperty OtherClient::GetProperty(xcb_window_t window, xcb_atom_t name) {
   XcbPtr<xcb_get_property_reply_t> reply{xcb_get_property_reply(
-      connection_, xcb_get_property(connection_, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 65536), nullptr)};
+      connection_,
+      xcb_get_property(connection_, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 65536),
+      nullptr)};
   TitleProperty property;
   if (reply && reply->type != XCB_ATOM_NONE) {
     property.present = true;

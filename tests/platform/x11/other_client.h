@@ -18,7 +18,9 @@ class OtherClient {
   OtherClient(const OtherClient&) = delete;
   OtherClient& operator=(const OtherClient&) = delete;
 
-  bool connected() const { return connection_ != nullptr && xcb_connection_has_error(connection_) == 0; }
+  bool connected() const {
+    return connection_ != nullptr && xcb_connection_has_error(connection_) == 0;
+  }
   xcb_window_t root() const { return root_; }
   xcb_atom_t Atom(std::string_view name);
 

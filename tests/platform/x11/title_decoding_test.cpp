@@ -26,13 +26,18 @@ std::optional<std::string> FakeCompound(std::string_view bytes) {
 TEST(TitleDecodingTest, DecodesEachPropertyType) {
   const DecodingCase cases[] = {
       {"utf8 ascii", TitleEncoding::kUtf8String, 8, "xterm", u"xterm"},
-      {"utf8 non-latin", TitleEncoding::kUtf8String, 8, "\xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80", u"日本 😀"},
+      {"utf8 non-latin", TitleEncoding::kUtf8String, 8, "\xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80",
+       u"日本 😀"},
       {"utf8 malformed byte", TitleEncoding::kUtf8String, 8, "a\xffz", u"a\uFFFDz"},
       {"utf8 stops at nul", TitleEncoding::kUtf8String, 8, std::string("one\0two", 7), u"one"},
-      {"string is latin-1", TitleEncoding::kLatin1String, 8, "Gr\xfc\xdf" "e \xa9", u"Grüße ©"},
+      {"string is latin-1", TitleEncoding::kLatin1String, 8,
+       "Gr\xfc\xdf"
+       "e \xa9",
+       u"Grüße ©"},
       {"string high controls kept", TitleEncoding::kLatin1String, 8, "\x85x", u"\u0085x"},
       {"compound plain latin-1", TitleEncoding::kCompoundText, 8, "Caf\xe9\tbar", u"Café\tbar"},
-      {"compound with escapes", TitleEncoding::kCompoundText, 8, "\x1b-L\xbf\xe0\xd8\xd2\xd5\xe2", u"Привет"},
+      {"compound with escapes", TitleEncoding::kCompoundText, 8, "\x1b-L\xbf\xe0\xd8\xd2\xd5\xe2",
+       u"Привет"},
       {"compound the converter refuses", TitleEncoding::kCompoundText, 8, "\x1b$)B\xc6\xfc", u""},
       {"empty", TitleEncoding::kUtf8String, 8, "", u""},
       {"format 32 is no text", TitleEncoding::kUtf8String, 32, "abcd", u""},

@@ -44,7 +44,9 @@ class X11WindowTextTest : public ::testing::Test {
     return check;
   }
 
-  void Activate(xcb_window_t window) { other_->SetWindowProperty(other_->root(), netActive_, window); }
+  void Activate(xcb_window_t window) {
+    other_->SetWindowProperty(other_->root(), netActive_, window);
+  }
 
   std::u16string Caption(WindowHandle window) {
     return windows_->GetWindowText(window, windows_->GetWindowTextLength(window) + 1);
@@ -133,7 +135,10 @@ TEST_F(X11WindowTextTest, ReadsCaptionInEachEncoding) {
     std::u16string expected;
   };
   const CaptionCase cases[] = {
-      {"WM_NAME STRING", false, XCB_ATOM_STRING, "Gr\xfc\xdf" "e", u"Grüße"},
+      {"WM_NAME STRING", false, XCB_ATOM_STRING,
+       "Gr\xfc\xdf"
+       "e",
+       u"Grüße"},
       {"WM_NAME UTF8_STRING", false, utf8_, "\xe6\x97\xa5\xe6\x9c\xac", u"日本"},
       {"WM_NAME COMPOUND_TEXT through Xlib", false, compound_, kCyrillicCompound, u"Привет"},
       {"_NET_WM_NAME wins", true, utf8_, "\xce\xb1\xce\xb2", u"αβ"},
@@ -237,7 +242,8 @@ TEST_F(X11WindowTextTest, WritingTheUnchangedCaptionTouchesNothing) {
   windows_->SetWindowText(marker, u"m - 1");
   ASSERT_TRUE(ServerShowsUtf8(marker, "m - 1"));
   EXPECT_FALSE(other_->GetProperty(w, netWmName_).present);
-  EXPECT_EQ(other_->GetProperty(w, XCB_ATOM_WM_NAME), (TitleProperty{true, compound_, 8, kCyrillicCompound}));
+  EXPECT_EQ(other_->GetProperty(w, XCB_ATOM_WM_NAME),
+            (TitleProperty{true, compound_, 8, kCyrillicCompound}));
 }
 
 TEST_F(X11WindowTextTest, RenameByItsProgramBecomesTheTitleToGiveBack) {
@@ -323,7 +329,8 @@ TEST_F(X11WindowTextTest, NewWindowUnderADestroyedWindowsIdIsSeen) {
   other_->CreateWindowWithId(w);
   other_->SetProperty(w, netWmName_, utf8_, "second");
   Activate(w);
-  EXPECT_TRUE(TickUntil([&] { return windows_->GetForegroundWindow() == w && Caption(w) == u"second"; }));
+  EXPECT_TRUE(
+      TickUntil([&] { return windows_->GetForegroundWindow() == w && Caption(w) == u"second"; }));
   EXPECT_EQ(windows_->WindowIdentity(w), w);
   EXPECT_TRUE(windows_->SetWindowText(w, u"second - 1"));
   EXPECT_TRUE(ServerShowsUtf8(w, "second - 1"));

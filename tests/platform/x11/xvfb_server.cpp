@@ -21,7 +21,8 @@ XvfbServer::XvfbServer() {
     return;
   }
   std::string fd = std::to_string(fds[1]);
-  std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-nolisten", "tcp", "-screen", "0", "640x480x24"};
+  std::vector<std::string> args = {"Xvfb", "-displayfd", fd,  "-nolisten",
+                                   "tcp",  "-screen",    "0", "640x480x24"};
   std::vector<char*> argv;
   for (auto& arg : args) {
     argv.push_back(arg.data());
