@@ -27,7 +27,7 @@ CommandLineOutcome Done(std::u16string out) {
   return outcome;
 }
 
-CommandLineOutcome Compose(std::span<const std::u16string> arguments, ClockSource& clock) {
+CommandLineOutcome Compose(std::span<const std::u16string> arguments, Surroundings& clock) {
   if (arguments.size() < 2) return Misuse(u"--compose needs a template");
   const std::u16string& templateText = arguments[1];
   std::u16string caption;
@@ -80,7 +80,7 @@ std::u16string UsageText() {
          u"  --ampm      use the 12-hour clock in $tt and $t\n";
 }
 
-CommandLineOutcome RunCommandLine(std::span<const std::u16string> arguments, ClockSource& clock) {
+CommandLineOutcome RunCommandLine(std::span<const std::u16string> arguments, Surroundings& clock) {
   if (arguments.empty()) return {};
   const std::u16string& first = arguments[0];
   if (first == u"--compose") return Compose(arguments, clock);

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/composer/clock_source.h"
+#include "core/composer/surroundings.h"
 
 namespace stampix {
 
@@ -27,7 +27,7 @@ struct CommandLineOutcome {
 // arguments exclude the program's own path. Only a first argument of
 // --help, --version or --compose is handled; anything else starts the
 // program. The front end prints out/err as UTF-8 and exits with exitCode.
-CommandLineOutcome RunCommandLine(std::span<const std::u16string> arguments, ClockSource& clock);
+CommandLineOutcome RunCommandLine(std::span<const std::u16string> arguments, Surroundings& clock);
 
 std::u16string UsageText();
 

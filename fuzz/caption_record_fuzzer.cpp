@@ -7,7 +7,7 @@
 
 #include "core/recovery/caption_record.h"
 #include "core/recovery/stamp_pattern.h"
-#include "platform/sim/fixed_clock_source.h"
+#include "platform/sim/fixed_surroundings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   using namespace stampix;

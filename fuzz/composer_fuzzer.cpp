@@ -13,7 +13,7 @@
 #include "core/composer/rules.h"
 #include "core/recovery/stamp_pattern.h"
 #include "fuzz/fuzz_text.h"
-#include "platform/sim/fixed_clock_source.h"
+#include "platform/sim/fixed_surroundings.h"
 
 namespace stampix {
 namespace {
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   using namespace stampix;
   FuzzedDataProvider data(bytes, size);
 
-  FixedClockSource clock;
+  FixedSurroundings clock;
   const LocalDateTime now{.year = data.ConsumeIntegralInRange(1601, 9999),
                           .month = data.ConsumeIntegralInRange(1, 12),
                           .day = data.ConsumeIntegralInRange(1, 31),

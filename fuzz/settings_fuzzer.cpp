@@ -12,7 +12,7 @@
 #include "platform/sim/fake_form_host.h"
 #include "platform/sim/fake_instance_check.h"
 #include "platform/sim/fake_notify_area.h"
-#include "platform/sim/fixed_clock_source.h"
+#include "platform/sim/fixed_surroundings.h"
 #include "platform/sim/memory_settings_store.h"
 #include "platform/sim/simulated_desktop.h"
 #include "ui/form1.h"
@@ -68,7 +68,7 @@ struct Options {
 template <typename Check>
 void StartAndCheck(MemorySettingsStore& store, Check check) {
   SimulatedDesktop desktop;
-  FixedClockSource clock;
+  FixedSurroundings clock;
   FakeNotifyArea tray;
   FakeFormHost host;
   FakeInstanceCheck instance(false);

@@ -17,7 +17,7 @@
 #include "core/recovery/caption_recovery.h"
 #include "core/tracker/title_tracker.h"
 #include "fuzz/fuzz_text.h"
-#include "platform/sim/fixed_clock_source.h"
+#include "platform/sim/fixed_surroundings.h"
 #include "platform/sim/simulated_desktop.h"
 
 namespace stampix {
@@ -205,7 +205,7 @@ class Script {
   StampInputs inputs_;
   LocalDateTime now_{
       .year = 2004, .month = 3, .day = 5, .weekday = 5, .hour = 21, .minute = 5, .second = 0};
-  FixedClockSource clock_;
+  FixedSurroundings clock_;
   SimulatedDesktop desktop_;
   MemoryRecordStore store_;
   std::map<WindowHandle, ProgramView> windows_;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/composer/clock_source.h"
+#include "core/composer/surroundings.h"
 #include "core/tracker/window_text.h"
 #include "platform/form_host.h"
 #include "platform/instance_check.h"
@@ -23,7 +23,7 @@ class TitleTracker;
 // Everything Form1 talks to. The references must outlive the Form1.
 struct FormServices {
   WindowText& windowText;
-  ClockSource& clock;
+  Surroundings& clock;
   SettingsStore& settings;
   NotifyArea& notifyArea;
   FormHost& host;

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "core/composer/caption_composer.h"
-#include "platform/sim/fixed_clock_source.h"
+#include "platform/sim/fixed_surroundings.h"
 
 namespace stampix {
 namespace {
 
 void BM_DefaultTemplateDefaultRule(benchmark::State& state) {
-  FixedClockSource clock;
+  FixedSurroundings clock;
   const std::vector<std::u16string> rules = {u" - Microsoft Internet Explorer"};
   const CompositionInput input{u"$c - $tt", u"Start page - Microsoft Internet Explorer", &rules,
                                false};
@@ -22,7 +22,7 @@ void BM_DefaultTemplateDefaultRule(benchmark::State& state) {
 BENCHMARK(BM_DefaultTemplateDefaultRule);
 
 void BM_AllTokensLongCaption(benchmark::State& state) {
-  FixedClockSource clock;
+  FixedSurroundings clock;
   std::vector<std::u16string> rules;
   for (int i = 0; i < 100; ++i)
     rules.push_back(u"rule " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)));

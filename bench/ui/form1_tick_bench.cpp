@@ -8,7 +8,7 @@
 #include "platform/sim/fake_form_host.h"
 #include "platform/sim/fake_instance_check.h"
 #include "platform/sim/fake_notify_area.h"
-#include "platform/sim/fixed_clock_source.h"
+#include "platform/sim/fixed_surroundings.h"
 #include "platform/sim/memory_settings_store.h"
 #include "platform/sim/simulated_desktop.h"
 #include "ui/form1.h"
@@ -19,7 +19,7 @@ namespace {
 void BM_Form1Tick(benchmark::State& state) {
   const bool withIcon = state.range(0) != 0;
   SimulatedDesktop desktop;
-  FixedClockSource clock;
+  FixedSurroundings clock;
   MemorySettingsStore store;
   FakeNotifyArea tray;
   FakeFormHost host;

@@ -23,7 +23,7 @@ std::bitset<128> CharactersAfterDollar(std::u16string_view text) {
 
 }  // namespace
 
-std::u16string ComposeCaption(const CompositionInput& input, ClockSource& clock) {
+std::u16string ComposeCaption(const CompositionInput& input, Surroundings& clock) {
   std::u16string text;
   // Room for a typical caption so the passes rarely reallocate.
   text.reserve(

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/composer/clock_source.h"
+#include "core/composer/surroundings.h"
 
 namespace stampix {
 
@@ -19,6 +19,6 @@ struct CompositionInput {
 // Cleans the base caption with the rules, replaces the template's tokens in
 // their fixed order and the cleaned caption last. Reads the clock once per
 // time or date token that occurs in the template.
-std::u16string ComposeCaption(const CompositionInput& input, ClockSource& clock);
+std::u16string ComposeCaption(const CompositionInput& input, Surroundings& clock);
 
 }  // namespace stampix

@@ -61,7 +61,7 @@ int HundredthsOf(float secondsSinceMidnight) {
   return static_cast<int>(remainder);
 }
 
-void FormatTokenValue(TokenKind kind, ClockSource& clock, bool ampm, std::u16string& out) {
+void FormatTokenValue(TokenKind kind, Surroundings& clock, bool ampm, std::u16string& out) {
   out.clear();
   if (kind == TokenKind::kDirectory) {
     out = clock.CurrentDirectory();

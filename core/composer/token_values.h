@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/composer/clock_source.h"
+#include "core/composer/surroundings.h"
 
 namespace stampix {
 
@@ -55,6 +55,6 @@ int HundredthsOf(float secondsSinceMidnight);
 
 // Takes one fresh reading of what the token needs and writes its value
 // into out (which is cleared first).
-void FormatTokenValue(TokenKind kind, ClockSource& clock, bool ampm, std::u16string& out);
+void FormatTokenValue(TokenKind kind, Surroundings& clock, bool ampm, std::u16string& out);
 
 }  // namespace stampix

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/composer/clock_source.h"
+#include "core/composer/surroundings.h"
 #include "core/recovery/caption_record_store.h"
 #include "core/tracker/window_text.h"
 

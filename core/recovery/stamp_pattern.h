@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/composer/clock_source.h"
+#include "core/composer/surroundings.h"
 #include "core/composer/token_values.h"
 #include "core/recovery/caption_record.h"
 

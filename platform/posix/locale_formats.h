@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/composer/clock_source.h"
+#include "core/composer/surroundings.h"
 
 namespace stampix {
 

@@ -14,7 +14,7 @@
 #include "platform/win32/registry_caption_record.h"
 #include "platform/win32/registry_settings_store.h"
 #include "platform/win32/shell_notify_area.h"
-#include "platform/win32/win32_clock_source.h"
+#include "platform/win32/win32_surroundings.h"
 #include "platform/win32/win32_window_text.h"
 #include "platform/win32/windows_api.h"
 #include "ui/form1.h"
@@ -54,7 +54,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   using namespace stampix::win32;
 
   const std::wstring_view commandLine = ::GetCommandLineW();
-  Win32ClockSource clock;
+  Win32Surroundings clock;
 
   const std::vector<std::u16string> arguments = ArgumentList(commandLine);
   const CommandLineOutcome outcome = RunCommandLine(arguments, clock);

@@ -20,7 +20,7 @@
 #include "core/recovery/caption_recovery.h"
 #include "core/text/utf8.h"
 #include "platform/posix/caption_record_file.h"
-#include "platform/posix/posix_clock_source.h"
+#include "platform/posix/posix_surroundings.h"
 #include "platform/x11/ini_settings_store.h"
 #include "platform/x11/lock_file_instance_check.h"
 #include "platform/x11/options_window.h"
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     arguments.push_back(stampix::DecodeLocaleText(argv[i]));
   }
-  stampix::PosixClockSource clock;
+  stampix::PosixSurroundings clock;
   // --help, --version and --compose need no display.
   const stampix::CommandLineOutcome outcome = stampix::RunCommandLine(arguments, clock);
   if (outcome.handled) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/text/utf8.h"
-#include "platform/sim/fixed_clock_source.h"
+#include "platform/sim/fixed_surroundings.h"
 
 namespace stampix {
 namespace {
@@ -53,7 +53,7 @@ TEST(CommandLineTest, ComposePrintsTheCaptionTheTemplateGivesNow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(JoinArguments(c.args)));
-    FixedClockSource clock;
+    FixedSurroundings clock;
     const CommandLineOutcome outcome = RunCommandLine(c.args, clock);
     EXPECT_TRUE(outcome.handled);
     EXPECT_EQ(outcome.exitCode, 0);
@@ -63,7 +63,7 @@ TEST(CommandLineTest, ComposePrintsTheCaptionTheTemplateGivesNow) {
 }
 
 TEST(CommandLineTest, HelpAndVersionPrintAndEnd) {
-  FixedClockSource clock;
+  FixedSurroundings clock;
   const CommandLineOutcome help = RunCommandLine(Args({"--help"}), clock);
   EXPECT_TRUE(help.handled);
   EXPECT_EQ(help.exitCode, 0);
@@ -86,7 +86,7 @@ TEST(CommandLineTest, MisuseEndsWithCodeTwoAndTheUsage) {
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(Utf16ToUtf8(JoinArguments(args)));
-    FixedClockSource clock;
+    FixedSurroundings clock;
     const CommandLineOutcome outcome = RunCommandLine(args, clock);
     EXPECT_TRUE(outcome.handled);
     EXPECT_EQ(outcome.exitCode, 2);
@@ -100,7 +100,7 @@ TEST(CommandLineTest, AnythingElseStartsTheProgram) {
                                                Args({"compose"})};
   for (const auto& args : cases) {
     SCOPED_TRACE(Utf16ToUtf8(JoinArguments(args)));
-    FixedClockSource clock;
+    FixedSurroundings clock;
     EXPECT_FALSE(RunCommandLine(args, clock).handled);
     EXPECT_EQ(clock.readings(), 0);
   }

@@ -7,7 +7,7 @@
 #include "platform/sim/fake_form_host.h"
 #include "platform/sim/fake_instance_check.h"
 #include "platform/sim/fake_notify_area.h"
-#include "platform/sim/fixed_clock_source.h"
+#include "platform/sim/fixed_surroundings.h"
 #include "platform/sim/memory_settings_store.h"
 #include "platform/sim/recording_form_view.h"
 #include "platform/sim/simulated_desktop.h"
@@ -106,7 +106,7 @@ struct FormHarness {
   LoggedStore store;
   SimulatedDesktop desktop;
   LoggedWindowText windows;
-  FixedClockSource clock;
+  FixedSurroundings clock;
   FakeNotifyArea tray;
   FakeFormHost host;
   FakeInstanceCheck instance;

@@ -7,14 +7,14 @@
 
 #include "core/composer/replace_all.h"
 #include "core/composer/token_values.h"
-#include "platform/sim/fixed_clock_source.h"
+#include "platform/sim/fixed_surroundings.h"
 
 namespace stampix {
 namespace {
 
 std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
 
-std::u16string Compose(FixedClockSource& clock, std::u16string_view templateText,
+std::u16string Compose(FixedSurroundings& clock, std::u16string_view templateText,
                        std::u16string_view caption = u"Report - Editor", bool ampm = false,
                        const std::vector<std::u16string>* rules = nullptr) {
   return ComposeCaption({templateText, caption, rules, ampm}, clock);
@@ -34,7 +34,7 @@ void PrintTo(const TemplateCase& c, std::ostream* out) {
 class TokenTableTest : public testing::TestWithParam<TemplateCase> {};
 
 TEST_P(TokenTableTest, ComposesTheExampleDay) {
-  FixedClockSource clock;
+  FixedSurroundings clock;
   EXPECT_EQ(Compose(clock, GetParam().templateText, u"Report - Editor", GetParam().ampm),
             GetParam().expected);
 }
@@ -73,7 +73,7 @@ TEST(CaptionComposerTest, TwelveHourClockNamesMidnightAndNoonTwelve) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.expected));
-    FixedClockSource clock;
+    FixedSurroundings clock;
     LocalDateTime now;
     now.hour = c.hour;
     now.minute = c.minute;
@@ -95,14 +95,14 @@ TEST(CaptionComposerTest, HundredthsRoundHalfToEven) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seconds);
-    FixedClockSource clock;
+    FixedSurroundings clock;
     clock.SetSecondsSinceMidnight(c.seconds);
     EXPECT_EQ(Compose(clock, u"$ms"), c.expected);
   }
 }
 
 TEST(CaptionComposerTest, UsesTheLocaleTexts) {
-  FixedClockSource clock;
+  FixedSurroundings clock;
   LocaleTexts& locale = clock.MutableLocale();
   locale.timeSeparator = u".";
   locale.dateSeparator = u"-";
@@ -126,20 +126,20 @@ TEST(CaptionComposerTest, DirectoryTokensStayInThePath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.directory));
-    FixedClockSource clock;
+    FixedSurroundings clock;
     clock.SetCurrentDirectory(c.directory);
     EXPECT_EQ(Compose(clock, c.templateText), c.expected);
   }
 }
 
 TEST(CaptionComposerTest, CaptionIsNeverTakenForTokens) {
-  FixedClockSource clock;
+  FixedSurroundings clock;
   EXPECT_EQ(Compose(clock, u"$c", u"Price $t"), u"Price $t");
   EXPECT_EQ(Compose(clock, u"$c - $p", u"$c$p$ms"), u"$c$p$ms - C:\\Tools");
 }
 
 TEST(CaptionComposerTest, CleansTheCaptionWithTheRules) {
-  FixedClockSource clock;
+  FixedSurroundings clock;
   const std::vector<std::u16string> rules = {u" - Microsoft Internet Explorer"};
   EXPECT_EQ(Compose(clock, u"$c - $tt", u"Start page - Microsoft Internet Explorer", false, &rules),
             u"Start page - 21:05:07");
@@ -148,7 +148,7 @@ TEST(CaptionComposerTest, CleansTheCaptionWithTheRules) {
 }
 
 TEST(CaptionComposerTest, EmptyInputsCompose) {
-  FixedClockSource clock;
+  FixedSurroundings clock;
   const std::vector<std::u16string> none;
   EXPECT_EQ(Compose(clock, u"$c - $tt", u"", false, &none), u" - 21:05:07");
   EXPECT_EQ(Compose(clock, u"$c", u"Report - Editor", false, &none), u"Report - Editor");
@@ -172,14 +172,14 @@ TEST(CaptionComposerTest, ReadsTheClockOncePerTokenPresent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.templateText));
-    FixedClockSource clock;
+    FixedSurroundings clock;
     Compose(clock, c.templateText);
     EXPECT_EQ(clock.readings(), c.readings);
   }
 }
 
 // A clock that moves on with every reading.
-class TickingClock final : public ClockSource {
+class TickingClock final : public Surroundings {
  public:
   LocalDateTime Now() override {
     LocalDateTime now = base_.Now();
@@ -192,7 +192,7 @@ class TickingClock final : public ClockSource {
   std::u16string CurrentDirectory() override { return base_.CurrentDirectory(); }
 
  private:
-  FixedClockSource base_;
+  FixedSurroundings base_;
   int count_ = 0;
 };
 
@@ -204,7 +204,7 @@ TEST(CaptionComposerTest, EachTokenTakesItsOwnReading) {
 }
 
 TEST(CaptionComposerTest, GrowingRulesStopAtTheBound) {
-  FixedClockSource clock;
+  FixedSurroundings clock;
   const std::vector<std::u16string> rules(100, u"a>>>aa");
   const std::u16string result = Compose(clock, u"$c", u"a", false, &rules);
   EXPECT_EQ(result.size(), kMaxComposedLength);
@@ -212,7 +212,7 @@ TEST(CaptionComposerTest, GrowingRulesStopAtTheBound) {
 }
 
 TEST(CaptionComposerTest, ManyCaptionTokensStopAtTheBound) {
-  FixedClockSource clock;
+  FixedSurroundings clock;
   std::u16string templateText;
   for (int i = 0; i < 40000; ++i) templateText += u"$c";
   const std::u16string result = Compose(clock, templateText, u"Report");
@@ -222,7 +222,7 @@ TEST(CaptionComposerTest, ManyCaptionTokensStopAtTheBound) {
 }
 
 TEST(CaptionComposerTest, LongCaptionCutAtTheBoundKeepsPairsWhole) {
-  FixedClockSource clock;
+  FixedSurroundings clock;
   std::u16string caption = u"x";
   for (int i = 0; i < 40000; ++i) caption += u"\U0001F600";
   const std::u16string result = Compose(clock, u"$c", caption);

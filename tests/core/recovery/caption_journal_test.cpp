@@ -8,7 +8,7 @@
 #include "core/composer/caption_composer.h"
 #include "core/recovery/caption_recovery.h"
 #include "core/tracker/title_tracker.h"
-#include "platform/sim/fixed_clock_source.h"
+#include "platform/sim/fixed_surroundings.h"
 #include "platform/sim/simulated_desktop.h"
 #include "tests/core/recovery/memory_record_store.h"
 
@@ -41,7 +41,7 @@ class CaptionJournalTest : public ::testing::Test {
   StampInputs inputs{u"$c - $tt", {u" - Editor"}, false, u"/home/u"};
   LocalDateTime now{
       .year = 2004, .month = 3, .day = 5, .weekday = 5, .hour = 21, .minute = 5, .second = 0};
-  FixedClockSource clock;
+  FixedSurroundings clock;
   SimulatedDesktop desktop;
   MemoryRecordStore store;
   std::vector<std::string> failures;

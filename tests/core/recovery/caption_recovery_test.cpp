@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/recovery/caption_record.h"
-#include "platform/sim/fixed_clock_source.h"
+#include "platform/sim/fixed_surroundings.h"
 #include "platform/sim/simulated_desktop.h"
 #include "tests/core/recovery/memory_record_store.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/composer/caption_composer.h"
 #include "core/composer/replace_all.h"
-#include "platform/sim/fixed_clock_source.h"
+#include "platform/sim/fixed_surroundings.h"
 
 namespace stampix {
 namespace {
@@ -78,7 +78,7 @@ TEST(StampPatternTest, RecognisesEveryCompositionWhateverTheClock) {
         StampInputs inputs = c.inputs;
         inputs.ampm = ampm;
         const StampPattern pattern(inputs, c.ownCaption, locale);
-        FixedClockSource clock;
+        FixedSurroundings clock;
         clock.MutableLocale() = locale;
         clock.SetCurrentDirectory(inputs.directory);
         for (const LocalDateTime& now : Readings()) {

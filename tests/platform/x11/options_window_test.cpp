@@ -12,7 +12,7 @@
 
 #include "platform/sim/fake_instance_check.h"
 #include "platform/sim/fake_notify_area.h"
-#include "platform/sim/fixed_clock_source.h"
+#include "platform/sim/fixed_surroundings.h"
 #include "platform/sim/memory_settings_store.h"
 #include "platform/sim/simulated_desktop.h"
 #include "platform/x11/qt_text.h"
@@ -60,7 +60,7 @@ class OptionsWindowTest : public ::testing::Test {
   }
 
   SimulatedDesktop desktop_;
-  FixedClockSource clock_;
+  FixedSurroundings clock_;
   MemorySettingsStore store_;
   FakeNotifyArea tray_;
   FakeInstanceCheck instance_;

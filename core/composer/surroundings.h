@@ -28,11 +28,12 @@ struct LocaleTexts {
   std::array<std::u16string, 7> weekdayAbbreviations;
 };
 
-// What a composition reads from its surroundings. Each call is one fresh
+// What a composition reads from its surroundings: the clock, the user's
+// regional texts and the current directory. Each call is one fresh
 // reading; the composer asks once per token that occurs in the template.
-class ClockSource {
+class Surroundings {
  public:
-  virtual ~ClockSource() = default;
+  virtual ~Surroundings() = default;
   virtual LocalDateTime Now() = 0;
   // Seconds elapsed since local midnight, with the fraction.
   virtual float SecondsSinceMidnight() = 0;

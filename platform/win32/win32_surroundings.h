@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/composer/clock_source.h"
+#include "core/composer/surroundings.h"
 
 namespace stampix::win32 {
 
@@ -16,9 +16,9 @@ std::u16string ReadUserDecimalSeparator();
 // Local time from GetLocalTime, the user's locale read once at construction
 // (a change of regional settings shows at the next start), and the process's
 // current directory.
-class Win32ClockSource final : public ClockSource {
+class Win32Surroundings final : public Surroundings {
  public:
-  Win32ClockSource();
+  Win32Surroundings();
 
   LocalDateTime Now() override;
   float SecondsSinceMidnight() override;

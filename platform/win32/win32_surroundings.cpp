@@ -1,4 +1,4 @@
-#include "platform/win32/win32_clock_source.h"
+#include "platform/win32/win32_surroundings.h"
 
 #include <vector>
 
@@ -49,9 +49,9 @@ std::u16string ReadUserDecimalSeparator() {
   return separator;
 }
 
-Win32ClockSource::Win32ClockSource() : locale_(ReadLocaleTexts(nullptr)) {}
+Win32Surroundings::Win32Surroundings() : locale_(ReadLocaleTexts(nullptr)) {}
 
-LocalDateTime Win32ClockSource::Now() {
+LocalDateTime Win32Surroundings::Now() {
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
   return LocalDateTime{.year = now.wYear,
@@ -63,7 +63,7 @@ LocalDateTime Win32ClockSource::Now() {
                        .second = now.wSecond};
 }
 
-float Win32ClockSource::SecondsSinceMidnight() {
+float Win32Surroundings::SecondsSinceMidnight() {
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
   const double seconds =
@@ -71,9 +71,9 @@ float Win32ClockSource::SecondsSinceMidnight() {
   return static_cast<float>(seconds);
 }
 
-const LocaleTexts& Win32ClockSource::Locale() { return locale_; }
+const LocaleTexts& Win32Surroundings::Locale() { return locale_; }
 
-std::u16string Win32ClockSource::CurrentDirectory() {
+std::u16string Win32Surroundings::CurrentDirectory() {
   // The directory may change between the two calls; retry until it fits.
   for (;;) {
     const DWORD needed = ::GetCurrentDirectoryW(0, nullptr);

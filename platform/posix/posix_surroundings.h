@@ -3,16 +3,16 @@
 #include <string>
 #include <string_view>
 
-#include "core/composer/clock_source.h"
+#include "core/composer/surroundings.h"
 
 namespace stampix {
 
 // The wall clock, the user's LC_TIME texts and the working directory.
 // Takes the locale texts once, when constructed, from whatever locale the
 // program selected with setlocale before; never selects one itself.
-class PosixClockSource final : public ClockSource {
+class PosixSurroundings final : public Surroundings {
  public:
-  PosixClockSource();
+  PosixSurroundings();
 
   LocalDateTime Now() override;
   float SecondsSinceMidnight() override;

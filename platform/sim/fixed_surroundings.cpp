@@ -1,4 +1,4 @@
-#include "platform/sim/fixed_clock_source.h"
+#include "platform/sim/fixed_surroundings.h"
 
 namespace stampix {
 
@@ -14,24 +14,24 @@ LocaleTexts EnglishLocaleTexts() {
   return texts;
 }
 
-FixedClockSource::FixedClockSource()
+FixedSurroundings::FixedSurroundings()
     : now_{.year = 2004, .month = 3, .day = 5, .weekday = 5, .hour = 21, .minute = 5, .second = 7},
       seconds_(75907.46f),
       locale_(EnglishLocaleTexts()),
       directory_(u"C:\\Tools") {}
 
-LocalDateTime FixedClockSource::Now() {
+LocalDateTime FixedSurroundings::Now() {
   ++readings_;
   return now_;
 }
 
-float FixedClockSource::SecondsSinceMidnight() {
+float FixedSurroundings::SecondsSinceMidnight() {
   ++readings_;
   return seconds_;
 }
 
-const LocaleTexts& FixedClockSource::Locale() { return locale_; }
+const LocaleTexts& FixedSurroundings::Locale() { return locale_; }
 
-std::u16string FixedClockSource::CurrentDirectory() { return directory_; }
+std::u16string FixedSurroundings::CurrentDirectory() { return directory_; }
 
 }  // namespace stampix

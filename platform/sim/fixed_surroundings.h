@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "core/composer/clock_source.h"
+#include "core/composer/surroundings.h"
 
 namespace stampix {
 
 // A clock that reads whatever it was set to and counts how often it was
 // read. Defaults: Friday 5 March 2004, 21:05:07.46, English names,
 // separators ":" and "/", directory C:\Tools.
-class FixedClockSource final : public ClockSource {
+class FixedSurroundings final : public Surroundings {
  public:
-  FixedClockSource();
+  FixedSurroundings();
 
   LocalDateTime Now() override;
   float SecondsSinceMidnight() override;

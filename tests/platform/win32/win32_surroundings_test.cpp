@@ -1,4 +1,4 @@
-#include "platform/win32/win32_clock_source.h"
+#include "platform/win32/win32_surroundings.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +61,8 @@ int WeekdayOf(int year, int month, int day) {
   return (year + year / 4 - year / 100 + year / 400 + offsets[month - 1] + day) % 7;
 }
 
-TEST(Win32ClockSource, OneReadingIsAConsistentDateAndTime) {
-  Win32ClockSource clock;
+TEST(Win32Surroundings, OneReadingIsAConsistentDateAndTime) {
+  Win32Surroundings clock;
   const LocalDateTime now = clock.Now();
   EXPECT_GE(now.year, 2000);
   EXPECT_GE(now.month, 1);
@@ -78,8 +78,8 @@ TEST(Win32ClockSource, OneReadingIsAConsistentDateAndTime) {
   EXPECT_LT(seconds, 86400.0f);
 }
 
-TEST(Win32ClockSource, CurrentDirectoryFollowsTheProcess) {
-  Win32ClockSource clock;
+TEST(Win32Surroundings, CurrentDirectoryFollowsTheProcess) {
+  Win32Surroundings clock;
   wchar_t temp[MAX_PATH + 1];
   const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
   ASSERT_GT(length, 0u);

@@ -1,4 +1,4 @@
-#include "platform/posix/posix_clock_source.h"
+#include "platform/posix/posix_surroundings.h"
 
 #include <gtest/gtest.h>
 #include <locale.h>
@@ -72,8 +72,8 @@ TEST(LocaleTextsFromTest, EmptyDesignatorsAndMissingSeparatorsFallBack) {
 }
 
 // The program starts in the "C" locale until it calls setlocale.
-TEST(PosixClockSourceTest, CLocaleGivesEnglishTexts) {
-  PosixClockSource clock;
+TEST(PosixSurroundingsTest, CLocaleGivesEnglishTexts) {
+  PosixSurroundings clock;
   const LocaleTexts& texts = clock.Locale();
   EXPECT_EQ(texts.monthNames[2], u"March");
   EXPECT_EQ(texts.monthAbbreviations[11], u"Dec");
@@ -85,8 +85,8 @@ TEST(PosixClockSourceTest, CLocaleGivesEnglishTexts) {
   EXPECT_EQ(texts.pmDesignator, u"PM");
 }
 
-TEST(PosixClockSourceTest, SecondsSinceMidnightAgreeWithNow) {
-  PosixClockSource clock;
+TEST(PosixSurroundingsTest, SecondsSinceMidnightAgreeWithNow) {
+  PosixSurroundings clock;
   // Retry until both readings of Now() fall into the same second.
   for (int attempt = 0; attempt < 100; ++attempt) {
     const LocalDateTime before = clock.Now();
@@ -116,12 +116,12 @@ class WorkingDirectoryGuard {
   std::filesystem::path saved_;
 };
 
-TEST(PosixClockSourceTest, CurrentDirectoryIsTheWorkingDirectory) {
-  PosixClockSource clock;
+TEST(PosixSurroundingsTest, CurrentDirectoryIsTheWorkingDirectory) {
+  PosixSurroundings clock;
   EXPECT_EQ(clock.CurrentDirectory(), Utf8ToUtf16(std::filesystem::current_path().string()));
 }
 
-TEST(PosixClockSourceTest, InvalidBytesInTheDirectoryBecomeReplacementCharacters) {
+TEST(PosixSurroundingsTest, InvalidBytesInTheDirectoryBecomeReplacementCharacters) {
   const std::filesystem::path base =
       std::filesystem::temp_directory_path() / ("stampix-cwd-" + std::to_string(getpid()));
   const std::filesystem::path odd = base / "caf\xC3\xA9-\xFF";
@@ -129,7 +129,7 @@ TEST(PosixClockSourceTest, InvalidBytesInTheDirectoryBecomeReplacementCharacters
   {
     WorkingDirectoryGuard guard;
     std::filesystem::current_path(odd);
-    PosixClockSource clock;
+    PosixSurroundings clock;
     EXPECT_EQ(clock.CurrentDirectory(), Utf8ToUtf16(base.string()) + u"/caf\u00E9-\uFFFD");
   }
   std::filesystem::remove_all(base);

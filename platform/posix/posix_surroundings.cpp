@@ -1,4 +1,4 @@
-#include "platform/posix/posix_clock_source.h"
+#include "platform/posix/posix_surroundings.h"
 
 #include <time.h>
 #include <unistd.h>
@@ -56,11 +56,11 @@ std::u16string DecodeLocaleText(std::string_view bytes) {
   return out;
 }
 
-PosixClockSource::PosixClockSource()
+PosixSurroundings::PosixSurroundings()
     : locale_(LocaleTextsFrom([](nl_item item) { return std::string(nl_langinfo(item)); },
                               DecodeLocaleText)) {}
 
-LocalDateTime PosixClockSource::Now() {
+LocalDateTime PosixSurroundings::Now() {
   const WallClock clock = ReadWallClock();
   // Only a year beyond time_t's range makes this fail; midnight of day one
   // is then as good a reading as any.
@@ -75,7 +75,7 @@ LocalDateTime PosixClockSource::Now() {
           .second = t.tm_sec};
 }
 
-float PosixClockSource::SecondsSinceMidnight() {
+float PosixSurroundings::SecondsSinceMidnight() {
   const WallClock clock = ReadWallClock();
   if (!clock.valid) return 0.0f;
   const struct tm& t = clock.local;
@@ -84,9 +84,9 @@ float PosixClockSource::SecondsSinceMidnight() {
   return static_cast<float>(seconds);
 }
 
-const LocaleTexts& PosixClockSource::Locale() { return locale_; }
+const LocaleTexts& PosixSurroundings::Locale() { return locale_; }
 
-std::u16string PosixClockSource::CurrentDirectory() {
+std::u16string PosixSurroundings::CurrentDirectory() {
   std::vector<char> buffer(PATH_MAX);
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {
     // The directory may be gone (ENOENT) or unreadable; there is no path to show.
