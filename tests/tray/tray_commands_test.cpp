@@ -27,7 +27,7 @@ class TrayCommandsTest : public ::testing::Test {
   }
 
   Form1& form() { return *h.form; }
-  const NotifyIconDataA& LastRecord() { return h.tray.calls().back().data; }
+  const TrayIconRecord& LastRecord() { return h.tray.calls().back().data; }
   int WritesToA() { return h.desktop.CountersOf(a).writes; }
 
   void ExpectStamping(bool on) {
@@ -35,9 +35,8 @@ class TrayCommandsTest : public ::testing::Test {
     EXPECT_EQ(form().DisableChecked(), !on);
     EXPECT_EQ(h.tray.calls().back().action, TrayAction::kModify);
     EXPECT_EQ(LastRecord(),
-              BuildNotifyIconData(
-                  h.host.FormWindowHandle(),
-                  on ? FakeNotifyArea::kEnabledHandle : FakeNotifyArea::kDisabledHandle, on));
+              BuildTrayIconRecord(h.host.FormWindowHandle(),
+                                  on ? TrayPicture::kEnabled : TrayPicture::kDisabled, on));
   }
 
   FormHarness h;
