@@ -89,8 +89,9 @@ struct FormHarness {
         host(&log),
         instance(options.anotherInstanceRunning),
         form(std::make_unique<Form1>(FormServices{windows, clock, store, tray, host, instance,
-                                                  options.commandLine, u".", &view,
-                                                  options.targetObserver})) {}
+                                                  options.commandLine, u".", &view})) {
+    form->SetTargetObserver(options.targetObserver);
+  }
 
   // The same second ticks on unless a test moves the clock.
   void Tick() { form->Timer1_Timer(); }
