@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/recovery/caption_journal.h"
-#include "core/recovery/caption_record_store.h"
 #include "core/recovery/caption_recovery.h"
+#include "platform/binding.h"
 #include "ui/form1.h"
 
 namespace stampix {
