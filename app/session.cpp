@@ -1,7 +1,7 @@
 #include "app/session.h"
 
 #include "app/command_line.h"
-#include "settings/settings_keys.h"
+#include "core/text/decimal.h"
 
 namespace stampix {
 namespace {

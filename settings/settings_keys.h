@@ -44,7 +44,4 @@ inline constexpr std::u16string_view kFirstRunRule = u" - Microsoft Internet Exp
 
 inline constexpr int kMaxRules = 100;
 
-// A whole number in plain decimal, as the store holds numbers.
-std::u16string DecimalText(std::int64_t value);
-
 }  // namespace stampix
