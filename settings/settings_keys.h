@@ -42,6 +42,4 @@ std::u16string RemoveListKey(int n);
 // The rule the first run starts with.
 inline constexpr std::u16string_view kFirstRunRule = u" - Microsoft Internet Explorer";
 
-inline constexpr int kMaxRules = 100;
-
 }  // namespace stampix
