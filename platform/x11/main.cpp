@@ -1,7 +1,5 @@
 // The Linux X11 program: Qt Widgets for the window and the tray, xcb for
 // the other programs' window titles, an INI file for the settings.
-#include <unistd.h>
-
 #include <QApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -46,6 +44,20 @@ bool RunningOnWayland() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (session != nullptr && std::strcmp(session, "wayland") == 0) ||
          (wayland != nullptr && wayland[0] != 0);
+}
+
+// A line for the about text (empty for none), said on stderr as well.
+QString WaylandNote() {
+  if (!RunningOnWayland()) return QString();
+  std::fputs("stampix: Wayland session: only X11 (XWayland) windows can be stamped\n", stderr);
+  return QStringLiteral("Only X11 (XWayland) windows");
+}
+
+void SayIfUnlocked(stampix::LockFileInstanceCheck& instance, const std::string& path) {
+  if (!instance.holds_lock() && !instance.AnotherInstanceRunning()) {
+    std::fprintf(stderr, "stampix: cannot lock %s; a second launch will not find this one\n",
+                 path.c_str());
+  }
 }
 
 std::u16string DecimalSeparator() {
@@ -139,11 +151,7 @@ int main(int argc, char** argv) {
     return outcome.exitCode;
   }
 
-  QString aboutNote;
-  if (RunningOnWayland()) {
-    std::fputs("stampix: Wayland session: only X11 (XWayland) windows can be stamped\n", stderr);
-    aboutNote = QStringLiteral("Only X11 (XWayland) windows");
-  }
+  const QString aboutNote = WaylandNote();
   // The titles of other programs are reached through X11 only.
   qputenv("QT_QPA_PLATFORM", "xcb");
 
@@ -160,10 +168,7 @@ int main(int argc, char** argv) {
   stampix::IniSettingsStore settings(stampix::IniSettingsStore::DefaultPath());
   const std::string lockPath = stampix::LockFileInstanceCheck::DefaultPath();
   stampix::LockFileInstanceCheck instance(lockPath);
-  if (!instance.holds_lock() && !instance.AnotherInstanceRunning()) {
-    std::fprintf(stderr, "stampix: cannot lock %s; a second launch will not find this one\n",
-                 lockPath.c_str());
-  }
+  SayIfUnlocked(instance, lockPath);
   stampix::TrayNotifyArea tray;
   stampix::OptionsWindow window(aboutNote);
   std::optional<stampix::CaptionRecordFile> records = CaptionRecords();
