@@ -7,9 +7,9 @@ namespace stampix {
 namespace {
 
 IconMode DecideIconMode(const SessionServices& s) {
-  if (!ShowIconFor(s.commandLine)) return IconMode::kNoIconAsked;
+  if (!ShowIconFor(s.form.commandLine)) return IconMode::kNoIconAsked;
   // A second launch only hands off; whether a tray exists is not its concern.
-  if (!s.trayAvailable && !s.instanceCheck.AnotherInstanceRunning()) {
+  if (!s.trayAvailable && !s.form.instanceCheck.AnotherInstanceRunning()) {
     return IconMode::kNoIconNoTray;
   }
   return IconMode::kIcon;
@@ -24,19 +24,11 @@ std::u16string Named(std::u16string text, std::u16string_view name) {
 }
 
 FormServices FormServicesOf(const SessionServices& s, IconMode mode) {
+  FormServices form = s.form;
   // Without a notification area the icon could not be reached: run as with
   // /noicon, so that launching again shows the window.
-  std::u16string commandLine = s.commandLine;
-  if (mode == IconMode::kNoIconNoTray) commandLine += u" /noicon";
-  return FormServices{s.windowText,
-                      s.clock,
-                      s.settings,
-                      s.notifyArea,
-                      s.host,
-                      s.instanceCheck,
-                      std::move(commandLine),
-                      s.decimalSeparator,
-                      s.view};
+  if (mode == IconMode::kNoIconNoTray) form.commandLine += u" /noicon";
+  return form;
 }
 
 }  // namespace
@@ -88,8 +80,8 @@ bool Session::Start() {
   started_ = true;
   // Only the one running instance, before its first tick.
   if (services_.records != nullptr) {
-    const RecoveryReport report =
-        RecoverCaptions(services_.windowText, *services_.records, services_.clock.Locale());
+    const RecoveryReport report = RecoverCaptions(services_.form.windowText, *services_.records,
+                                                  services_.form.clock.Locale());
     for (std::u16string& line : RecoveryReportLines(report, services_.recordName)) {
       Report(std::move(line));
     }

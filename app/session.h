@@ -21,21 +21,13 @@ using ReportSink = std::function<void(std::u16string_view line)>;
 // Everything a binding builds for one run. The references must outlive the
 // Session.
 struct SessionServices {
-  WindowText& windowText;
-  Surroundings& clock;
-  SettingsStore& settings;
-  NotifyArea& notifyArea;
-  FormHost& host;
-  InstanceCheck& instanceCheck;
-  FormView* view = nullptr;
+  // What Form1 talks to; the session may add "/noicon" to its command line.
+  FormServices form;
   // Where the caption record is kept; null where none can be (the binding
   // says why).
   CaptionRecordStore* records = nullptr;
   // How the messages name the record (its path); empty to name none.
   std::u16string recordName{};
-  // The argument text of this launch, without the program's own path.
-  std::u16string commandLine{};
-  std::u16string decimalSeparator = u".";
   // Whether a notification area exists at start.
   bool trayAvailable = true;
   ReportSink report{};

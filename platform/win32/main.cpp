@@ -42,16 +42,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   ShellNotifyArea notifyArea;
   OptionsWindow window(instance, notifyArea);
   RegistryCaptionRecord records;
-  Session session(SessionServices{.windowText = windowText,
-                                  .clock = clock,
-                                  .settings = settings,
-                                  .notifyArea = notifyArea,
-                                  .host = window,
-                                  .instanceCheck = instanceCheck,
-                                  .view = &window,
+  Session session(SessionServices{.form = {.windowText = windowText,
+                                           .clock = clock,
+                                           .settings = settings,
+                                           .notifyArea = notifyArea,
+                                           .host = window,
+                                           .instanceCheck = instanceCheck,
+                                           .commandLine = ArgumentText(commandLine),
+                                           .decimalSeparator = ReadUserDecimalSeparator(),
+                                           .view = &window},
                                   .records = &records,
-                                  .commandLine = ArgumentText(commandLine),
-                                  .decimalSeparator = ReadUserDecimalSeparator(),
                                   .report = [](std::u16string_view line) {
                                     WriteOutput(OutputStream::kErr, std::u16string(line) + u"\n");
                                   }});

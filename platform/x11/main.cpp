@@ -174,17 +174,17 @@ int main(int argc, char** argv) {
   std::optional<stampix::CaptionRecordFile> records = CaptionRecords();
 
   stampix::Session session(stampix::SessionServices{
-      .windowText = windowText,
-      .clock = clock,
-      .settings = settings,
-      .notifyArea = tray,
-      .host = window,
-      .instanceCheck = instance,
-      .view = &window,
+      .form = {.windowText = windowText,
+               .clock = clock,
+               .settings = settings,
+               .notifyArea = tray,
+               .host = window,
+               .instanceCheck = instance,
+               .commandLine = stampix::JoinArguments(arguments),
+               .decimalSeparator = DecimalSeparator(),
+               .view = &window},
       .records = records ? &*records : nullptr,
       .recordName = records ? stampix::DecodeLocaleText(records->path()) : u"",
-      .commandLine = stampix::JoinArguments(arguments),
-      .decimalSeparator = DecimalSeparator(),
       .trayAvailable = stampix::TrayNotifyArea::Available(),
       .report = PrintLine});
   window.Bind(&session.form());
