@@ -40,10 +40,12 @@ struct FormServices {
 // handler. Front ends only bind native controls and events to it.
 //
 // Binding, in order:
-//  1. Build the window hidden from ui/layout.h; construct Form1 with the
-//     services; call Form_Load(). If it returns false (another instance ran and
-//     has been asked to show itself), end the process at once with exit code 0
-//     without showing anything or entering the event loop.
+//  1. Build the window hidden from ui/layout.h and the Session of
+//     app/session.h, which constructs Form1; bind to Session::form(); call
+//     Session::Start(), which runs Form_Load(). If it returns false (another
+//     instance ran and has been asked to show itself), end the process at
+//     once with exit code 0 without showing anything or entering the event
+//     loop.
 //  2. Otherwise enter the event loop. Form_Load has already told the view
 //     every FormPart; keep mirroring on FormView::Changed.
 //  3. Native events -> calls:
