@@ -41,30 +41,6 @@ class LoggedRecordStore final : public CaptionRecordStore {
   CallLog& log_;
 };
 
-// A settings store that runs `during` inside the shut-down's save, as a
-// second way out arriving mid-way would.
-class InterruptingStore final : public SettingsStore {
- public:
-  explicit InterruptingStore(SettingsStore& inner) : inner_(inner) {}
-  std::optional<std::u16string> GetSetting(std::u16string_view key,
-                                           std::u16string_view defaultValue) override {
-    return inner_.GetSetting(key, defaultValue);
-  }
-  bool SaveSetting(std::u16string_view key, std::u16string_view value) override {
-    return inner_.SaveSetting(key, value);
-  }
-  bool DeleteSetting(std::u16string_view key) override { return inner_.DeleteSetting(key); }
-  bool DeleteSection() override { return inner_.DeleteSection(); }
-  bool ReplaceSection(const SettingEntries& entries) override {
-    if (during) std::exchange(during, nullptr)();
-    return inner_.ReplaceSection(entries);
-  }
-  std::function<void()> during;
-
- private:
-  SettingsStore& inner_;
-};
-
 struct ProcessOptions {
   std::u16string commandLine{};
   bool trayAvailable = true;
@@ -76,7 +52,6 @@ struct ProcessOptions {
 struct Process {
   explicit Process(ProcessOptions o = {})
       : store(memory, log),
-        interrupting(store),
         windows(desktop, log),
         tray(&log),
         host(&log),
@@ -85,7 +60,7 @@ struct Process {
         session(SessionServices{
             .form = {.windowText = windows,
                      .clock = clock,
-                     .settings = interrupting,
+                     .settings = store,
                      .notifyArea = tray,
                      .host = host,
                      .instanceCheck = instance,
@@ -119,7 +94,6 @@ struct Process {
   CallLog log;
   MemorySettingsStore memory;
   LoggedStore store;
-  InterruptingStore interrupting;
   SimulatedDesktop desktop;
   LoggedWindowText windows;
   FixedSurroundings clock;
@@ -260,7 +234,7 @@ TEST(SessionShutDownTest, RunsOnceHoweverManyAskAndWhenAskedDuringItself) {
   p.Tick();
   p.Tick();
   // A signal arriving in the middle of the save asks again.
-  p.interrupting.during = [&] { p.session.ShutDown(2); };
+  p.store.duringReplace = [&] { p.session.ShutDown(2); };
   p.log.Clear();
   p.session.ShutDown(0);
   EXPECT_TRUE(p.session.ended());
