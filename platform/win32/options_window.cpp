@@ -16,10 +16,6 @@ constexpr UINT_PTR kTimerId = 1;
 // Enter and Escape.
 constexpr int kFirstControlId = 100;
 constexpr UINT_PTR kRuleInputSubclass = 1;
-// Form_QueryUnload's origins: the window's close command, and the end of the
-// session.
-constexpr std::int16_t kUnloadFromControlMenu = 0;
-constexpr std::int16_t kUnloadFromSessionEnd = 2;
 // The height of txtFormat's drop-down list below its edit field.
 constexpr int kComboListTwips = 3000;
 
@@ -338,9 +334,9 @@ LRESULT CALLBACK OptionsWindow::RuleInputProcedure(HWND window, UINT message, WP
     }
     case WM_CHAR:
       if (!self->ended_ && self->form_ != nullptr) {
-        auto keyAscii = static_cast<std::int16_t>(wParam);
+        auto keyAscii = static_cast<KeyChar>(wParam);
         self->form_->txtRemove_KeyPress(keyAscii);
-        if (keyAscii == 0) return 0;
+        if (keyAscii == KeyChar::kNone) return 0;
         wParam = static_cast<WPARAM>(static_cast<std::uint16_t>(keyAscii));
       }
       break;
@@ -358,7 +354,7 @@ LRESULT OptionsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kTrayCallbackMessage && notifyArea_.Watches(window, message)) {
     std::int32_t result = 0;
     form_->Msghook1_Message(static_cast<std::int32_t>(message), static_cast<std::int32_t>(wParam),
-                            static_cast<std::int32_t>(lParam), result);
+                            static_cast<TrayMouseMessage>(lParam), result);
     return result;
   }
   if (taskbarCreated_ != 0 && message == taskbarCreated_) {
@@ -396,12 +392,12 @@ LRESULT OptionsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_CLOSE:
-      CloseRequest(kUnloadFromControlMenu);
+      CloseRequest(UnloadMode::kControlMenu);
       return 0;
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_ENDSESSION:
-      if (wParam != FALSE) CloseRequest(kUnloadFromSessionEnd);
+      if (wParam != FALSE) CloseRequest(UnloadMode::kSessionEnd);
       return 0;
     case WM_CTLCOLORSTATIC: {
       const auto dc = reinterpret_cast<HDC>(wParam);
@@ -426,7 +422,7 @@ LRESULT OptionsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
-void OptionsWindow::CloseRequest(std::int16_t mode) {
+void OptionsWindow::CloseRequest(UnloadMode mode) {
   std::int16_t cancel = 0;
   form_->Form_QueryUnload(cancel, mode);
 }
@@ -452,7 +448,7 @@ void OptionsWindow::Command(int id, int code, HWND control) {
     for (const Control& c : controls_) {
       if (c.id != id) continue;
       const int index = IndexOfButton(c.item->name);
-      if (index >= 0) form_->btnRemove_Click(static_cast<std::int16_t>(index));
+      if (index >= 0) form_->btnRemove_Click(static_cast<RuleButton>(index));
     }
   }
 }
@@ -534,9 +530,9 @@ void OptionsWindow::Changed(FormPart part) {
       SetTextIfDifferent(ruleInput_, form_->RuleInputText());
       break;
     case FormPart::kRuleButtons:
-      for (int i = 0; i < 4; ++i) {
-        HWND button = ruleButtons_[static_cast<std::size_t>(i)];
-        const bool enable = form_->RuleButtonEnabled(i);
+      for (const RuleButton which : kRuleButtons) {
+        HWND button = ruleButtons_[IndexOf(which)];
+        const bool enable = form_->RuleButtonEnabled(which);
         // A disabled button cannot keep the focus: pass it on first.
         if (!enable && ::GetFocus() == button) {
           ::SetFocus(::GetNextDlgTabItem(window_.get(), button, FALSE));
@@ -630,17 +626,18 @@ void OptionsWindow::ShowMessageBox(std::u16string_view text, std::u16string_view
 
 void OptionsWindow::Beep() { ::MessageBeep(MB_OK); }
 
-int OptionsWindow::PopUpMenu(bool disableChecked) {
+std::optional<MenuItem> OptionsWindow::PopUpMenu(bool disableChecked) {
   UniqueMenu menu(::CreatePopupMenu());
-  if (!menu) return -1;
+  if (!menu) return std::nullopt;
   std::vector<std::wstring> captions;
-  for (int i = 0; i < 3; ++i) {
-    const ControlEntry* item =
-        FindControl("mnuMenu(" + std::string(1, static_cast<char>('0' + i)) + ")");
-    captions.push_back(item != nullptr ? ToWide(item->caption) : std::wstring());
+  for (const MenuItem item : kMenuItems) {
+    const ControlEntry* entry =
+        FindControl("mnuMenu(" + std::string(1, static_cast<char>('0' + IndexOf(item))) + ")");
+    captions.push_back(entry != nullptr ? ToWide(entry->caption) : std::wstring());
     UINT flags = MF_STRING;
-    if (i == 0 && disableChecked) flags |= MF_CHECKED;
-    ::AppendMenuW(menu.get(), flags, static_cast<UINT_PTR>(i + 1), captions.back().c_str());
+    if (item == MenuItem::kDisable && disableChecked) flags |= MF_CHECKED;
+    // Command 0 means "none chosen": the items take 1 and up.
+    ::AppendMenuW(menu.get(), flags, IndexOf(item) + 1, captions.back().c_str());
   }
   POINT at{};
   ::GetCursorPos(&at);
@@ -650,7 +647,8 @@ int OptionsWindow::PopUpMenu(bool disableChecked) {
   const int chosen = static_cast<int>(::TrackPopupMenuEx(menu.get(), TPM_RETURNCMD | TPM_NONOTIFY,
                                                          at.x, at.y, window_.get(), nullptr));
   ::PostMessageW(window_.get(), WM_NULL, 0, 0);
-  return chosen >= 1 && chosen <= 3 ? chosen - 1 : -1;
+  if (chosen < 1 || chosen > static_cast<int>(kMenuItems.size())) return std::nullopt;
+  return kMenuItems[static_cast<std::size_t>(chosen - 1)];
 }
 
 void OptionsWindow::SetTrackPointer(TrackPointer pointer) {

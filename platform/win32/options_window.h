@@ -11,6 +11,7 @@
 #include "platform/win32/native_handles.h"
 #include "platform/win32/shell_notify_area.h"
 #include "platform/win32/speed_track.h"
+#include "ui/events.h"
 #include "ui/form_view.h"
 #include "ui/layout.h"
 
@@ -48,7 +49,7 @@ class OptionsWindow final : public FormHost, public FormView {
   bool SetFocus() override;
   void ShowMessageBox(std::u16string_view text, std::u16string_view title) override;
   void Beep() override;
-  int PopUpMenu(bool disableChecked) override;
+  std::optional<MenuItem> PopUpMenu(bool disableChecked) override;
   void SetTrackPointer(TrackPointer pointer) override;
   WindowHandle FormWindowHandle() override;
   void EndProcess() override;
@@ -69,7 +70,7 @@ class OptionsWindow final : public FormHost, public FormView {
                                              LPARAM lParam, UINT_PTR, DWORD_PTR self);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Command(int id, int code, HWND control);
-  void CloseRequest(std::int16_t mode);
+  void CloseRequest(UnloadMode mode);
   void CreateControls();
   void AddTooltips();
   void ApplyDpi(UINT dpi);
@@ -95,7 +96,7 @@ class OptionsWindow final : public FormHost, public FormView {
   HWND ruleInput_ = nullptr;
   HWND ruleList_ = nullptr;
   HWND version_ = nullptr;
-  std::array<HWND, 4> ruleButtons_{};
+  std::array<HWND, kRuleButtons.size()> ruleButtons_{};
   HWND tooltips_ = nullptr;
   HWND focus_ = nullptr;
   UINT taskbarCreated_ = 0;

@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     if (!unloading && !window.ended()) {
       unloading = true;
       std::int16_t cancel = 0;
-      form.Form_QueryUnload(cancel, 0);
+      form.Form_QueryUnload(cancel, stampix::UnloadMode::kControlMenu);
     }
   };
   stampix::QuitSignals quitSignals([&](int) { shutDown(); });
@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
     unloading = true;
     std::fputs("stampix: the X server went away\n", stderr);
     std::int16_t cancel = 0;
-    form.Form_QueryUnload(cancel, 0);
+    form.Form_QueryUnload(cancel, stampix::UnloadMode::kControlMenu);
     // Its windows went with it; the record names none of them any more.
     if (journal) journal->Clear();
     // Settings are saved. Nothing of Qt may run after this: its connection is

@@ -258,7 +258,7 @@ void OptionsWindow::ConnectControls() {
   for (std::size_t i = 0; i < btnRemove_.size(); ++i) {
     if (btnRemove_[i] != nullptr) {
       connect(btnRemove_[i], &QPushButton::clicked, this, [this, i] {
-        if (form_ != nullptr) form_->btnRemove_Click(static_cast<std::int16_t>(i));
+        if (form_ != nullptr) form_->btnRemove_Click(kRuleButtons[i]);
       });
     }
   }
@@ -272,12 +272,12 @@ bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
     if (!text.isEmpty() && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
-      std::int16_t code = static_cast<std::int16_t>(text.at(0).unicode());
+      auto code = static_cast<KeyChar>(text.at(0).unicode());
       if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        code = 13;
+        code = KeyChar::kReturn;
       }
       form_->txtRemove_KeyPress(code);
-      if (code == 0) {
+      if (code == KeyChar::kNone) {
         return true;  // swallowed
       }
     }
@@ -341,17 +341,18 @@ void OptionsWindow::ShowMessageBox(std::u16string_view text, std::u16string_view
 
 void OptionsWindow::Beep() { QApplication::beep(); }
 
-int OptionsWindow::PopUpMenu(bool disableChecked) {
-  if (menuItems_[0] != nullptr) {
-    menuItems_[0]->setChecked(disableChecked);
+std::optional<MenuItem> OptionsWindow::PopUpMenu(bool disableChecked) {
+  QAction* disable = menuItems_[IndexOf(MenuItem::kDisable)];
+  if (disable != nullptr) {
+    disable->setChecked(disableChecked);
   }
   QAction* chosen = menu_.exec(QCursor::pos());
-  for (std::size_t i = 0; i < menuItems_.size(); ++i) {
-    if (chosen != nullptr && chosen == menuItems_[i]) {
-      return static_cast<int>(i);
+  for (const MenuItem item : kMenuItems) {
+    if (chosen != nullptr && chosen == menuItems_[IndexOf(item)]) {
+      return item;
     }
   }
-  return -1;
+  return std::nullopt;
 }
 
 void OptionsWindow::SetTrackPointer(TrackPointer pointer) {
@@ -432,9 +433,10 @@ void OptionsWindow::Changed(FormPart part) {
       break;
     }
     case FormPart::kRuleButtons:
-      for (std::size_t i = 0; i < btnRemove_.size(); ++i) {
-        if (btnRemove_[i] != nullptr)
-          btnRemove_[i]->setEnabled(form_->RuleButtonEnabled(static_cast<int>(i)));
+      for (const RuleButton button : kRuleButtons) {
+        if (QPushButton* widget = btnRemove_[IndexOf(button)]; widget != nullptr) {
+          widget->setEnabled(form_->RuleButtonEnabled(button));
+        }
       }
       break;
     case FormPart::kSpeed:
@@ -450,7 +452,9 @@ void OptionsWindow::Changed(FormPart part) {
       }
       break;
     case FormPart::kMenuCheck:
-      if (menuItems_[0] != nullptr) menuItems_[0]->setChecked(form_->DisableChecked());
+      if (QAction* disable = menuItems_[IndexOf(MenuItem::kDisable)]; disable != nullptr) {
+        disable->setChecked(form_->DisableChecked());
+      }
       break;
   }
 }
@@ -460,7 +464,7 @@ void OptionsWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
   if (form_ != nullptr) {
     std::int16_t cancel = 0;
-    form_->Form_QueryUnload(cancel, 0);
+    form_->Form_QueryUnload(cancel, UnloadMode::kControlMenu);
   }
 }
 

@@ -10,8 +10,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "platform/form_host.h"
+#include "ui/events.h"
 #include "ui/form_view.h"
 
 namespace stampix {
@@ -38,7 +40,7 @@ class OptionsWindow final : public QWidget, public FormHost, public FormView {
   bool SetFocus() override;
   void ShowMessageBox(std::u16string_view text, std::u16string_view title) override;
   void Beep() override;
-  int PopUpMenu(bool disableChecked) override;
+  std::optional<MenuItem> PopUpMenu(bool disableChecked) override;
   void SetTrackPointer(TrackPointer pointer) override;
   WindowHandle FormWindowHandle() override;
   void EndProcess() override;
@@ -66,12 +68,12 @@ class OptionsWindow final : public QWidget, public FormHost, public FormView {
   QCheckBox* chkAmPm_ = nullptr;
   QLineEdit* txtRemove_ = nullptr;
   QListWidget* lstRemove_ = nullptr;
-  std::array<QPushButton*, 4> btnRemove_{};
+  std::array<QPushButton*, kRuleButtons.size()> btnRemove_{};
   SpeedTrackWidget* picSpeed_ = nullptr;
   QLabel* version_ = nullptr;
   QTimer timer1_;
   QMenu menu_;
-  std::array<QAction*, 3> menuItems_{};
+  std::array<QAction*, kMenuItems.size()> menuItems_{};
 };
 
 }  // namespace stampix
