@@ -128,7 +128,7 @@ std::span<const std::u16string_view> PresetTemplates() { return kPresets; }
 
 std::u16string VersionLabel(int major, int minor) {
   // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
-  // literal + std::u16string.
+  // literal + std::u16string (https://gcc.gnu.org/bugzilla/show_bug.cgi?id=105329).
   std::u16string label(u"v");
   label.append(Decimal(major));
   label.push_back(u'.');
