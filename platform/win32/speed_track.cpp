@@ -95,6 +95,16 @@ void SpeedTrack::MouseUp(MouseButtons button, WPARAM, LPARAM lParam) {
   form_.picSpeed_MouseUp(button, ShiftBits(), TwipsX(lParam), TwipsY(lParam));
 }
 
+void SpeedTrack::CaptureLost(HWND capturer) {
+  // The release went elsewhere (another window took the mouse): end the drag
+  // as if it had come here, or the bar would follow a free pointer.
+  if (held_ != MouseButtons::kNone && capturer != window_) {
+    const MouseButtons held = held_;
+    held_ = MouseButtons::kNone;
+    form_.picSpeed_MouseUp(held, ShiftBits(), 0, 0);
+  }
+}
+
 LRESULT SpeedTrack::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN:
@@ -122,13 +132,7 @@ LRESULT SpeedTrack::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       form_.picSpeed_MouseMove(ButtonBits(wParam), ShiftBits(), TwipsX(lParam), TwipsY(lParam));
       return 0;
     case WM_CAPTURECHANGED:
-      // The release went elsewhere (another window took the mouse): end the
-      // drag as if it had come here, or the bar would follow a free pointer.
-      if (held_ != MouseButtons::kNone && reinterpret_cast<HWND>(lParam) != window_) {
-        const MouseButtons held = held_;
-        held_ = MouseButtons::kNone;
-        form_.picSpeed_MouseUp(held, ShiftBits(), 0, 0);
-      }
+      CaptureLost(reinterpret_cast<HWND>(lParam));
       return 0;
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT) {

@@ -39,6 +39,7 @@ class SpeedTrack {
   void Paint();
   void MouseDown(MouseButtons button, WPARAM wParam, LPARAM lParam);
   void MouseUp(MouseButtons button, WPARAM wParam, LPARAM lParam);
+  void CaptureLost(HWND capturer);
   float TwipsX(LPARAM lParam) const;
   float TwipsY(LPARAM lParam) const;
 

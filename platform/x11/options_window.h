@@ -15,6 +15,7 @@
 #include "platform/form_host.h"
 #include "ui/events.h"
 #include "ui/form_view.h"
+#include "ui/layout.h"
 
 namespace stampix {
 
@@ -57,7 +58,29 @@ class OptionsWindow final : public QWidget, public FormHost, public FormView {
 
  private:
   void BuildControls(const QString& aboutNote);
+  // One factory per kind of control; each keeps the widgets Form1's parts
+  // are mirrored into. nullptr for a kind not shown as a widget.
+  QWidget* CreateControl(const ControlEntry& entry, const QString& aboutNote);
+  QWidget* CreateLogo(const ControlEntry& entry);
+  QWidget* CreateLabel(const ControlEntry& entry, const QString& aboutNote);
+  QWidget* CreateTemplateBox(const ControlEntry& entry);
+  QWidget* CreateRuleList();
+  QWidget* CreateRuleButton(const ControlEntry& entry);
+  void AddLine(const ControlEntry& entry);
+  // Name, geometry, font, state, tooltip and focus from the table.
+  void PlaceControl(const ControlEntry& entry, QWidget& widget);
+  void BuildMenu();
   void ConnectControls();
+  void ConnectTemplate();  // txtFormat and chkOptions(0)
+  void ConnectRuleEditor();
+  // One for each FormPart that takes more than a line.
+  void MirrorPresets();
+  void MirrorTemplateText();
+  void MirrorAmPm();
+  void MirrorRuleList();
+  void MirrorRuleInput();
+  void MirrorRuleButtons();
+  void MirrorTimer();
 
   Form1* form_ = nullptr;
   bool ended_ = false;
