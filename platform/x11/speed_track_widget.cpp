@@ -16,6 +16,8 @@ namespace {
 constexpr float kTwips = static_cast<float>(kTwipsPerPixel);
 constexpr int kBorder = 1;  // pixels; the 15-twip border of the track
 
+double Pixels(int twips) { return twips / static_cast<double>(kTwipsPerPixel); }
+
 MouseButtons ButtonBits(Qt::MouseButtons buttons) {
   MouseButtons bits = MouseButtons::kNone;
   if (buttons & Qt::LeftButton) bits |= MouseButtons::kLeft;
@@ -77,15 +79,15 @@ void SpeedTrackWidget::paintEvent(QPaintEvent*) {
   const QRectF inner = QRectF(outer).adjusted(kBorder, kBorder, -kBorder, -kBorder);
   const ControlEntry* bar = FindControl("shpSpeed");
   const ControlEntry* label = FindControl("lblSpeed");
-  const double barHeight = bar != nullptr ? bar->height / kTwips : inner.height();
+  const double barHeight = bar != nullptr ? Pixels(bar->height) : inner.height();
   painter.fillRect(QRectF(inner.left(), inner.top(), barWidth_ / kTwips, barHeight),
                    palette().color(QPalette::Highlight));
 
   if (label != nullptr) {
     // The readout lies over the bar: drawn in the highlight's text colour
     // where the bar is and in the plain text colour beside it.
-    const QRectF textRect(inner.left() + label->left / kTwips, inner.top() + label->top / kTwips,
-                          label->width / kTwips, label->height / kTwips);
+    const QRectF textRect(inner.left() + Pixels(label->left), inner.top() + Pixels(label->top),
+                          Pixels(label->width), Pixels(label->height));
     const QRectF barRect(inner.left(), inner.top(), barWidth_ / kTwips, barHeight);
     painter.setFont(font());
     painter.setClipRect(barRect);
