@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -15,12 +16,10 @@ namespace stampix {
 
 // The mouse message of a tray callback: Msghook1_Message's third value.
 enum class TrayMouseMessage : std::int32_t {
-  kMouseMove = 512,              // WM_MOUSEMOVE
   kLeftButtonDown = 513,         // WM_LBUTTONDOWN
   kLeftButtonUp = 514,           // WM_LBUTTONUP
   kLeftButtonDoubleClick = 515,  // WM_LBUTTONDBLCLK
   kRightButtonDown = 516,        // WM_RBUTTONDOWN
-  kRightButtonUp = 517,          // WM_RBUTTONUP
 };
 
 // A key's virtual-key code: picSpeed_KeyDown's KeyCode.
