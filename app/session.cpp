@@ -89,7 +89,7 @@ bool Session::Start() {
   return true;
 }
 
-void Session::ShutDown(std::int16_t unloadMode) {
+void Session::ShutDown(UnloadMode unloadMode) {
   std::int16_t cancel = 0;
   form_.Form_QueryUnload(cancel, unloadMode);
 }

@@ -69,7 +69,7 @@ class Session {
 
   // Any request to end (close, signal, end of the desktop session, lost
   // display): the shut-down runs once however many ask.
-  void ShutDown(std::int16_t unloadMode);
+  void ShutDown(UnloadMode unloadMode);
   bool ended() const { return form_.Unloaded(); }
 
   // After the shut-down has given the target its own caption back: nothing

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "core/tracker/window_text.h"
+#include "ui/events.h"
 
 namespace stampix {
 
@@ -42,12 +44,12 @@ class FormHost {
 
   // Pops up the menu "Main" (the items of ui/layout.h, mnuMenu(0..2)) at the
   // mouse pointer and waits until it closes. "&Disable" is drawn checked when
-  // disableChecked. Returns the chosen item's index 0..2, or -1 for none.
+  // disableChecked. Returns the chosen item, or nullopt for none.
   // The front end must not call mnuMenu_Click itself: Form1 does. Ticks that
   // the toolkit runs while the menu is open are safe: Form1 has finished its
   // state changes before it pops the menu up. The same holds for the
   // message box.
-  virtual int PopUpMenu(bool disableChecked) = 0;
+  virtual std::optional<MenuItem> PopUpMenu(bool disableChecked) = 0;
 
   virtual void SetTrackPointer(TrackPointer pointer) = 0;
 

@@ -151,7 +151,7 @@ RgbaImage ClockIconImage(int size) {
 
   RgbaImage image;
   image.size = size;
-  image.pixels.resize(static_cast<std::size_t>(size * size));
+  image.pixels.resize(PixelIndex(0, size, size));
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const int gx = x * kGrid / size;
@@ -159,7 +159,7 @@ RgbaImage ClockIconImage(int size) {
       Rgba colour = (gx % 4 == 3 || gy % 4 == 3) ? kTileLine : kGround;
       if (gy >= kDigitTop - 1 && gy <= kDigitTop + kDigitHeight) colour = kBand;
       if (ClockInk(gx, gy)) colour = kInk;
-      image.pixels[static_cast<std::size_t>(y * size + x)] = colour;
+      image.pixels[PixelIndex(x, y, size)] = colour;
     }
   }
   return image;

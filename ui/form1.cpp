@@ -84,7 +84,8 @@ void Form1::StartData() {
       state_.Tell(FormPart::kRuleList);
     }
     void PlaceSlider(std::int16_t s) override {
-      form_.picSpeed_MouseMove(kMouseMiddle, 0, PositionForStoredSpeed(s), 0.0f);
+      form_.picSpeed_MouseMove(MouseButtons::kMiddle, ShiftKeys::kNone, PositionForStoredSpeed(s),
+                               0.0f);
     }
 
    private:
@@ -94,7 +95,7 @@ void Form1::StartData() {
   LoadSettings(state_->services.settings, target);
 }
 
-void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, std::int16_t /*UnloadMode*/) {
+void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, UnloadMode /*Mode*/) {
   // A second way out (a signal, the session's end, a lost server) may come
   // while or after the first ran: the options are saved once, from the
   // state the first request found.
@@ -141,7 +142,7 @@ void Form1::SetAmPmValue(int value) {
   chkOptions_Click(0);
 }
 
-void Form1::btnRemove_Click(std::int16_t Index) {
+void Form1::btnRemove_Click(RuleButton Index) {
   switch (state_->rules.Click(Index)) {
     case RuleEdit::kNothing:
       break;
@@ -167,11 +168,11 @@ void Form1::lstRemove_Click() {
 
 void Form1::lstRemove_DblClick() {}
 
-void Form1::txtRemove_KeyPress(std::int16_t& KeyAscii) {
-  if (KeyAscii != kKeyEnter) return;
-  btnRemove_Click(0);
+void Form1::txtRemove_KeyPress(KeyChar& KeyAscii) {
+  if (KeyAscii != KeyChar::kReturn) return;
+  btnRemove_Click(RuleButton::kAdd);
   // Swallowed, so the field neither gets the key nor beeps for it.
-  KeyAscii = 0;
+  KeyAscii = KeyChar::kNone;
 }
 
 void Form1::SetRuleInputText(std::u16string text) { state_->rules.SetInput(std::move(text)); }
@@ -180,25 +181,25 @@ void Form1::SetRuleSelection(int index) {
   if (state_->rules.Select(index)) state_->Tell(FormPart::kRuleButtons);
 }
 
-void Form1::picSpeed_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) {
+void Form1::picSpeed_MouseDown(MouseButtons Button, ShiftKeys Shift, float X, float Y) {
   state_->services.host.SetTrackPointer(state_->slider.BeginDrag());
   picSpeed_MouseMove(Button, Shift, X, Y);
 }
 
-void Form1::picSpeed_MouseMove(std::int16_t Button, std::int16_t /*Shift*/, float X, float /*Y*/) {
+void Form1::picSpeed_MouseMove(MouseButtons Button, ShiftKeys /*Shift*/, float X, float /*Y*/) {
   if (!state_->slider.Move(Button, X, state_->timerInterval)) return;
   state_->Tell(FormPart::kSpeed);
   state_->Tell(FormPart::kTimer);
 }
 
-void Form1::picSpeed_MouseUp(std::int16_t /*Button*/, std::int16_t /*Shift*/, float /*X*/,
+void Form1::picSpeed_MouseUp(MouseButtons /*Button*/, ShiftKeys /*Shift*/, float /*X*/,
                              float /*Y*/) {
   state_->services.host.SetTrackPointer(state_->slider.EndDrag());
 }
 
-void Form1::picSpeed_KeyDown(std::int16_t KeyCode, std::int16_t Shift) {
+void Form1::picSpeed_KeyDown(VirtualKey KeyCode, ShiftKeys Shift) {
   if (const std::optional<float> x = state_->slider.KeyTarget(KeyCode, Shift)) {
-    picSpeed_MouseMove(kMouseMiddle, 0, *x, 0.0f);
+    picSpeed_MouseMove(MouseButtons::kMiddle, ShiftKeys::kNone, *x, 0.0f);
   }
 }
 
@@ -221,7 +222,7 @@ TrayPicture PictureFor(bool timerEnabled) {
 
 }  // namespace
 
-void Form1::Msghook1_Message(std::int32_t /*msg*/, std::int32_t wp, std::int32_t lp,
+void Form1::Msghook1_Message(std::int32_t /*msg*/, std::int32_t wp, TrayMouseMessage lp,
                              std::int32_t& /*result*/) {
   FormServices& s = state_->services;
   switch (TrayCommandFor(wp, lp)) {
@@ -244,14 +245,15 @@ void Form1::Msghook1_Message(std::int32_t /*msg*/, std::int32_t wp, std::int32_t
       s.host.SetFocus();
       break;
     case TrayCommand::kPopUpMenu: {
-      const int choice = s.host.PopUpMenu(state_->disableChecked);
-      if (choice >= 0) mnuMenu_Click(static_cast<std::int16_t>(choice));
+      if (const std::optional<MenuItem> choice = s.host.PopUpMenu(state_->disableChecked)) {
+        mnuMenu_Click(*choice);
+      }
       break;
     }
   }
 }
 
-void Form1::mnuMenu_Click(std::int16_t Index) {
+void Form1::mnuMenu_Click(MenuItem Index) {
   FormHost& host = state_->services.host;
   switch (MenuCommandFor(Index)) {
     case MenuCommand::kNone:
@@ -264,8 +266,7 @@ void Form1::mnuMenu_Click(std::int16_t Index) {
       break;
     case MenuCommand::kExit: {
       std::int16_t cancel = 0;
-      constexpr std::int16_t kUnloadByCode = 1;
-      Form_QueryUnload(cancel, kUnloadByCode);
+      Form_QueryUnload(cancel, UnloadMode::kCode);
       break;
     }
   }
@@ -308,8 +309,8 @@ void Form1::SwitchStamping() {
 }
 
 std::u16string Form1::FixString(const std::u16string& templ) {
-  const CompositionInput input{templ, state_->tracker.Slot(0), &state_->rules.Entries(),
-                               state_->ampm == 1};
+  const CompositionInput input{templ, state_->tracker.Slot(CaptionSlot::kBase),
+                               &state_->rules.Entries(), state_->ampm == 1};
   return ComposeCaption(input, state_->services.clock);
 }
 
@@ -320,7 +321,9 @@ int Form1::AmPmValue() const { return state_->ampm; }
 const std::vector<std::u16string>& Form1::RuleEntries() const { return state_->rules.Entries(); }
 int Form1::RuleSelection() const { return state_->rules.Selection(); }
 const std::u16string& Form1::RuleInputText() const { return state_->rules.Input(); }
-bool Form1::RuleButtonEnabled(int index) const { return state_->rules.ButtonEnabled(index); }
+bool Form1::RuleButtonEnabled(RuleButton button) const {
+  return state_->rules.ButtonEnabled(button);
+}
 float Form1::SpeedBarWidth() const { return state_->slider.BarWidth(); }
 const std::u16string& Form1::SpeedReadout() const { return state_->slider.Readout(); }
 const std::u16string& Form1::SpeedTag() const { return state_->slider.Tag(); }

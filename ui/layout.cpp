@@ -13,7 +13,9 @@ namespace {
 
 constexpr FontChoice kArial825{u"Arial", 8.25f};
 
-constexpr FontChoice Marlett(float sizePt) { return {u"Marlett", sizePt, false, 2, 500}; }
+constexpr FontChoice Marlett(float sizePt) {
+  return {u"Marlett", sizePt, false, kSymbolCharset, 500};
+}
 
 // GCC 12 warns for designated initializers that leave members to their
 // default member initializers, which is the point of this table.
@@ -111,6 +113,38 @@ constexpr std::array<std::u16string_view, 13> kPresets{
 };
 // clang-format on
 
+// Marlett's letters for add, delete, up and down, and what shows the same
+// picture in a common font.
+struct SymbolFallback {
+  std::u16string_view symbol;
+  std::u16string_view common;
+};
+constexpr std::array<SymbolFallback, 4> kSymbolFallbacks{{
+    {u"b", u"+"},
+    {u"r", u"\u00D7"},
+    {u"5", u"\u25B2"},
+    {u"6", u"\u25BC"},
+}};
+
+// At most this many digits, so that the value always fits an int.
+constexpr std::size_t kMaxIndexDigits = 9;
+
+template <typename E>
+std::optional<E> MemberOf(std::string_view name, std::string_view array,
+                          std::span<const E> members) {
+  const std::optional<int> index = ArrayIndex(name, array);
+  if (!index || *index >= static_cast<int>(members.size())) return std::nullopt;
+  return members[static_cast<std::size_t>(*index)];
+}
+
+const ControlEntry* EntryOfMember(std::string_view array, std::size_t index) {
+  for (const ControlEntry& entry : kControls) {
+    const std::optional<int> i = ArrayIndex(entry.name, array);
+    if (i && static_cast<std::size_t>(*i) == index) return &entry;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::span<const ControlEntry> Controls() { return kControls; }
@@ -121,11 +155,61 @@ const ControlEntry* FindControl(std::string_view name) {
   return it == kControls.end() ? nullptr : &*it;
 }
 
+std::optional<int> ArrayIndex(std::string_view name, std::string_view array) {
+  if (!name.starts_with(array)) return std::nullopt;
+  name.remove_prefix(array.size());
+  if (name.size() < 3 || name.front() != '(' || name.back() != ')') return std::nullopt;
+  const std::string_view digits = name.substr(1, name.size() - 2);
+  if (digits.size() > kMaxIndexDigits) return std::nullopt;
+  int value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+std::optional<RuleButton> RuleButtonOf(std::string_view name) {
+  return MemberOf<RuleButton>(name, "btnRemove", kRuleButtons);
+}
+
+std::optional<MenuItem> MenuItemOf(std::string_view name) {
+  return MemberOf<MenuItem>(name, "mnuMenu", kMenuItems);
+}
+
+const ControlEntry* EntryOf(RuleButton button) {
+  return EntryOfMember("btnRemove", IndexOf(button));
+}
+
+const ControlEntry* EntryOf(MenuItem item) { return EntryOfMember("mnuMenu", IndexOf(item)); }
+
+bool UsesSymbolFont(const ControlEntry& entry) { return entry.font.charset == kSymbolCharset; }
+
+std::u16string_view CaptionWithoutSymbolFont(const ControlEntry& entry) {
+  if (UsesSymbolFont(entry)) {
+    for (const SymbolFallback& fallback : kSymbolFallbacks) {
+      if (entry.caption == fallback.symbol) return fallback.common;
+    }
+  }
+  return entry.caption;
+}
+
+std::vector<const ControlEntry*> TabOrder(std::span<const ControlEntry> controls) {
+  std::vector<const ControlEntry*> order;
+  for (const ControlEntry& entry : controls) {
+    if (entry.tabIndex >= 0) order.push_back(&entry);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const ControlEntry* a, const ControlEntry* b) {
+    return a->tabIndex < b->tabIndex;
+  });
+  return order;
+}
+
 std::span<const std::u16string_view> PresetTemplates() { return kPresets; }
 
 std::u16string VersionLabel(int major, int minor) {
   // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
-  // literal + std::u16string.
+  // literal + std::u16string (https://gcc.gnu.org/bugzilla/show_bug.cgi?id=105329).
   std::u16string label(u"v");
   AppendDecimal(label, major);
   label.push_back(u'.');

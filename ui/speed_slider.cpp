@@ -46,8 +46,9 @@ TrackPointer SpeedSlider::EndDrag() {
   return TrackPointer::kDefault;
 }
 
-bool SpeedSlider::Move(std::int16_t button, float x, std::int32_t& interval) {
-  if (!Dragging() && button != kMouseMiddle) return false;
+bool SpeedSlider::Move(MouseButtons button, float x, std::int32_t& interval) {
+  // The middle button alone: also the program's own calls.
+  if (!Dragging() && button != MouseButtons::kMiddle) return false;
   barWidth_ = ClampBarWidth(x);
   // The interval follows the width the bar now holds.
   interval = IntervalForBarWidth(barWidth_);
@@ -55,11 +56,11 @@ bool SpeedSlider::Move(std::int16_t button, float x, std::int32_t& interval) {
   return true;
 }
 
-std::optional<float> SpeedSlider::KeyTarget(std::int16_t keyCode, std::int16_t shift) const {
+std::optional<float> SpeedSlider::KeyTarget(VirtualKey keyCode, ShiftKeys shift) const {
   float step = 40.0f;
-  if (shift != 0) step += 280.0f;
-  if (keyCode == kKeyRight) return barWidth_ + step;
-  if (keyCode == kKeyLeft) return barWidth_ - step;
+  if (shift != ShiftKeys::kNone) step += 280.0f;
+  if (keyCode == VirtualKey::kRight) return barWidth_ + step;
+  if (keyCode == VirtualKey::kLeft) return barWidth_ - step;
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/form_host.h"
+#include "ui/events.h"
 
 namespace stampix {
 
@@ -14,10 +15,6 @@ namespace stampix {
 inline constexpr float kSpeedTrackInnerWidth = 2865.0f;
 inline constexpr std::int32_t kMinInterval = 1;
 inline constexpr std::int32_t kMaxInterval = 2000;
-
-inline constexpr std::int16_t kMouseMiddle = 4;
-inline constexpr std::int16_t kKeyLeft = 37;
-inline constexpr std::int16_t kKeyRight = 39;
 
 // floor(w * 1999 / W) + 1 in double: 1 near the left end, 2000 at w = W.
 std::int32_t IntervalForBarWidth(float w);
@@ -45,10 +42,10 @@ class SpeedSlider {
   TrackPointer EndDrag();
   // The setting operation; runs while dragging or for the middle button alone
   // and sets interval. Returns whether it ran.
-  bool Move(std::int16_t button, float x, std::int32_t& interval);
+  bool Move(MouseButtons button, float x, std::int32_t& interval);
   // Where an arrow key sends the bar: 40 twips, 320 with any modifier held;
   // nullopt for other keys.
-  std::optional<float> KeyTarget(std::int16_t keyCode, std::int16_t shift) const;
+  std::optional<float> KeyTarget(VirtualKey keyCode, ShiftKeys shift) const;
 
   float BarWidth() const { return barWidth_; }
   const std::u16string& Tag() const { return tag_; }

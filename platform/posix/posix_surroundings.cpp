@@ -80,7 +80,8 @@ float PosixSurroundings::SecondsSinceMidnight() {
   if (!clock.valid) return 0.0f;
   const struct tm& t = clock.local;
   // A leap second (tm_sec 60) stays inside the day's last minute.
-  const double seconds = t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec + clock.nanoseconds / 1e9;
+  const double seconds = t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec +
+                         static_cast<double>(clock.nanoseconds) / 1e9;
   return static_cast<float>(seconds);
 }
 

@@ -46,11 +46,11 @@ void FakeFormHost::Beep() {
   ++beeps_;
 }
 
-int FakeFormHost::PopUpMenu(bool disableChecked) {
+std::optional<MenuItem> FakeFormHost::PopUpMenu(bool disableChecked) {
   Log("host.menu");
   menuPopUps_.push_back(disableChecked);
-  if (menuScript_.empty()) return -1;
-  const int choice = menuScript_.front();
+  if (menuScript_.empty()) return std::nullopt;
+  const std::optional<MenuItem> choice = menuScript_.front();
   menuScript_.erase(menuScript_.begin());
   return choice;
 }

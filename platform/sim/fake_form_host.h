@@ -23,7 +23,7 @@ class FakeFormHost final : public FormHost {
   bool SetFocus() override;
   void ShowMessageBox(std::u16string_view text, std::u16string_view title) override;
   void Beep() override;
-  int PopUpMenu(bool disableChecked) override;
+  std::optional<MenuItem> PopUpMenu(bool disableChecked) override;
   void SetTrackPointer(TrackPointer pointer) override;
   WindowHandle FormWindowHandle() override { return handle_; }
   void EndProcess() override;
@@ -33,7 +33,10 @@ class FakeFormHost final : public FormHost {
   // Every show, state, front and focus request is refused.
   void RefuseWindowRequests(bool refuse) { refuse_ = refuse; }
   // Indices the next pop-ups return, first first; -1 once the script is used up.
-  void ScriptMenu(std::vector<int> choices) { menuScript_ = std::move(choices); }
+  // The choices the next pop-ups return, nullopt for none.
+  void ScriptMenu(std::vector<std::optional<MenuItem>> choices) {
+    menuScript_ = std::move(choices);
+  }
 
   struct MessageBoxCall {
     std::u16string text;
@@ -56,7 +59,7 @@ class FakeFormHost final : public FormHost {
   bool visible_ = false;
   WindowState state_ = WindowState::kNormal;
   bool refuse_ = false;
-  std::vector<int> menuScript_;
+  std::vector<std::optional<MenuItem>> menuScript_;
   std::vector<MessageBoxCall> messageBoxes_;
   int beeps_ = 0;
   std::vector<bool> menuPopUps_;

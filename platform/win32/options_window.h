@@ -11,6 +11,7 @@
 #include "platform/win32/native_handles.h"
 #include "platform/win32/shell_notify_area.h"
 #include "platform/win32/speed_track.h"
+#include "ui/events.h"
 #include "ui/form_view.h"
 #include "ui/layout.h"
 
@@ -48,7 +49,7 @@ class OptionsWindow final : public FormHost, public FormView {
   bool SetFocus() override;
   void ShowMessageBox(std::u16string_view text, std::u16string_view title) override;
   void Beep() override;
-  int PopUpMenu(bool disableChecked) override;
+  std::optional<MenuItem> PopUpMenu(bool disableChecked) override;
   void SetTrackPointer(TrackPointer pointer) override;
   WindowHandle FormWindowHandle() override;
   void EndProcess() override;
@@ -68,15 +69,39 @@ class OptionsWindow final : public FormHost, public FormView {
   static LRESULT CALLBACK RuleInputProcedure(HWND window, UINT message, WPARAM wParam,
                                              LPARAM lParam, UINT_PTR, DWORD_PTR self);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  void Command(int id, int code, HWND control);
-  void CloseRequest(std::int16_t mode);
+  // The messages of the window itself, after the tray's.
+  LRESULT WindowMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Keeps the focused control over a deactivation and gives it back on
+  // activation; true when the focus was set here.
+  bool Activate(bool active);
+  void MoveToDpi(UINT dpi, const RECT& suggested);
+  void Command(int code, HWND control);
+  void TemplateCommand(int code);  // txtFormat's notifications
+  void RuleListCommand(int code);  // lstRemove's
+  void CloseRequest(UnloadMode mode);
   void CreateControls();
+  // One factory per kind of control; each notes the windows Form1's parts
+  // are mirrored into. nullptr for what the window paints itself.
+  HWND CreateControl(const ControlEntry& item, int id);
+  HWND CreateNative(const ControlEntry& item, int id, const wchar_t* className, DWORD style,
+                    DWORD exStyle, std::u16string_view text);
+  HWND CreateNative(const ControlEntry& item, int id, const wchar_t* className, DWORD style,
+                    DWORD exStyle);
+  HWND CreateLabel(const ControlEntry& item, int id);
+  HWND CreateRuleInput(const ControlEntry& item, int id);
+  HWND CreateRuleButton(const ControlEntry& item, int id);
+  HWND CreateSpeedTrack(int id);
   void AddTooltips();
   void ApplyDpi(UINT dpi);
   void Paint();
-  std::wstring ButtonCaption(const ControlEntry& item) const;
-  HWND ControlWindow(std::string_view name) const;
   void SetTextIfDifferent(HWND control, const std::u16string& text);
+  // One for each FormPart that takes more than a line.
+  void MirrorPresets();
+  void MirrorVersionLabel();
+  void MirrorAmPm();
+  void MirrorRuleList();
+  void MirrorRuleButtons();
+  void MirrorTimer();
 
   HINSTANCE instance_;
   ShellNotifyArea& notifyArea_;
@@ -95,7 +120,7 @@ class OptionsWindow final : public FormHost, public FormView {
   HWND ruleInput_ = nullptr;
   HWND ruleList_ = nullptr;
   HWND version_ = nullptr;
-  std::array<HWND, 4> ruleButtons_{};
+  std::array<HWND, kRuleButtons.size()> ruleButtons_{};
   HWND tooltips_ = nullptr;
   HWND focus_ = nullptr;
   UINT taskbarCreated_ = 0;

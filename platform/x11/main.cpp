@@ -91,9 +91,11 @@ std::optional<stampix::CaptionRecordFile> CaptionRecords() {
 // reports it first, or Qt's xcb plugin does and calls exit(1) at once, which
 // leaves only an atexit handler to run in.
 void ConnectWaysOut(QApplication& app, stampix::Session& session) {
-  QObject::connect(&app, &QGuiApplication::commitDataRequest,
-                   [&session](QSessionManager&) { session.ShutDown(0); });
-  QObject::connect(&app, &QCoreApplication::aboutToQuit, [&session] { session.ShutDown(0); });
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, [&session](QSessionManager&) {
+    session.ShutDown(stampix::UnloadMode::kSessionEnd);
+  });
+  QObject::connect(&app, &QCoreApplication::aboutToQuit,
+                   [&session] { session.ShutDown(stampix::UnloadMode::kControlMenu); });
 }
 
 std::function<void()> shutDownAtExit;
@@ -101,7 +103,7 @@ std::function<void()> shutDownAtExit;
 void ServerGone(stampix::Session& session) {
   if (session.ended()) return;
   std::fputs("stampix: the X server went away\n", stderr);
-  session.ShutDown(0);
+  session.ShutDown(stampix::UnloadMode::kControlMenu);
   // Its windows went with it; the record names none of them any more.
   session.ClearRecord();
   // Settings are saved. Nothing of Qt may run after this: its connection is
@@ -111,7 +113,8 @@ void ServerGone(stampix::Session& session) {
 }
 
 int RunLoop(QApplication& app, stampix::Session& session, stampix::X11WindowText& windowText) {
-  stampix::QuitSignals quitSignals([&session](int) { session.ShutDown(0); });
+  stampix::QuitSignals quitSignals(
+      [&session](int) { session.ShutDown(stampix::UnloadMode::kTaskManager); });
   ConnectWaysOut(app, session);
   QSocketNotifier xcbReadable(windowText.ConnectionFd(), QSocketNotifier::Read);
   QObject::connect(&xcbReadable, &QSocketNotifier::activated, [&] {

@@ -3,7 +3,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <optional>
 
+#include "ui/events.h"
 #include "ui/form1.h"
 #include "ui/layout.h"
 
@@ -14,22 +16,34 @@ namespace {
 constexpr float kTwips = static_cast<float>(kTwipsPerPixel);
 constexpr int kBorder = 1;  // pixels; the 15-twip border of the track
 
-// Button bits as the handlers take them: 1 left, 2 right, 4 middle.
-std::int16_t ButtonBits(Qt::MouseButtons buttons) {
-  std::int16_t bits = 0;
-  if (buttons & Qt::LeftButton) bits |= 1;
-  if (buttons & Qt::RightButton) bits |= 2;
-  if (buttons & Qt::MiddleButton) bits |= 4;
+double Pixels(int twips) { return twips / static_cast<double>(kTwipsPerPixel); }
+
+MouseButtons ButtonBits(Qt::MouseButtons buttons) {
+  MouseButtons bits = MouseButtons::kNone;
+  if (buttons & Qt::LeftButton) bits |= MouseButtons::kLeft;
+  if (buttons & Qt::RightButton) bits |= MouseButtons::kRight;
+  if (buttons & Qt::MiddleButton) bits |= MouseButtons::kMiddle;
   return bits;
 }
 
-// Shift bits: 1 Shift, 2 Ctrl, 4 Alt.
-std::int16_t ShiftBits(Qt::KeyboardModifiers modifiers) {
-  std::int16_t bits = 0;
-  if (modifiers & Qt::ShiftModifier) bits |= 1;
-  if (modifiers & Qt::ControlModifier) bits |= 2;
-  if (modifiers & Qt::AltModifier) bits |= 4;
+ShiftKeys ShiftBits(Qt::KeyboardModifiers modifiers) {
+  ShiftKeys bits = ShiftKeys::kNone;
+  if (modifiers & Qt::ShiftModifier) bits |= ShiftKeys::kShift;
+  if (modifiers & Qt::ControlModifier) bits |= ShiftKeys::kCtrl;
+  if (modifiers & Qt::AltModifier) bits |= ShiftKeys::kAlt;
   return bits;
+}
+
+// The arrows the handler steps with; the other keys keep their usual meaning.
+std::optional<VirtualKey> ArrowKey(int key) {
+  switch (key) {
+    case Qt::Key_Left:
+      return VirtualKey::kLeft;
+    case Qt::Key_Right:
+      return VirtualKey::kRight;
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -65,15 +79,15 @@ void SpeedTrackWidget::paintEvent(QPaintEvent*) {
   const QRectF inner = QRectF(outer).adjusted(kBorder, kBorder, -kBorder, -kBorder);
   const ControlEntry* bar = FindControl("shpSpeed");
   const ControlEntry* label = FindControl("lblSpeed");
-  const double barHeight = bar != nullptr ? bar->height / kTwips : inner.height();
+  const double barHeight = bar != nullptr ? Pixels(bar->height) : inner.height();
   painter.fillRect(QRectF(inner.left(), inner.top(), barWidth_ / kTwips, barHeight),
                    palette().color(QPalette::Highlight));
 
   if (label != nullptr) {
     // The readout lies over the bar: drawn in the highlight's text colour
     // where the bar is and in the plain text colour beside it.
-    const QRectF textRect(inner.left() + label->left / kTwips, inner.top() + label->top / kTwips,
-                          label->width / kTwips, label->height / kTwips);
+    const QRectF textRect(inner.left() + Pixels(label->left), inner.top() + Pixels(label->top),
+                          Pixels(label->width), Pixels(label->height));
     const QRectF barRect(inner.left(), inner.top(), barWidth_ / kTwips, barHeight);
     painter.setFont(font());
     painter.setClipRect(barRect);
@@ -117,17 +131,12 @@ void SpeedTrackWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SpeedTrackWidget::keyPressEvent(QKeyEvent* event) {
-  std::int16_t keyCode = 0;
-  if (event->key() == Qt::Key_Left) {
-    keyCode = 37;
-  } else if (event->key() == Qt::Key_Right) {
-    keyCode = 39;
-  }
-  if (keyCode == 0 || form_ == nullptr) {
+  const std::optional<VirtualKey> keyCode = ArrowKey(event->key());
+  if (!keyCode || form_ == nullptr) {
     QWidget::keyPressEvent(event);  // Tab and the rest keep their usual meaning
     return;
   }
-  form_->picSpeed_KeyDown(keyCode, ShiftBits(event->modifiers()));
+  form_->picSpeed_KeyDown(*keyCode, ShiftBits(event->modifiers()));
 }
 
 }  // namespace stampix

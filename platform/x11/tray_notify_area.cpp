@@ -6,13 +6,7 @@
 
 namespace stampix {
 
-namespace {
-
-constexpr std::int32_t kLeftButtonDown = 513;
-constexpr std::int32_t kLeftButtonDoubleClick = 515;
-constexpr std::int32_t kRightButtonDown = 516;
-
-}  // namespace
+namespace {}  // namespace
 
 TrayNotifyArea::TrayNotifyArea()
     : enabled_(TrayPictureIcon(TrayPictureKind::kEnabled)),
@@ -85,16 +79,17 @@ bool TrayNotifyArea::SetHookMessage(std::uint32_t message, bool watched) {
   return true;
 }
 
-std::int32_t TrayNotifyArea::MouseMessageFor(QSystemTrayIcon::ActivationReason reason) {
+std::optional<TrayMouseMessage> TrayNotifyArea::MouseMessageFor(
+    QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {
     case QSystemTrayIcon::Trigger:
-      return kLeftButtonDown;
+      return TrayMouseMessage::kLeftButtonDown;
     case QSystemTrayIcon::DoubleClick:
-      return kLeftButtonDoubleClick;
+      return TrayMouseMessage::kLeftButtonDoubleClick;
     case QSystemTrayIcon::Context:
-      return kRightButtonDown;
+      return TrayMouseMessage::kRightButtonDown;
     default:
-      return 0;  // the middle button: no command
+      return std::nullopt;  // the middle button: no command
   }
 }
 
@@ -102,14 +97,14 @@ void TrayNotifyArea::Deliver(QSystemTrayIcon::ActivationReason reason) {
   if (form_ == nullptr || hookWindow_ == 0 || !hookWatched_) {
     return;
   }
-  const std::int32_t mouse = MouseMessageFor(reason);
-  if (mouse == 0) {
+  const std::optional<TrayMouseMessage> mouse = MouseMessageFor(reason);
+  if (!mouse) {
     return;
   }
   std::int32_t result = 0;
   delivering_ = true;
   form_->Msghook1_Message(static_cast<std::int32_t>(kTrayCallbackMessage),
-                          static_cast<std::int32_t>(iconId_), mouse, result);
+                          static_cast<std::int32_t>(iconId_), *mouse, result);
   delivering_ = false;
 }
 

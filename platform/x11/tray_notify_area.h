@@ -3,8 +3,10 @@
 #include <QIcon>
 #include <QSystemTrayIcon>
 #include <memory>
+#include <optional>
 
 #include "platform/notify_area.h"
+#include "ui/events.h"
 
 namespace stampix {
 
@@ -21,8 +23,9 @@ class TrayNotifyArea final : public NotifyArea {
 
   void Bind(Form1* form) { form_ = form; }
   static bool Available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
-  // The tray callback's mouse message for a Qt activation; 0 for none.
-  static std::int32_t MouseMessageFor(QSystemTrayIcon::ActivationReason reason);
+  // The tray callback's mouse message for a Qt activation; nullopt for one
+  // that has none (the middle button).
+  static std::optional<TrayMouseMessage> MouseMessageFor(QSystemTrayIcon::ActivationReason reason);
 
   bool ShellNotifyIcon(TrayAction action, const TrayIconRecord& icon) override;
   bool SetHookWindow(WindowHandle window) override;

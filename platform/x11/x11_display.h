@@ -9,7 +9,7 @@
 
 #include "platform/x11/x11_atoms.h"
 
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's name for Display
 
 namespace stampix {
 

@@ -102,7 +102,7 @@ TEST_F(ShowRequestTest, AnInstanceWithIconLeavesTheRequestUntilItsSave) {
   EXPECT_EQ(shared.Peek(u"ShowNow"), u"Y");
 
   std::int16_t cancel = 0;
-  first.form->Form_QueryUnload(cancel, 0);
+  first.form->Form_QueryUnload(cancel, UnloadMode::kControlMenu);
   EXPECT_FALSE(shared.Peek(u"ShowNow").has_value());
 }
 
@@ -157,7 +157,7 @@ TEST(ShutDownTest, SavesThenRestoresThenRemovesTheIconThenEnds) {
   h.memory.Put(u"ShowNow", u"Y");
   h.log.Clear();
   std::int16_t cancel = 0;
-  h.form->Form_QueryUnload(cancel, 3);
+  h.form->Form_QueryUnload(cancel, UnloadMode::kTaskManager);
   EXPECT_EQ(cancel, 0);
   EXPECT_EQ(h.log.entries(),
             (std::vector<std::string>{"store.replace", "window.settext", "tray.2", "host.end"}));
@@ -181,7 +181,7 @@ TEST(ShutDownTest, EveryStepRunsWhenTheOnesBeforeItFail) {
   h.tray.FailShell(true);
   h.log.Clear();
   std::int16_t cancel = 0;
-  h.form->Form_QueryUnload(cancel, 0);
+  h.form->Form_QueryUnload(cancel, UnloadMode::kControlMenu);
   EXPECT_EQ(h.log.entries(),
             (std::vector<std::string>{"store.replace", "window.settext", "tray.2", "host.end"}));
   EXPECT_EQ(h.memory.Peek(u"Format"), u"kept");  // the failed save left the old options whole
@@ -194,7 +194,7 @@ TEST(ShutDownTest, WithoutIconOrTargetNothingElseChanges) {
   const WindowHandle b = h.desktop.AddWindow(u"Other");
   h.desktop.ResetCounters();
   std::int16_t cancel = 0;
-  h.form->Form_QueryUnload(cancel, 0);
+  h.form->Form_QueryUnload(cancel, UnloadMode::kControlMenu);
   EXPECT_EQ(h.desktop.CountersOf(b).writes, 0);
   EXPECT_EQ(h.desktop.Caption(b), u"Other");
   // The delete is still sent; the shell refuses it.

@@ -46,7 +46,9 @@ class TrayCommandsTest : public ::testing::Test {
 TEST_F(TrayCommandsTest, LeftClickAndDisableSwitchOffWithReleaseAndOnWithout) {
   for (bool viaMenu : {false, true}) {
     SCOPED_TRACE(viaMenu ? "&Disable" : "left press");
-    auto switchStamping = [&] { viaMenu ? form().mnuMenu_Click(0) : h.Message(513); };
+    auto switchStamping = [&] {
+      viaMenu ? form().mnuMenu_Click(MenuItem::kDisable) : h.Message(513);
+    };
     h.Tick();
     ASSERT_EQ(h.desktop.Caption(a), kStamped);
 
@@ -107,9 +109,9 @@ TEST_F(TrayCommandsTest, DoubleClickWhileShownHidesTheWindow) {
 
 TEST_F(TrayCommandsTest, OptionsTogglesTheWindowOnly) {
   const std::size_t trayCalls = h.tray.calls().size();
-  form().mnuMenu_Click(1);
+  form().mnuMenu_Click(MenuItem::kOptions);
   EXPECT_TRUE(h.host.IsVisible());
-  form().mnuMenu_Click(1);
+  form().mnuMenu_Click(MenuItem::kOptions);
   EXPECT_FALSE(h.host.IsVisible());
   EXPECT_EQ(h.host.focusCalls(), 0);
   EXPECT_TRUE(form().TimerEnabled());
@@ -119,17 +121,17 @@ TEST_F(TrayCommandsTest, OptionsTogglesTheWindowOnly) {
 
 TEST_F(TrayCommandsTest, RightPressPopsUpTheMenuAndRunsTheChosenItem) {
   struct Case {
-    int choice;
+    std::optional<MenuItem> choice;
     bool timerAfter;
     bool visibleAfter;
     bool ended;
   };
-  const Case cases[] = {{-1, true, false, false},
-                        {0, false, false, false},
-                        {1, true, true, false},
-                        {2, true, false, true}};
+  const Case cases[] = {{std::nullopt, true, false, false},
+                        {MenuItem::kDisable, false, false, false},
+                        {MenuItem::kOptions, true, true, false},
+                        {MenuItem::kExit, true, false, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.choice);
+    SCOPED_TRACE(c.choice ? static_cast<int>(*c.choice) : -1);
     FormHarness fresh;
     ASSERT_TRUE(fresh.form->Form_Load());
     fresh.host.ScriptMenu({c.choice});
@@ -159,7 +161,7 @@ TEST_F(TrayCommandsTest, OtherIdentifiersAndMessagesChangeNothing) {
     const std::size_t logSize = h.log.entries().size();
     const int writes = WritesToA();
     std::int32_t result = 42;
-    form().Msghook1_Message(1124, c.id, c.mouse, result);
+    form().Msghook1_Message(1124, c.id, static_cast<TrayMouseMessage>(c.mouse), result);
     EXPECT_EQ(result, 42);
     EXPECT_EQ(h.log.entries().size(), logSize);
     EXPECT_EQ(WritesToA(), writes);
@@ -175,7 +177,7 @@ TEST_F(TrayCommandsTest, ExitEndsInEitherStampingStateAndRemovesTheIcon) {
     FormHarness fresh;
     ASSERT_TRUE(fresh.form->Form_Load());
     if (!stampingOn) fresh.Message(513);
-    fresh.form->mnuMenu_Click(2);
+    fresh.form->mnuMenu_Click(MenuItem::kExit);
     EXPECT_TRUE(fresh.host.ended());
     EXPECT_FALSE(fresh.tray.iconShown());
     EXPECT_EQ(fresh.tray.calls().back().action, TrayAction::kDelete);
@@ -205,7 +207,7 @@ TEST(TrayRecreatedTest, WithoutIconOrAfterTheEndNothingIsAdded) {
 
   FormHarness ended;
   ASSERT_TRUE(ended.form->Form_Load());
-  ended.form->mnuMenu_Click(2);
+  ended.form->mnuMenu_Click(MenuItem::kExit);
   const std::size_t calls = ended.tray.calls().size();
   ended.form->TrayRecreated();
   EXPECT_EQ(ended.tray.calls().size(), calls);

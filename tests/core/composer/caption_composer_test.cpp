@@ -104,8 +104,10 @@ TEST(CaptionComposerTest, HundredthsRoundHalfToEven) {
 TEST(CaptionComposerTest, UsesTheLocaleTexts) {
   FixedSurroundings clock;
   LocaleTexts& locale = clock.MutableLocale();
-  locale.timeSeparator = u".";
-  locale.dateSeparator = u"-";
+  // Characters: a one-character literal assigned here trips GCC 12's false
+  // -Wrestrict at -O3 (https://gcc.gnu.org/bugzilla/show_bug.cgi?id=105329).
+  locale.timeSeparator = u'.';
+  locale.dateSeparator = u'-';
   locale.pmDesignator = u"nachm.";
   locale.monthAbbreviations[2] = u"Mrz";
   locale.weekdayNames[5] = u"Freitag";

@@ -248,7 +248,7 @@ TEST(OptionsWindowNoteTest, AboutTextCarriesTheNoteUnclipped) {
 TEST(TrayMouseMessageTest, ActivationsMapToTheCallbackMessages) {
   const struct {
     QSystemTrayIcon::ActivationReason reason;
-    std::int32_t message;
+    std::int32_t message;  // 0: none
   } cases[] = {{QSystemTrayIcon::Trigger, 513},
                {QSystemTrayIcon::DoubleClick, 515},
                {QSystemTrayIcon::Context, 516},
@@ -256,7 +256,8 @@ TEST(TrayMouseMessageTest, ActivationsMapToTheCallbackMessages) {
                {QSystemTrayIcon::Unknown, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.reason));
-    EXPECT_EQ(TrayNotifyArea::MouseMessageFor(c.reason), c.message);
+    const std::optional<TrayMouseMessage> message = TrayNotifyArea::MouseMessageFor(c.reason);
+    EXPECT_EQ(message ? static_cast<std::int32_t>(*message) : 0, c.message);
   }
 }
 
