@@ -72,16 +72,8 @@ LocalDateTime PosixSurroundings::Now() {
           .weekday = t.tm_wday,
           .hour = t.tm_hour,
           .minute = t.tm_min,
-          .second = t.tm_sec};
-}
-
-float PosixSurroundings::SecondsSinceMidnight() {
-  const WallClock clock = ReadWallClock();
-  if (!clock.valid) return 0.0f;
-  const struct tm& t = clock.local;
-  // A leap second (tm_sec 60) stays inside the day's last minute.
-  const double seconds = t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec + clock.nanoseconds / 1e9;
-  return static_cast<float>(seconds);
+          .second = t.tm_sec,
+          .millisecond = static_cast<int>(clock.nanoseconds / 1000000)};
 }
 
 const LocaleTexts& PosixSurroundings::Locale() { return locale_; }

@@ -15,7 +15,6 @@ class PosixSurroundings final : public Surroundings {
   PosixSurroundings();
 
   LocalDateTime Now() override;
-  float SecondsSinceMidnight() override;
   const LocaleTexts& Locale() override;
   std::u16string CurrentDirectory() override;
 

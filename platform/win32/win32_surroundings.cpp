@@ -60,15 +60,8 @@ LocalDateTime Win32Surroundings::Now() {
                        .weekday = now.wDayOfWeek,
                        .hour = now.wHour,
                        .minute = now.wMinute,
-                       .second = now.wSecond};
-}
-
-float Win32Surroundings::SecondsSinceMidnight() {
-  SYSTEMTIME now{};
-  ::GetLocalTime(&now);
-  const double seconds =
-      now.wHour * 3600.0 + now.wMinute * 60.0 + now.wSecond + now.wMilliseconds / 1000.0;
-  return static_cast<float>(seconds);
+                       .second = now.wSecond,
+                       .millisecond = now.wMilliseconds};
 }
 
 const LocaleTexts& Win32Surroundings::Locale() { return locale_; }

@@ -21,7 +21,6 @@ class Win32Surroundings final : public Surroundings {
   Win32Surroundings();
 
   LocalDateTime Now() override;
-  float SecondsSinceMidnight() override;
   const LocaleTexts& Locale() override;
   std::u16string CurrentDirectory() override;
 

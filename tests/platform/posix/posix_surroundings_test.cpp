@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <locale.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -85,26 +85,41 @@ TEST(PosixSurroundingsTest, CLocaleGivesEnglishTexts) {
   EXPECT_EQ(texts.pmDesignator, u"PM");
 }
 
-TEST(PosixSurroundingsTest, SecondsSinceMidnightAgreeWithNow) {
+// Milliseconds since the epoch of a local reading.
+long long EpochMilliseconds(const LocalDateTime& now) {
+  struct tm t {};
+  t.tm_year = now.year - 1900;
+  t.tm_mon = now.month - 1;
+  t.tm_mday = now.day;
+  t.tm_hour = now.hour;
+  t.tm_min = now.minute;
+  t.tm_sec = now.second;
+  t.tm_isdst = -1;
+  return static_cast<long long>(mktime(&t)) * 1000 + now.millisecond;
+}
+
+long long EpochMillisecondsNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+TEST(PosixSurroundingsTest, OneReadingIsOneInstantToTheMillisecond) {
   PosixSurroundings clock;
-  // Retry until both readings of Now() fall into the same second.
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const LocalDateTime before = clock.Now();
-    const float seconds = clock.SecondsSinceMidnight();
-    const LocalDateTime after = clock.Now();
-    if (before.second != after.second || before.minute != after.minute || before.hour != after.hour)
-      continue;
-    const double expected = before.hour * 3600.0 + before.minute * 60.0 + before.second;
-    EXPECT_GE(seconds, expected - 0.01);
-    EXPECT_LT(seconds, expected + 1.01);
-    EXPECT_GE(before.year, 2020);
-    EXPECT_GE(before.month, 1);
-    EXPECT_LE(before.month, 12);
-    EXPECT_GE(before.weekday, 0);
-    EXPECT_LE(before.weekday, 6);
-    return;
+  for (int i = 0; i < 200; ++i) {
+    const long long before = EpochMillisecondsNow();
+    const LocalDateTime now = clock.Now();
+    const long long after = EpochMillisecondsNow();
+    const long long reading = EpochMilliseconds(now);
+    ASSERT_GE(reading, before);
+    ASSERT_LE(reading, after);
+    ASSERT_GE(now.millisecond, 0);
+    ASSERT_LT(now.millisecond, 1000);
+    struct tm check {};
+    const time_t seconds = static_cast<time_t>(reading / 1000);
+    localtime_r(&seconds, &check);
+    ASSERT_EQ(now.weekday, check.tm_wday);
   }
-  FAIL() << "no two readings within one second";
 }
 
 class WorkingDirectoryGuard {

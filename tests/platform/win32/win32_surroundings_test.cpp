@@ -73,9 +73,8 @@ TEST(Win32Surroundings, OneReadingIsAConsistentDateAndTime) {
   EXPECT_LT(now.hour, 24);
   EXPECT_LT(now.minute, 60);
   EXPECT_LT(now.second, 60);
-  const float seconds = clock.SecondsSinceMidnight();
-  EXPECT_GE(seconds, 0.0f);
-  EXPECT_LT(seconds, 86400.0f);
+  EXPECT_GE(now.millisecond, 0);
+  EXPECT_LT(now.millisecond, 1000);
 }
 
 TEST(Win32Surroundings, CurrentDirectoryFollowsTheProcess) {
