@@ -73,6 +73,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   RegistrySettingsStore settings;
   ShellNotifyArea notifyArea;
   OptionsWindow window(instance, notifyArea);
+  window.OnRegionalSettingsChange([&clock] { clock.ReadLocaleAgain(); });
   // While a window is stamped, the record lets the next start undo the stamp
   // should this process be killed.
   RegistryCaptionRecord records;

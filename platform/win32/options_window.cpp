@@ -412,6 +412,12 @@ LRESULT OptionsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint();
       return 0;
+    case WM_SETTINGCHANGE:
+      if (lParam != 0 && regionalSettingsChanged_ &&
+          std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"intl") {
+        regionalSettingsChanged_();
+      }
+      break;
     case WM_DPICHANGED: {
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
       ::SetWindowPos(window, nullptr, suggested->left, suggested->top,

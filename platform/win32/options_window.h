@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,11 @@ class OptionsWindow final : public FormHost, public FormView {
   int Run();
 
   HWND window() const { return window_.get(); }
+
+  // Called when the user changes the regional settings.
+  void OnRegionalSettingsChange(std::function<void()> listener) {
+    regionalSettingsChanged_ = std::move(listener);
+  }
 
   // FormHost
   bool IsVisible() override;
@@ -109,6 +115,7 @@ class OptionsWindow final : public FormHost, public FormView {
   // The state to take when a hidden window is next shown.
   std::optional<WindowState> pendingState_;
   bool ended_ = false;
+  std::function<void()> regionalSettingsChanged_;
 };
 
 }  // namespace stampix::win32

@@ -93,5 +93,42 @@ TEST(Win32Surroundings, CurrentDirectoryFollowsTheProcess) {
   ::SetCurrentDirectoryW(before.c_str());
 }
 
+// The user's own setting of one locale text, put back at the end of the scope.
+class ScopedUserLocaleText {
+ public:
+  ScopedUserLocaleText(LCTYPE item, const wchar_t* value) : item_(item) {
+    wchar_t saved[80] = {};
+    if (::GetLocaleInfoW(LOCALE_USER_DEFAULT, item, saved, 80) > 0) saved_ = saved;
+    ok_ = ::SetLocaleInfoW(LOCALE_USER_DEFAULT, item, value) != FALSE;
+  }
+  ~ScopedUserLocaleText() { ::SetLocaleInfoW(LOCALE_USER_DEFAULT, item_, saved_.c_str()); }
+  bool ok() const { return ok_; }
+
+ private:
+  LCTYPE item_;
+  std::wstring saved_;
+  bool ok_ = false;
+};
+
+TEST(Win32Surroundings, ReadsTheRegionalSettingsAgainWhenAsked) {
+  Win32Surroundings clock;
+  const std::u16string before = clock.Locale().pmDesignator;
+  ScopedUserLocaleText pm(LOCALE_S2359, L"nachm.");
+  ScopedUserLocaleText time(LOCALE_STIME, L".");
+  ASSERT_TRUE(pm.ok());
+  ASSERT_TRUE(time.ok());
+  // Kept until asked: a reading in the middle of a composition stays whole.
+  EXPECT_EQ(clock.Locale().pmDesignator, before);
+  clock.ReadLocaleAgain();
+  EXPECT_EQ(clock.Locale().pmDesignator, u"nachm.");
+  EXPECT_EQ(clock.Locale().timeSeparator, u".");
+}
+
+TEST(Win32LocaleTexts, EmptyDesignatorsKeepAmAndPm) {
+  ScopedUserLocaleText am(LOCALE_S1159, L"");
+  ASSERT_TRUE(am.ok());
+  EXPECT_EQ(ReadLocaleTexts(nullptr).amDesignator, u"AM");
+}
+
 }  // namespace
 }  // namespace stampix::win32
