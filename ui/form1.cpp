@@ -230,11 +230,12 @@ void Form1::Msghook1_Message(std::int32_t /*msg*/, std::int32_t wp, std::int32_t
       state_->disableChecked = !state_->timerEnabled;
       state_->Tell(FormPart::kTimer);
       state_->Tell(FormPart::kMenuCheck);
-      // No release here: a target stamped while stamping is off keeps its
-      // caption until focus moves or the program ends.
       mdlSysTrayIcon::SysTrayIcon(s.notifyArea, TrayAction::kModify,
                                   PictureFor(state_->timerEnabled), s.host.FormWindowHandle(),
                                   state_->timerEnabled);
+      // Off as after a left click: a target stamped between the two clicks
+      // would otherwise keep a frozen time.
+      if (!state_->timerEnabled) state_->tracker.ReleaseTarget();
       s.host.SetFocus();
       break;
     case TrayCommand::kPopUpMenu: {
