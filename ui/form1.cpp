@@ -76,10 +76,7 @@ void Form1::StartData() {
       form_.SetFormatText(std::move(text));
       state_.Tell(FormPart::kTemplateText);
     }
-    void CheckAmPm() override {
-      form_.SetAmPmValue(1);
-      state_.Tell(FormPart::kAmPm);
-    }
+    void CheckAmPm() override { form_.SetAmPmValue(1); }
     void AppendRule(std::u16string entry) override {
       state_.rules.AppendLoaded(std::move(entry));
       state_.Tell(FormPart::kRuleList);
@@ -132,6 +129,9 @@ void Form1::ChoosePreset(int index) {
 void Form1::SetAmPmValue(int value) {
   if (value < 0 || value > 2 || value == state_->ampm) return;
   state_->ampm = value;
+  // Reported although the user made the change: a check box that does not
+  // tick itself (a plain Win32 BS_CHECKBOX) shows it only this way.
+  state_->Tell(FormPart::kAmPm);
   chkOptions_Click(0);
 }
 
