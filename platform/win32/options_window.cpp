@@ -142,6 +142,42 @@ std::wstring OptionsWindow::ButtonCaption(const ControlEntry& item) const {
   return ToWide(item.caption);
 }
 
+void OptionsWindow::DrawSymbolButton(const DRAWITEMSTRUCT& draw) const {
+  const ControlEntry* item = nullptr;
+  for (const Control& control : controls_) {
+    if (control.window == draw.hwndItem) item = control.item;
+  }
+  if (item == nullptr) return;
+  RECT rect = draw.rcItem;
+  const bool pressed = (draw.itemState & ODS_SELECTED) != 0;
+  const bool disabled = (draw.itemState & ODS_DISABLED) != 0;
+  ::DrawFrameControl(
+      draw.hDC, &rect, DFC_BUTTON,
+      DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0) | (disabled ? DFCS_INACTIVE : 0));
+  const std::wstring symbol = ButtonCaption(*item);
+  const ScopedSelection font(
+      draw.hDC, reinterpret_cast<HGDIOBJ>(::SendMessageW(draw.hwndItem, WM_GETFONT, 0, 0)));
+  ::SetBkMode(draw.hDC, TRANSPARENT);
+  if (pressed) ::OffsetRect(&rect, 1, 1);
+  UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  if (disabled) {
+    // Etched, as the system draws a disabled button's caption.
+    RECT etch = rect;
+    ::OffsetRect(&etch, 1, 1);
+    ::SetTextColor(draw.hDC, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    ::DrawTextW(draw.hDC, symbol.c_str(), static_cast<int>(symbol.size()), &etch, format);
+    ::SetTextColor(draw.hDC, ::GetSysColor(COLOR_GRAYTEXT));
+  } else {
+    ::SetTextColor(draw.hDC, ::GetSysColor(COLOR_BTNTEXT));
+  }
+  ::DrawTextW(draw.hDC, symbol.c_str(), static_cast<int>(symbol.size()), &rect, format);
+  if ((draw.itemState & ODS_FOCUS) != 0) {
+    RECT focus = draw.rcItem;
+    ::InflateRect(&focus, -3, -3);
+    ::DrawFocusRect(draw.hDC, &focus);
+  }
+}
+
 void OptionsWindow::CreateControls() {
   const auto table = Controls();
   // Creation order is the tab order: focusable controls first, by tabIndex.
@@ -197,8 +233,15 @@ void OptionsWindow::CreateControls() {
         break;
       case ControlKind::kButton:
         className = WC_BUTTONW;
-        style |= BS_PUSHBUTTON;
-        text = ButtonCaption(*item);
+        if (item->accessibleName.empty()) {
+          style |= BS_PUSHBUTTON;
+          text = ButtonCaption(*item);
+        } else {
+          // A screen reader reads a button's window text: it holds the name,
+          // and the symbol is drawn by DrawSymbolButton.
+          style |= BS_OWNERDRAW;
+          text = ToWide(item->accessibleName);
+        }
         break;
       case ControlKind::kSliderTrack: {
         track_ = std::make_unique<SpeedTrack>(*form_, *bar, *readout);
@@ -412,6 +455,12 @@ LRESULT OptionsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint();
       return 0;
+    case WM_DRAWITEM: {
+      const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (draw->CtlType != ODT_BUTTON) break;
+      DrawSymbolButton(*draw);
+      return TRUE;
+    }
     case WM_SETTINGCHANGE:
       if (lParam != 0 && regionalSettingsChanged_ &&
           std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"intl") {

@@ -81,6 +81,7 @@ class OptionsWindow final : public FormHost, public FormView {
   void ApplyDpi(UINT dpi);
   void Paint();
   std::wstring ButtonCaption(const ControlEntry& item) const;
+  void DrawSymbolButton(const DRAWITEMSTRUCT& draw) const;
   HWND ControlWindow(std::string_view name) const;
   void SetTextIfDifferent(HWND control, const std::u16string& text);
 

@@ -28,6 +28,7 @@
 //   e2e_helper stampix-memory         prints Stampix's private bytes and working set
 //   e2e_helper stampix-check TEXT     prints the state (BM_GETCHECK) of its button TEXT
 //   e2e_helper stampix-click TEXT     clicks its button TEXT (BM_CLICK), as the mouse does
+//   e2e_helper stampix-rect TEXT      prints "LEFT TOP WIDTH HEIGHT" of its button TEXT on screen
 //
 // Exit codes: 0 done, 1 the window was not found or did not answer, 2 misuse.
 #include <windows.h>
@@ -293,6 +294,16 @@ int main(int argc, char** argv) {
     HWND button = StampixButton(argv[2]);
     if (button == nullptr) return 1;
     ::SendMessageW(button, BM_CLICK, 0, 0);
+    return 0;
+  }
+  if (command == "stampix-rect" && argc == 3) {
+    HWND button = StampixButton(argv[2]);
+    RECT rect{};
+    if (button == nullptr || !::GetWindowRect(button, &rect)) return 1;
+    char line[64];
+    std::snprintf(line, sizeof(line), "%ld %ld %ld %ld", rect.left, rect.top,
+                  rect.right - rect.left, rect.bottom - rect.top);
+    Print(line);
     return 0;
   }
   if (command == "taskbar" && argc == 2) {

@@ -3,7 +3,8 @@
 # in the template field; typing there changes the template at once (the
 # window itself, now in front, is stamped with it); a click on the AM/PM box
 # checks it and switches the clock, the next unchecks it; minimizing hides
-# it; the typed template is what the registry holds after the end.
+# it; the typed template is what the registry holds after the end. The four
+# symbol buttons are named for screen readers and still show their symbols.
 source "$(dirname "$0")/common.sh"
 
 start_stampix
@@ -18,6 +19,17 @@ window_stamped_as() {
 }
 wait_for 10 "the options window stamped" window_stamped_as "Stampix - " ""
 screenshot options-window
+
+note "the symbol buttons carry their names"
+for name in Add Delete 'Move up' 'Move down'; do
+  helper stampix-rect "$name" >/dev/null || fail "no button named '$name'"
+done
+# The symbol itself is still drawn: dark strokes inside the Add button's frame.
+read -r left top width height <<<"$(helper stampix-rect Add)"
+import -display "$DISPLAY" -window root "$work/buttons.png"
+darkest=$(convert "$work/buttons.png" -crop "$((width - 8))x$((height - 8))+$((left + 4))+$((top + 4))" \
+  +repage -colorspace Gray -format '%[fx:int(100 * minima.intensity)]' info:)
+[ "$darkest" -lt 30 ] || fail "no symbol drawn on the Add button (darkest $darkest %)"
 
 note "typing a template"
 # Keys go to the window under the pointer: the desktop, which hands them on.

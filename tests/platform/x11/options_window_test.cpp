@@ -294,6 +294,29 @@ TEST_F(OptionsWindowTest, EnterInTheRuleInputAddsTheRule) {
   EXPECT_TRUE(Control("btnRemove(3)")->isEnabled());
 }
 
+TEST_F(OptionsWindowTest, SymbolButtonsHaveNamesForScreenReaders) {
+  const std::pair<const char*, const char*> buttons[] = {{"btnRemove(0)", "Add"},
+                                                         {"btnRemove(1)", "Delete"},
+                                                         {"btnRemove(2)", "Move up"},
+                                                         {"btnRemove(3)", "Move down"}};
+  for (const auto& [name, accessible] : buttons) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(Control(name), nullptr);
+    EXPECT_EQ(Control(name)->accessibleName(), QString::fromLatin1(accessible));
+  }
+}
+
+TEST_F(OptionsWindowTest, TimesNewRomanFallsBackToASerifFace) {
+  for (const char* name : {"lblHelp(0)", "lblHelp(3)"}) {
+    SCOPED_TRACE(name);
+    const QFont font = Control(name)->font();
+    EXPECT_EQ(font.families().front(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(font.families().back(), QStringLiteral("serif"));
+    EXPECT_EQ(font.styleHint(), QFont::Serif);
+  }
+  EXPECT_EQ(Control("lblHelp(2)")->font().styleHint(), QFont::SansSerif);
+}
+
 TEST_F(OptionsWindowTest, MinimizingHides) {
   window_->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
