@@ -29,6 +29,7 @@
 //   e2e_helper stampix-check TEXT     prints the state (BM_GETCHECK) of its button TEXT
 //   e2e_helper stampix-click TEXT     clicks its button TEXT (BM_CLICK), as the mouse does
 //   e2e_helper stampix-rect TEXT      prints "LEFT TOP WIDTH HEIGHT" of its button TEXT on screen
+//   e2e_helper stampix-track-rect     the same for the client area of its speed track
 //
 // Exit codes: 0 done, 1 the window was not found or did not answer, 2 misuse.
 #include <windows.h>
@@ -303,6 +304,21 @@ int main(int argc, char** argv) {
     char line[64];
     std::snprintf(line, sizeof(line), "%ld %ld %ld %ld", rect.left, rect.top,
                   rect.right - rect.left, rect.bottom - rect.top);
+    Print(line);
+    return 0;
+  }
+  if (command == "stampix-track-rect" && argc == 2) {
+    HWND window = Stampix();
+    HWND track = window != nullptr
+                     ? ::FindWindowExW(window, nullptr, L"Quillon.Stampix.SpeedTrack", nullptr)
+                     : nullptr;
+    RECT client{};
+    if (track == nullptr || !::GetClientRect(track, &client)) return 1;
+    POINT origin{0, 0};
+    ::ClientToScreen(track, &origin);
+    char line[64];
+    std::snprintf(line, sizeof(line), "%ld %ld %ld %ld", origin.x, origin.y, client.right,
+                  client.bottom);
     Print(line);
     return 0;
   }
