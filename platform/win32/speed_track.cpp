@@ -157,10 +157,10 @@ LRESULT SpeedTrack::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SYSKEYDOWN:
       // With Alt held the arrows come as system keys; they move the bar as
-      // with Shift or Ctrl, and every other Alt key keeps its meaning.
+      // with Shift or Ctrl. The key still goes on to DefWindowProc: unseen,
+      // it would take the release of Alt for Alt alone and open menu mode.
       if (wParam == VK_LEFT || wParam == VK_RIGHT) {
         form_.picSpeed_KeyDown(static_cast<std::int16_t>(wParam), ShiftBits());
-        return 0;
       }
       break;
     case WM_SETFOCUS:

@@ -3,6 +3,7 @@
 # the screen, its strongest strokes stand out at least 4.5:1 (WCAG) against
 # what lies beneath them, with the readout over the track (1 ms, where the
 # bar is still drawn), split between both (700 ms) and over the bar (2000 ms).
+# Alt+Right (a system key on Windows) moves the bar like Shift+Right.
 source "$(dirname "$0")/common.sh"
 
 # measure LEFT TOP WIDTH HEIGHT: "BAR_END OVER_BAR OVER_TRACK" from a screenshot
@@ -50,6 +51,18 @@ for speed in 1 700 2000; do
            fail "readout over bar $overBar:1, over the track $overTrack:1" ;;
     2000) awk -v a="$overBar" 'BEGIN { exit !(a >= 4.5) }' || fail "readout over the bar: $overBar:1" ;;
   esac
+  if [ "$speed" = 700 ]; then
+    note "Alt+Right moves the bar 320 twips, as with Shift or Ctrl"
+    # A press on the track's pixel 60 sets the bar to 900 twips; Alt+Right
+    # makes it 1220 twips: floor(1220 * 1999 / 2865) + 1 = 852 ms.
+    xdotool mousemove $((left + 60)) $((top + 5)) click 1
+    sleep 0.3
+    xdotool key alt+Right
+    sleep 0.3
+  fi
   helper stampix-close
   wait_stampix_exit || fail "Stampix ended with an error"
+  if [ "$speed" = 700 ]; then
+    [ "$(registry_value Speed)" = 852 ] || fail "Speed after Alt+Right: $(registry_value Speed)"
+  fi
 done
