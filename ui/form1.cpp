@@ -75,10 +75,7 @@ void Form1::StartData() {
       form_.SetFormatText(std::move(text));
       state_.Tell(FormPart::kTemplateText);
     }
-    void CheckAmPm() override {
-      form_.SetAmPmValue(1);
-      state_.Tell(FormPart::kAmPm);
-    }
+    void CheckAmPm() override { form_.SetAmPmValue(1); }
     void AppendRule(std::u16string entry) override {
       state_.rules.AppendLoaded(std::move(entry));
       state_.Tell(FormPart::kRuleList);
@@ -139,6 +136,9 @@ void Form1::ChoosePreset(int index) {
 void Form1::SetAmPmValue(int value) {
   if (value < 0 || value > 2 || value == state_->ampm) return;
   state_->ampm = value;
+  // Reported although the user made the change: a check box that does not
+  // tick itself (a plain Win32 BS_CHECKBOX) shows it only this way.
+  state_->Tell(FormPart::kAmPm);
   chkOptions_Click(0);
 }
 
@@ -237,11 +237,12 @@ void Form1::Msghook1_Message(std::int32_t /*msg*/, std::int32_t wp, TrayMouseMes
       state_->disableChecked = !state_->timerEnabled;
       state_->Tell(FormPart::kTimer);
       state_->Tell(FormPart::kMenuCheck);
-      // No release here: a target stamped while stamping is off keeps its
-      // caption until focus moves or the program ends.
       mdlSysTrayIcon::SysTrayIcon(s.notifyArea, TrayAction::kModify,
                                   PictureFor(state_->timerEnabled), s.host.FormWindowHandle(),
                                   state_->timerEnabled);
+      // Off as after a left click: a target stamped between the two clicks
+      // would otherwise keep a frozen time.
+      if (!state_->timerEnabled) state_->tracker.ReleaseTarget();
       s.host.SetFocus();
       break;
     case TrayCommand::kPopUpMenu: {

@@ -75,7 +75,9 @@ struct FormServices {
 //  4. Never call a handler from inside a mirror update (see FormView). The
 //     setters for user edits do not report the piece the user just edited
 //     back to the view (the widget already shows it); pieces that change as
-//     a consequence (button states, the timer) are reported.
+//     a consequence (button states, the timer) are reported. The AM/PM value
+//     is reported on every change, so a check box that does not tick itself
+//     still follows the click.
 //  5. Form1 starts with Timer1 enabled at 250 ms but the front end starts its
 //     native timer only when Form_Load reports FormPart::kTimer, so no tick
 //     runs before start-up has finished.
@@ -108,8 +110,8 @@ class Form1 {
   // The user picked preset `index` (0-based) from the drop-down: the text
   // changes without raising txtFormat_Change. Out-of-range indices do nothing.
   void ChoosePreset(int index);
-  // 0 unchecked, 1 checked, 2 grayed. Raises chkOptions_Click(0) when the
-  // value changes.
+  // 0 unchecked, 1 checked, 2 grayed. When the value changes: reports
+  // FormPart::kAmPm, then raises chkOptions_Click(0).
   void SetAmPmValue(int value);
 
   // --- Rule list editor ----------------------------------------------------

@@ -11,7 +11,7 @@
 namespace stampix {
 namespace {
 
-constexpr FontChoice kArial825{u"Arial", 8.25f};
+constexpr FontChoice kArial825{u"Arial", 8.25f, false, 0, 400, FontFamily::kSansSerif};
 
 constexpr FontChoice Marlett(float sizePt) {
   return {u"Marlett", sizePt, false, kSymbolCharset, 500};
@@ -25,11 +25,11 @@ constexpr FontChoice Marlett(float sizePt) {
 constexpr std::array kControls = std::to_array<ControlEntry>({
   {.name = "imgSysIcons(2)", .kind = ControlKind::kImage, .left = 45, .top = 45, .width = 720, .height = 720},
   {.name = "lblHelp(0)", .kind = ControlKind::kLabel, .left = 840, .top = 0, .width = 1410, .height = 390,
-   .caption = u"Stampix", .font = {u"Times New Roman", 18.0f, true, 0, 700}},
+   .caption = u"Stampix", .font = {u"Times New Roman", 18.0f, true, 0, 700, FontFamily::kSerif}},
   {.name = "lblHelp(3)", .kind = ControlKind::kLabel, .left = 2350, .top = 100, .width = 540, .height = 255,
-   .font = {u"Times New Roman", 11.25f, true, 0, 700}},
+   .font = {u"Times New Roman", 11.25f, true, 0, 700, FontFamily::kSerif}},
   {.name = "lblHelp(1)", .kind = ControlKind::kLabel, .left = 870, .top = 390, .width = 2190, .height = 390,
-   .caption = u"Stampix by Quillon\nTime in every title bar", .font = {u"Arial", 6.75f},
+   .caption = u"Stampix by Quillon\nTime in every title bar", .font = {u"Arial", 6.75f, false, 0, 400, FontFamily::kSansSerif},
    .tooltip = u"https://quillon.example/stampix"},
   {.name = "lineHelp1(0)", .kind = ControlKind::kLine, .line = {90, 900, 3000, 900},
    .color = SystemColor::kButtonShadow},
@@ -38,7 +38,7 @@ constexpr std::array kControls = std::to_array<ControlEntry>({
   {.name = "lblHelp(2)", .kind = ControlKind::kLabel, .left = 120, .top = 960, .width = 540, .height = 210,
    .caption = u"Format:", .font = kArial825},
   {.name = "txtFormat", .kind = ControlKind::kComboBox, .left = 120, .top = 1140, .width = 2895, .height = 330,
-   .caption = u"$c - $tt", .font = {u"Arial", 8.25f, false, 177, 400}, .tabIndex = 0},
+   .caption = u"$c - $tt", .font = {u"Arial", 8.25f, false, 177, 400, FontFamily::kSansSerif}, .tabIndex = 0},
   {.name = "chkOptions(0)", .kind = ControlKind::kCheckBox, .left = 120, .top = 1500, .width = 800, .height = 195,
    .caption = u"&AMPM", .tooltip = u"Show time in an AMPM format", .tabIndex = 1},
   {.name = "lineHelp1(3)", .kind = ControlKind::kLine, .line = {90, 1800, 3000, 1800},
@@ -50,16 +50,16 @@ constexpr std::array kControls = std::to_array<ControlEntry>({
   {.name = "txtRemove", .kind = ControlKind::kTextBox, .left = 120, .top = 2040, .width = 2655, .height = 285,
    .tabIndex = 2},
   {.name = "btnRemove(0)", .kind = ControlKind::kButton, .left = 2800, .top = 2040, .width = 255, .height = 255,
-   .caption = u"b", .font = Marlett(9.75f), .tooltip = u"Add To List", .tabIndex = 3},
+   .caption = u"b", .font = Marlett(9.75f), .tooltip = u"Add To List", .accessibleName = u"Add", .tabIndex = 3},
   {.name = "lstRemove", .kind = ControlKind::kListBox, .left = 120, .top = 2350, .width = 2655, .height = 840,
    .tabIndex = 4},
   {.name = "btnRemove(2)", .kind = ControlKind::kButton, .left = 2800, .top = 2400, .width = 255, .height = 255,
-   .caption = u"5", .font = Marlett(12.0f), .tooltip = u"Move Selected Up", .tabIndex = 5, .enabled = false},
+   .caption = u"5", .font = Marlett(12.0f), .tooltip = u"Move Selected Up", .accessibleName = u"Move up", .tabIndex = 5, .enabled = false},
   {.name = "btnRemove(1)", .kind = ControlKind::kButton, .left = 2800, .top = 2640, .width = 255, .height = 255,
-   .caption = u"r", .font = Marlett(9.0f), .tooltip = u"Delete Selected Item", .tabIndex = 6,
+   .caption = u"r", .font = Marlett(9.0f), .tooltip = u"Delete Selected Item", .accessibleName = u"Delete", .tabIndex = 6,
    .enabled = false},
   {.name = "btnRemove(3)", .kind = ControlKind::kButton, .left = 2800, .top = 2880, .width = 255, .height = 255,
-   .caption = u"6", .font = Marlett(12.0f), .tooltip = u"Move Selected Down", .tabIndex = 7,
+   .caption = u"6", .font = Marlett(12.0f), .tooltip = u"Move Selected Down", .accessibleName = u"Move down", .tabIndex = 7,
    .enabled = false},
   {.name = "lineHelp1(4)", .kind = ControlKind::kLine, .line = {90, 3240, 3000, 3240},
    .color = SystemColor::kButtonShadow},

@@ -37,6 +37,9 @@ enum class ControlKind {
 enum class SystemColor { kNone, kButtonShadow, kButtonHighlight, kWindow, kHighlight };
 
 inline constexpr int kSymbolCharset = 2;
+// The kind of face a font is, so that a substitute for a missing one is of
+// the same kind.
+enum class FontFamily { kAny, kSerif, kSansSerif };
 
 struct FontChoice {
   std::u16string_view name;  // empty: the window's default font
@@ -44,6 +47,7 @@ struct FontChoice {
   bool bold = false;
   int charset = 0;  // 0 ANSI, 2 (kSymbolCharset) symbol, 177 Hebrew
   int weight = 400;
+  FontFamily family = FontFamily::kAny;
 };
 
 struct LineEnds {
@@ -61,6 +65,9 @@ struct ControlEntry {
   std::u16string_view caption;
   FontChoice font;
   std::u16string_view tooltip;
+  // What a screen reader says for a control whose caption is no word (the
+  // symbol-font buttons); empty: the caption.
+  std::u16string_view accessibleName;
   int tabIndex = -1;  // position in the focus order; -1 takes no focus
   bool visible = true;
   bool enabled = true;

@@ -1,5 +1,6 @@
 #include "ui/speed_slider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -34,6 +35,37 @@ std::u16string SpeedReadout(std::int32_t interval, std::u16string_view decimalSe
   AppendDecimal(text, hundredths % 100, 2);
   text.append(u" sec");
   return text;
+}
+
+int BarDevicePixels(float widthTwips, double devicePixelsPerTwip) {
+  const auto pixels = static_cast<int>(std::lround(widthTwips * devicePixelsPerTwip));
+  return pixels < 1 ? 1 : pixels;
+}
+
+namespace {
+
+double Linear(std::uint8_t channel) {
+  const double c = channel / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+}  // namespace
+
+double RelativeLuminance(Rgb colour) {
+  return 0.2126 * Linear(colour.red) + 0.7152 * Linear(colour.green) + 0.0722 * Linear(colour.blue);
+}
+
+double ContrastRatio(Rgb a, Rgb b) {
+  const double la = RelativeLuminance(a);
+  const double lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Rgb ReadoutColourOver(Rgb background, Rgb preferred) {
+  if (ContrastRatio(preferred, background) >= kReadoutMinContrast) return preferred;
+  constexpr Rgb kBlack{0, 0, 0};
+  constexpr Rgb kWhite{255, 255, 255};
+  return ContrastRatio(kBlack, background) >= ContrastRatio(kWhite, background) ? kBlack : kWhite;
 }
 
 TrackPointer SpeedSlider::BeginDrag() {

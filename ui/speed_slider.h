@@ -29,6 +29,33 @@ float ClampBarWidth(float x);
 // interval / 1000 with two decimals, halves up, and " sec": 250 -> "0.25 sec".
 std::u16string SpeedReadout(std::int32_t interval, std::u16string_view decimalSeparator);
 
+// The bar's width on screen: never less than one device pixel, so that at
+// 1 ms it still shows.
+int BarDevicePixels(float widthTwips, double devicePixelsPerTwip);
+
+// A colour of the screen, 8 bits a channel (sRGB).
+struct Rgb {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// WCAG 2 relative luminance, 0 (black) to 1 (white).
+double RelativeLuminance(Rgb colour);
+// WCAG 2 contrast ratio, 1 to 21.
+double ContrastRatio(Rgb a, Rgb b);
+
+// The contrast the readout keeps against what lies beneath it.
+inline constexpr double kReadoutMinContrast = 4.5;
+
+// The readout's colour over a background (the bar, or the bare track): the
+// system's own text colour for that background when it stands out enough,
+// otherwise black or white, whichever stands out more (one of them always
+// reaches 4.58:1). The front ends draw the readout in two parts, each in the
+// colour for what it covers, so it reads at every bar width.
+Rgb ReadoutColourOver(Rgb background, Rgb preferred);
+
 // The slider's own state: the bar width shpSpeed holds (twips, float), the
 // drag flag in picSpeed's tag and lblSpeed's readout. The interval it sets is
 // the caller's Timer1 interval, passed in by reference.

@@ -41,6 +41,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   RegistrySettingsStore settings;
   ShellNotifyArea notifyArea;
   OptionsWindow window(instance, notifyArea);
+  window.OnRegionalSettingsChange([&clock] { clock.ReadLocaleAgain(); });
   RegistryCaptionRecord records;
   Session session(SessionServices{.form = {.windowText = windowText,
                                            .clock = clock,

@@ -119,6 +119,46 @@ bool OptionsWindow::Create(Form1& form) {
   return true;
 }
 
+std::wstring OptionsWindow::ButtonCaption(const ControlEntry& item) const {
+  return ToWide(marlett_ ? item.caption : CaptionWithoutSymbolFont(item));
+}
+
+void OptionsWindow::DrawSymbolButton(const DRAWITEMSTRUCT& draw) const {
+  const ControlEntry* item = nullptr;
+  for (const Control& control : controls_) {
+    if (control.window == draw.hwndItem) item = control.item;
+  }
+  if (item == nullptr) return;
+  RECT rect = draw.rcItem;
+  const bool pressed = (draw.itemState & ODS_SELECTED) != 0;
+  const bool disabled = (draw.itemState & ODS_DISABLED) != 0;
+  ::DrawFrameControl(
+      draw.hDC, &rect, DFC_BUTTON,
+      DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0) | (disabled ? DFCS_INACTIVE : 0));
+  const std::wstring symbol = ButtonCaption(*item);
+  const ScopedSelection font(
+      draw.hDC, reinterpret_cast<HGDIOBJ>(::SendMessageW(draw.hwndItem, WM_GETFONT, 0, 0)));
+  ::SetBkMode(draw.hDC, TRANSPARENT);
+  if (pressed) ::OffsetRect(&rect, 1, 1);
+  UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  if (disabled) {
+    // Etched, as the system draws a disabled button's caption.
+    RECT etch = rect;
+    ::OffsetRect(&etch, 1, 1);
+    ::SetTextColor(draw.hDC, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    ::DrawTextW(draw.hDC, symbol.c_str(), static_cast<int>(symbol.size()), &etch, format);
+    ::SetTextColor(draw.hDC, ::GetSysColor(COLOR_GRAYTEXT));
+  } else {
+    ::SetTextColor(draw.hDC, ::GetSysColor(COLOR_BTNTEXT));
+  }
+  ::DrawTextW(draw.hDC, symbol.c_str(), static_cast<int>(symbol.size()), &rect, format);
+  if ((draw.itemState & ODS_FOCUS) != 0) {
+    RECT focus = draw.rcItem;
+    ::InflateRect(&focus, -3, -3);
+    ::DrawFocusRect(draw.hDC, &focus);
+  }
+}
+
 void OptionsWindow::CreateControls() {
   // Creation order is the tab order: the dialog manager moves the focus in
   // z-order. The controls that take no focus follow in table order.
@@ -200,8 +240,12 @@ HWND OptionsWindow::CreateRuleInput(const ControlEntry& item, int id) {
 }
 
 HWND OptionsWindow::CreateRuleButton(const ControlEntry& item, int id) {
-  const std::u16string_view caption = marlett_ ? item.caption : CaptionWithoutSymbolFont(item);
-  HWND button = CreateNative(item, id, WC_BUTTONW, BS_PUSHBUTTON, 0, caption);
+  // A screen reader reads a button's window text: where the layout names the
+  // button, the text holds the name and DrawSymbolButton draws the symbol.
+  HWND button = item.accessibleName.empty()
+                    ? CreateNative(item, id, WC_BUTTONW, BS_PUSHBUTTON, 0,
+                                   marlett_ ? item.caption : CaptionWithoutSymbolFont(item))
+                    : CreateNative(item, id, WC_BUTTONW, BS_OWNERDRAW, 0, item.accessibleName);
   if (const std::optional<RuleButton> which = RuleButtonOf(item.name)) {
     ruleButtons_[IndexOf(*which)] = button;
   }
@@ -379,6 +423,18 @@ LRESULT OptionsWindow::WindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
       Paint();
       return 0;
+    case WM_DRAWITEM: {
+      const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (draw->CtlType != ODT_BUTTON) break;
+      DrawSymbolButton(*draw);
+      return TRUE;
+    }
+    case WM_SETTINGCHANGE:
+      if (lParam != 0 && regionalSettingsChanged_ &&
+          std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"intl") {
+        regionalSettingsChanged_();
+      }
+      break;
     case WM_DPICHANGED:
       MoveToDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,11 @@ class OptionsWindow final : public FormHost, public FormView {
   int Run();
 
   HWND window() const { return window_.get(); }
+
+  // Called when the user changes the regional settings.
+  void OnRegionalSettingsChange(std::function<void()> listener) {
+    regionalSettingsChanged_ = std::move(listener);
+  }
 
   // FormHost
   bool IsVisible() override;
@@ -94,6 +100,8 @@ class OptionsWindow final : public FormHost, public FormView {
   void AddTooltips();
   void ApplyDpi(UINT dpi);
   void Paint();
+  std::wstring ButtonCaption(const ControlEntry& item) const;
+  void DrawSymbolButton(const DRAWITEMSTRUCT& draw) const;
   void SetTextIfDifferent(HWND control, const std::u16string& text);
   // One for each FormPart that takes more than a line.
   void MirrorPresets();
@@ -134,6 +142,7 @@ class OptionsWindow final : public FormHost, public FormView {
   // The state to take when a hidden window is next shown.
   std::optional<WindowState> pendingState_;
   bool ended_ = false;
+  std::function<void()> regionalSettingsChanged_;
 };
 
 }  // namespace stampix::win32

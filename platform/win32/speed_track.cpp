@@ -4,6 +4,7 @@
 #include "platform/win32/native_handles.h"
 #include "platform/win32/wide_text.h"
 #include "ui/form1.h"
+#include "ui/speed_slider.h"
 
 namespace stampix::win32 {
 namespace {
@@ -28,6 +29,15 @@ RECT TwipsRect(const ControlEntry& item, UINT dpi) {
   return RECT{TwipsToPixels(item.left, dpi), TwipsToPixels(item.top, dpi),
               TwipsToPixels(item.left + item.width, dpi),
               TwipsToPixels(item.top + item.height, dpi)};
+}
+
+Rgb ToRgb(COLORREF colour) { return {GetRValue(colour), GetGValue(colour), GetBValue(colour)}; }
+
+// The readout's colour over a system colour, preferring another system colour.
+COLORREF ReadoutColour(int background, int preferred) {
+  const Rgb chosen =
+      ReadoutColourOver(ToRgb(::GetSysColor(background)), ToRgb(::GetSysColor(preferred)));
+  return RGB(chosen.red, chosen.green, chosen.blue);
 }
 
 }  // namespace
@@ -146,6 +156,14 @@ LRESULT SpeedTrack::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       form_.picSpeed_KeyDown(static_cast<VirtualKey>(wParam), ShiftBits());
       return 0;
+    case WM_SYSKEYDOWN:
+      // With Alt held the arrows come as system keys; they move the bar as
+      // with Shift or Ctrl. The key still goes on to DefWindowProc: unseen,
+      // it would take the release of Alt for Alt alone and open menu mode.
+      if (wParam == VK_LEFT || wParam == VK_RIGHT) {
+        form_.picSpeed_KeyDown(static_cast<VirtualKey>(wParam), ShiftBits());
+      }
+      break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       Redraw();
@@ -175,17 +193,29 @@ void SpeedTrack::Paint() {
     const ScopedSelection useBitmap(dc, bitmap.get());
     ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_WINDOW));
     RECT barRect = TwipsRect(bar_, dpi_);
-    barRect.right = barRect.left + TwipsToPixels(static_cast<int>(form_.SpeedBarWidth()), dpi_);
+    // At least one pixel: at 1 ms the bar is 1 twip wide.
+    barRect.right = barRect.left + BarDevicePixels(form_.SpeedBarWidth(),
+                                                   static_cast<double>(dpi_) / kTwipsPerInch);
     ::FillRect(dc, &barRect, ::GetSysColorBrush(COLOR_HIGHLIGHT));
 
     RECT textRect = TwipsRect(readout_, dpi_);
     const std::wstring readout = ToWide(form_.SpeedReadout());
     const ScopedSelection useFont(dc, font_);
     ::SetBkMode(dc, TRANSPARENT);
-    // lblSpeed is a disabled label: its text is drawn greyed, as such labels are.
-    ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
-    ::DrawTextW(dc, readout.c_str(), static_cast<int>(readout.size()), &textRect,
-                DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    // Each part of the readout in the colour that reads over what it covers.
+    const auto drawReadout = [&](COLORREF colour) {
+      ::SetTextColor(dc, colour);
+      ::DrawTextW(dc, readout.c_str(), static_cast<int>(readout.size()), &textRect,
+                  DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    };
+    const int saved = ::SaveDC(dc);
+    ::IntersectClipRect(dc, barRect.left, barRect.top, barRect.right, barRect.bottom);
+    drawReadout(ReadoutColour(COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT));
+    ::RestoreDC(dc, saved);
+    const int savedAgain = ::SaveDC(dc);
+    ::ExcludeClipRect(dc, barRect.left, barRect.top, barRect.right, barRect.bottom);
+    drawReadout(ReadoutColour(COLOR_WINDOW, COLOR_WINDOWTEXT));
+    ::RestoreDC(dc, savedAgain);
 
     if (::GetFocus() == window_) {
       RECT focus = client;

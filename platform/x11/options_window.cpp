@@ -48,7 +48,17 @@ QFont FontFor(const FontChoice& entry, const QFont& fallback) {
   // The symbol font has no equivalent here; its captions become plain
   // characters in the default family.
   if (!entry.name.empty() && entry.charset != kSymbolCharset) {
-    font.setFamilies(FamiliesFor(ToQString(entry.name)));
+    QStringList families = FamiliesFor(ToQString(entry.name));
+    // The generic family last, so that a desktop without any of the named
+    // faces still gives a face of the same kind.
+    if (entry.family == FontFamily::kSerif) {
+      families.append(QStringLiteral("serif"));
+      font.setStyleHint(QFont::Serif);
+    } else if (entry.family == FontFamily::kSansSerif) {
+      families.append(QStringLiteral("sans-serif"));
+      font.setStyleHint(QFont::SansSerif);
+    }
+    font.setFamilies(families);
   }
   if (entry.bold || entry.weight >= 700) {
     font.setBold(true);
@@ -137,6 +147,9 @@ void OptionsWindow::PlaceControl(const ControlEntry& entry, QWidget& widget) {
   widget.setEnabled(entry.enabled);
   if (!entry.tooltip.empty()) {
     widget.setToolTip(ToQString(entry.tooltip));
+  }
+  if (!entry.accessibleName.empty()) {
+    widget.setAccessibleName(ToQString(entry.accessibleName));
   }
   if (entry.tabIndex < 0) {
     widget.setFocusPolicy(Qt::NoFocus);

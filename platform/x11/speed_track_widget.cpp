@@ -8,6 +8,7 @@
 #include "ui/events.h"
 #include "ui/form1.h"
 #include "ui/layout.h"
+#include "ui/speed_slider.h"
 
 namespace stampix {
 
@@ -46,6 +47,16 @@ std::optional<VirtualKey> ArrowKey(int key) {
   }
 }
 
+Rgb ToRgb(const QColor& colour) {
+  return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+          static_cast<std::uint8_t>(colour.blue())};
+}
+
+QColor ReadoutColour(const QColor& background, const QColor& preferred) {
+  const Rgb chosen = ReadoutColourOver(ToRgb(background), ToRgb(preferred));
+  return QColor(chosen.red, chosen.green, chosen.blue);
+}
+
 }  // namespace
 
 SpeedTrackWidget::SpeedTrackWidget(QWidget* parent) : QWidget(parent) {
@@ -80,21 +91,25 @@ void SpeedTrackWidget::paintEvent(QPaintEvent*) {
   const ControlEntry* bar = FindControl("shpSpeed");
   const ControlEntry* label = FindControl("lblSpeed");
   const double barHeight = bar != nullptr ? Pixels(bar->height) : inner.height();
-  painter.fillRect(QRectF(inner.left(), inner.top(), barWidth_ / kTwips, barHeight),
-                   palette().color(QPalette::Highlight));
+  const double dpr = devicePixelRatioF();
+  // At least one device pixel: at 1 ms the bar is 1 twip wide.
+  const double barWidth = BarDevicePixels(barWidth_, dpr / kTwips) / dpr;
+  const QRectF barRect(inner.left(), inner.top(), barWidth, barHeight);
+  const QColor barColour = palette().color(QPalette::Highlight);
+  const QColor trackColour = palette().color(QPalette::Base);
+  painter.fillRect(barRect, barColour);
 
   if (label != nullptr) {
-    // The readout lies over the bar: drawn in the highlight's text colour
-    // where the bar is and in the plain text colour beside it.
+    // The readout lies over the bar and the track: each part is drawn in the
+    // colour that reads over what it covers.
     const QRectF textRect(inner.left() + Pixels(label->left), inner.top() + Pixels(label->top),
                           Pixels(label->width), Pixels(label->height));
-    const QRectF barRect(inner.left(), inner.top(), barWidth_ / kTwips, barHeight);
     painter.setFont(font());
     painter.setClipRect(barRect);
-    painter.setPen(palette().color(QPalette::HighlightedText));
+    painter.setPen(ReadoutColour(barColour, palette().color(QPalette::HighlightedText)));
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, readout_);
     painter.setClipRegion(QRegion(inner.toRect()).subtracted(QRegion(barRect.toAlignedRect())));
-    painter.setPen(palette().color(QPalette::Text));
+    painter.setPen(ReadoutColour(trackColour, palette().color(QPalette::Text)));
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, readout_);
   }
   if (hasFocus()) {

@@ -78,7 +78,7 @@ TEST_F(TrayCommandsTest, DoubleClickWhileOnAndHiddenShowsFocusesAndEndsOn) {
   EXPECT_EQ(h.desktop.Caption(a), kOwn);
 }
 
-TEST_F(TrayCommandsTest, DoubleClickWhileOffLeavesAFreshStampInPlace) {
+TEST_F(TrayCommandsTest, DoubleClickThatLeavesStampingOffGivesTheCaptionBack) {
   h.Message(513);  // off, released
   ASSERT_FALSE(form().TimerEnabled());
   h.Message(513);  // the double click's press: on
@@ -89,14 +89,17 @@ TEST_F(TrayCommandsTest, DoubleClickWhileOffLeavesAFreshStampInPlace) {
   h.Message(515);
   h.Message(514);
   ExpectStamping(false);
-  EXPECT_EQ(h.desktop.Caption(a), kStamped);
-  EXPECT_EQ(form().Tracker().hWndTarget(), a);
-  // No tick runs while stamping is off.
+  EXPECT_EQ(h.desktop.Caption(a), kOwn);
+  EXPECT_EQ(form().Tracker().hWndTarget(), 0u);
+  EXPECT_TRUE(h.host.IsVisible());
+  // No tick runs while stamping is off; on again, A is taken up anew.
   const int writes = WritesToA();
-  h.desktop.SetForeground(0);
   h.Tick();
   EXPECT_EQ(WritesToA(), writes);
-  EXPECT_EQ(form().Tracker().hWndTarget(), a);
+  h.Message(513);
+  h.Tick();
+  h.Tick();
+  EXPECT_EQ(h.desktop.Caption(a), kStamped);
 }
 
 TEST_F(TrayCommandsTest, DoubleClickWhileShownHidesTheWindow) {

@@ -205,7 +205,8 @@ TEST(Form1ViewTest, EachActionReportsWhatItChangedAndUserEditsAreNotEchoed) {
   const Case cases[] = {
       {"typing the template", [](FormHarness& h) { h.form->SetFormatText(u"$t"); }, {}},
       {"picking a preset", [](FormHarness& h) { h.form->ChoosePreset(2); }, {}},
-      {"clicking AM/PM", [](FormHarness& h) { h.form->SetAmPmValue(1); }, {}},
+      // Shown by the view even for a click: a plain Win32 check box does not tick itself.
+      {"clicking AM/PM", [](FormHarness& h) { h.form->SetAmPmValue(1); }, {FormPart::kAmPm}},
       {"typing a rule", [](FormHarness& h) { h.form->SetRuleInputText(u"x"); }, {}},
       {"adding a rule",
        [](FormHarness& h) {

@@ -55,11 +55,12 @@ TEST(LayoutTest, RuleButtonsUseMarlettSymbolsAndOnlyAddStartsEnabled) {
     float size;
     std::u16string_view tooltip;
     bool enabled;
+    std::u16string_view accessibleName;
   };
-  const Case cases[] = {{"btnRemove(0)", u"b", 9.75f, u"Add To List", true},
-                        {"btnRemove(1)", u"r", 9.0f, u"Delete Selected Item", false},
-                        {"btnRemove(2)", u"5", 12.0f, u"Move Selected Up", false},
-                        {"btnRemove(3)", u"6", 12.0f, u"Move Selected Down", false}};
+  const Case cases[] = {{"btnRemove(0)", u"b", 9.75f, u"Add To List", true, u"Add"},
+                        {"btnRemove(1)", u"r", 9.0f, u"Delete Selected Item", false, u"Delete"},
+                        {"btnRemove(2)", u"5", 12.0f, u"Move Selected Up", false, u"Move up"},
+                        {"btnRemove(3)", u"6", 12.0f, u"Move Selected Down", false, u"Move down"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name));
     const ControlEntry* b = FindControl(c.name);
@@ -72,6 +73,7 @@ TEST(LayoutTest, RuleButtonsUseMarlettSymbolsAndOnlyAddStartsEnabled) {
     EXPECT_EQ(b->font.weight, 500);
     EXPECT_EQ(b->tooltip, c.tooltip);
     EXPECT_EQ(b->enabled, c.enabled);
+    EXPECT_EQ(b->accessibleName, c.accessibleName);
   }
 }
 
@@ -172,6 +174,19 @@ TEST(LayoutTest, TabOrderSortsByTabIndexAndLeavesOutWhatTakesNoFocus) {
   ASSERT_EQ(form.size(), 9u);
   EXPECT_EQ(form.front()->name, "txtFormat");
   EXPECT_EQ(form.back()->name, "picSpeed");
+}
+
+TEST(LayoutTest, NamedFontsSayTheirKindSoASubstituteIsAlike) {
+  for (const ControlEntry& entry : Controls()) {
+    SCOPED_TRACE(std::string(entry.name));
+    if (entry.font.name == u"Times New Roman") {
+      EXPECT_EQ(entry.font.family, FontFamily::kSerif);
+    }
+    if (entry.font.name == u"Arial") {
+      EXPECT_EQ(entry.font.family, FontFamily::kSansSerif);
+    }
+  }
+  EXPECT_EQ(FindControl("lblHelp(0)")->font.family, FontFamily::kSerif);
 }
 
 TEST(LayoutTest, SliderPartsLiveInsideTheTrackAndTheReadoutTakesNoMouse) {

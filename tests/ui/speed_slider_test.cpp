@@ -143,5 +143,85 @@ TEST_F(SliderOnFormTest, TheViewHearsOfTheBarAndTheTimer) {
   EXPECT_TRUE(h.view.parts().empty());
 }
 
+TEST(BarDevicePixelsTest, TheBarNeverVanishes) {
+  struct Case {
+    float twips;
+    double pixelsPerTwip;
+    int expected;
+  };
+  const Case cases[] = {
+      {1.0f, 1.0 / 15, 1},   // 1 ms at 96 dpi
+      {1.0f, 2.0 / 15, 1},   // and at 192 dpi
+      {22.0f, 1.0 / 15, 1},  // rounds to 1
+      {23.0f, 1.0 / 15, 2}, {975.0f, 1.0 / 15, 65}, {W, 1.0 / 15, 191}, {W, 1.5 / 15, 287},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.twips);
+    EXPECT_EQ(BarDevicePixels(c.twips, c.pixelsPerTwip), c.expected);
+  }
+}
+
+TEST(ReadoutColourTest, ContrastRatiosAreWcags) {
+  constexpr Rgb kBlack{0, 0, 0};
+  constexpr Rgb kWhite{255, 255, 255};
+  EXPECT_DOUBLE_EQ(ContrastRatio(kBlack, kWhite), 21.0);
+  EXPECT_DOUBLE_EQ(ContrastRatio(kWhite, kWhite), 1.0);
+  EXPECT_NEAR(ContrastRatio({0x77, 0x77, 0x77}, kWhite), 4.48, 0.01);
+  // The former readout: grey over Windows' highlight.
+  EXPECT_NEAR(ContrastRatio({0x9E, 0x9E, 0x9E}, {0x00, 0x78, 0xD7}), 1.68, 0.01);
+}
+
+TEST(ReadoutColourTest, ReadsOverTheBarAndTheTrackOfEveryPalette) {
+  struct Case {
+    const char* palette;
+    Rgb bar, barText, track, trackText;
+  };
+  const Case cases[] = {
+      {"Windows 10", {0x00, 0x78, 0xD7}, {0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF}, {0, 0, 0}},
+      {"Windows classic", {0x00, 0x00, 0x80}, {0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF}, {0, 0, 0}},
+      {"Qt Fusion", {0x30, 0x8C, 0xC6}, {0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF}, {0, 0, 0}},
+      {"dark", {0x2A, 0x82, 0xDA}, {0xFF, 0xFF, 0xFF}, {0x23, 0x23, 0x23}, {0xFF, 0xFF, 0xFF}},
+      {"grey text asked for",
+       {0x00, 0x78, 0xD7},
+       {0x9E, 0x9E, 0x9E},
+       {0xFF, 0xFF, 0xFF},
+       {0x9E, 0x9E, 0x9E}},
+      {"light highlight",
+       {0xCC, 0xE8, 0xFF},
+       {0xFF, 0xFF, 0xFF},
+       {0xFF, 0xFF, 0xFF},
+       {0x80, 0x80, 0x80}},
+      {"mid grey", {0x77, 0x77, 0x77}, {0x77, 0x77, 0x77}, {0x76, 0x76, 0x76}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.palette);
+    const Rgb overBar = ReadoutColourOver(c.bar, c.barText);
+    const Rgb overTrack = ReadoutColourOver(c.track, c.trackText);
+    EXPECT_GE(ContrastRatio(overBar, c.bar), kReadoutMinContrast);
+    EXPECT_GE(ContrastRatio(overTrack, c.track), kReadoutMinContrast);
+    // The system's own colour wherever it reads.
+    if (ContrastRatio(c.barText, c.bar) >= kReadoutMinContrast) {
+      EXPECT_EQ(overBar, c.barText);
+    }
+    if (ContrastRatio(c.trackText, c.track) >= kReadoutMinContrast) {
+      EXPECT_EQ(overTrack, c.trackText);
+    }
+  }
+}
+
+TEST(ReadoutColourTest, SomeColourReadsOverAnyBackground) {
+  for (int r = 0; r < 256; r += 5) {
+    for (int g = 0; g < 256; g += 5) {
+      for (int b = 0; b < 256; b += 5) {
+        const Rgb background{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                             static_cast<std::uint8_t>(b)};
+        // Preferred the same as the background: the worst case.
+        ASSERT_GE(ContrastRatio(ReadoutColourOver(background, background), background), 4.58)
+            << r << "," << g << "," << b;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace stampix
