@@ -113,11 +113,12 @@ int main(int argc, char** argv) {
   stampix::X11Display::InstallErrorHandlers();
   stampix::X11WindowText windowText(*display);
   stampix::IniSettingsStore settings(stampix::IniSettingsStore::DefaultPath());
-  const std::string lockPath = stampix::LockFileInstanceCheck::DefaultPath();
-  stampix::LockFileInstanceCheck instance(lockPath);
-  if (!instance.holds_lock() && !instance.AnotherInstanceRunning()) {
-    std::fprintf(stderr, "stampix: cannot lock %s; a second launch will not find this one\n",
-                 lockPath.c_str());
+  stampix::LockFileInstanceCheck instance(stampix::LockFileInstanceCheck::DefaultPath());
+  if (!instance.failure().empty()) {
+    // Two instances would stamp each other's stamps into every title.
+    std::fprintf(stderr, "stampix: cannot tell whether Stampix already runs (%s); not starting\n",
+                 instance.failure().c_str());
+    return 1;
   }
   stampix::TrayNotifyArea tray;
   stampix::OptionsWindow window(aboutNote);
