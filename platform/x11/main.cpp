@@ -24,6 +24,7 @@
 #include "platform/x11/ini_settings_store.h"
 #include "platform/x11/lock_file_instance_check.h"
 #include "platform/x11/options_window.h"
+#include "platform/x11/qt_arguments.h"
 #include "platform/x11/quit_signals.h"
 #include "platform/x11/tray_notify_area.h"
 #include "platform/x11/x11_display.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
   }
   // The titles of other programs are reached through X11 only.
   qputenv("QT_QPA_PLATFORM", "xcb");
+  if (!stampix::ApplyQtOptions(argc, argv)) return 2;
 
   // Before Qt, which would abort without a display.
   const std::unique_ptr<stampix::X11Display> display = stampix::X11Display::Open();
@@ -108,7 +110,8 @@ int main(int argc, char** argv) {
     std::fputs("stampix: cannot open the X display (is DISPLAY set?)\n", stderr);
     return 1;
   }
-  QApplication app(argc, argv);
+  int qtArgc = 1;  // Qt's options were taken above
+  QApplication app(qtArgc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   stampix::X11Display::InstallErrorHandlers();
   stampix::X11WindowText windowText(*display);
