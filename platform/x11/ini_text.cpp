@@ -1,6 +1,7 @@
 #include "platform/x11/ini_text.h"
 
 #include <optional>
+#include <utility>
 
 #include "core/text/utf8.h"
 
@@ -29,6 +30,16 @@ bool IsHexDigit(char16_t c) { return c < 0x80 && HexDigit(static_cast<char>(c)) 
 void AppendHex(std::string& out, unsigned value, int digits) {
   static constexpr char kDigits[] = "0123456789abcdef";
   for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 0xF];
+}
+
+const char* NamedEscape(char16_t c) {
+  static constexpr std::pair<char16_t, const char*> kNamed[] = {
+      {u'\\', "\\\\"}, {u'"', "\\\""}, {u'\a', "\\a"}, {u'\b', "\\b"}, {u'\f', "\\f"},
+      {u'\n', "\\n"},  {u'\r', "\\r"}, {u'\t', "\\t"}, {u'\v', "\\v"}};
+  for (const auto& [unit, text] : kNamed) {
+    if (unit == c) return text;
+  }
+  return nullptr;
 }
 
 // Keys as QSettings writes them: %XX and %UXXXX for anything but letters,
@@ -193,43 +204,11 @@ std::string EscapeIniValue(std::u16string_view value) {
       continue;
     }
     escapeHexDigit = false;
-    switch (c) {
-      case u'\\':
-        body += "\\\\";
-        continue;
-      case u'"':
-        body += "\\\"";
-        continue;
-      case u'\a':
-        body += "\\a";
-        continue;
-      case u'\b':
-        body += "\\b";
-        continue;
-      case u'\f':
-        body += "\\f";
-        continue;
-      case u'\n':
-        body += "\\n";
-        continue;
-      case u'\r':
-        body += "\\r";
-        continue;
-      case u'\t':
-        body += "\\t";
-        continue;
-      case u'\v':
-        body += "\\v";
-        continue;
-      case u';':
-      case u',':
-      case u'=':
-      case u'#':
-        quote = true;
-        break;
-      default:
-        break;
+    if (const char* named = NamedEscape(c)) {
+      body += named;
+      continue;
     }
+    if (c == u';' || c == u',' || c == u'=' || c == u'#') quote = true;
     const bool high = c >= 0xD800 && c <= 0xDBFF;
     const bool pair = high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
     const bool lone = (c >= 0xD800 && c <= 0xDFFF) && !pair;
