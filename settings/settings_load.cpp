@@ -9,14 +9,17 @@
 namespace stampix {
 namespace {
 
-std::u16string Read(SettingsStore& store, std::u16string_view key, std::u16string_view fallback) {
+// Each read that fails clears ok.
+std::u16string Read(SettingsStore& store, std::u16string_view key, std::u16string_view fallback,
+                    bool& ok) {
   std::optional<std::u16string> value = store.GetSetting(key, fallback);
+  ok = ok && value.has_value();
   return value ? std::move(*value) : std::u16string(fallback);
 }
 
-std::u16string Read(SettingsStore& store, SettingKey key) {
+std::u16string Read(SettingsStore& store, SettingKey key, bool& ok) {
   const SettingKeyInfo& info = KeyInfo(key);
-  return Read(store, info.name, info.defaultValue);
+  return Read(store, info.name, info.defaultValue, ok);
 }
 
 bool IsTrueIgnoringCase(std::u16string_view value) {
@@ -32,13 +35,14 @@ bool IsTrueIgnoringCase(std::u16string_view value) {
 
 }  // namespace
 
-void LoadSettings(SettingsStore& store, SettingsTarget& target) {
-  target.SetTemplate(Read(store, SettingKey::kFormat));
+bool LoadSettings(SettingsStore& store, SettingsTarget& target) {
+  bool ok = true;
+  target.SetTemplate(Read(store, SettingKey::kFormat, ok));
 
-  if (IsTrueIgnoringCase(Read(store, SettingKey::kAmPm))) target.CheckAmPm();
+  if (IsTrueIgnoringCase(Read(store, SettingKey::kAmPm, ok))) target.CheckAmPm();
 
   // Only the first three characters count: "1000" reads as 100, "0100" as 10.
-  const std::u16string countText = Read(store, SettingKey::kRemoveCount);
+  const std::u16string countText = Read(store, SettingKey::kRemoveCount, ok);
   int count = ReadStoredNumber(std::u16string_view(countText).substr(0, 3));
   count = std::min(count, kRuleListLimit);
   if (count == -1) {
@@ -48,11 +52,12 @@ void LoadSettings(SettingsStore& store, SettingsTarget& target) {
     if (count < -1) count = 0;
     const std::u16string_view entryDefault = KeyInfo(SettingKey::kRemoveList).defaultValue;
     for (int i = 1; i <= count; ++i) {
-      target.AppendRule(Read(store, RemoveListKey(i), entryDefault));
+      target.AppendRule(Read(store, RemoveListKey(i), entryDefault, ok));
     }
   }
 
-  target.PlaceSlider(ReadStoredNumber(Read(store, SettingKey::kSpeed)));
+  target.PlaceSlider(ReadStoredNumber(Read(store, SettingKey::kSpeed, ok)));
+  return ok;
 }
 
 }  // namespace stampix

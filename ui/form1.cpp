@@ -30,6 +30,9 @@ struct Form1::State {
   bool disableChecked = false;
   bool showIcon = false;
   bool unloaded = false;
+  // False after a load the store failed: the options shown are defaults,
+  // and the shut-down leaves the stored ones as they are.
+  bool storedOptionsRead = true;
 
   void Tell(FormPart part) const {
     if (services.view != nullptr) services.view->Changed(part);
@@ -89,7 +92,7 @@ void Form1::StartData() {
     Form1& form_;
     State& state_;
   } target(*this, *state_);
-  LoadSettings(state_->services.settings, target);
+  state_->storedOptionsRead = LoadSettings(state_->services.settings, target);
 }
 
 void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, UnloadMode /*Mode*/) {
@@ -100,8 +103,10 @@ void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, UnloadMode /*Mode*/) {
   state_->unloaded = true;
   FormServices& s = state_->services;
   // Every step runs whatever the one before it reported.
-  SaveSettings(s.settings, SavedOptions{state_->formatText, state_->ampm == 1,
-                                        state_->timerInterval, state_->rules.Entries()});
+  if (state_->storedOptionsRead) {
+    SaveSettings(s.settings, SavedOptions{state_->formatText, state_->ampm == 1,
+                                          state_->timerInterval, state_->rules.Entries()});
+  }
   state_->tracker.RestoreCaption();
   mdlSysTrayIcon::SysTrayIcon(s.notifyArea, TrayAction::kDelete, TrayPicture::kWindowIcon,
                               s.host.FormWindowHandle(), state_->timerEnabled);

@@ -21,6 +21,7 @@
 #include "platform/x11/ini_settings_store.h"
 #include "platform/x11/lock_file_instance_check.h"
 #include "platform/x11/options_window.h"
+#include "platform/x11/qt_arguments.h"
 #include "platform/x11/quit_signals.h"
 #include "platform/x11/tray_notify_area.h"
 #include "platform/x11/x11_display.h"
@@ -51,13 +52,6 @@ QString WaylandNote() {
   if (!RunningOnWayland()) return QString();
   std::fputs("stampix: Wayland session: only X11 (XWayland) windows can be stamped\n", stderr);
   return QStringLiteral("Only X11 (XWayland) windows");
-}
-
-void SayIfUnlocked(stampix::LockFileInstanceCheck& instance, const std::string& path) {
-  if (!instance.holds_lock() && !instance.AnotherInstanceRunning()) {
-    std::fprintf(stderr, "stampix: cannot lock %s; a second launch will not find this one\n",
-                 path.c_str());
-  }
 }
 
 std::u16string DecimalSeparator() {
@@ -157,6 +151,7 @@ int main(int argc, char** argv) {
   const QString aboutNote = WaylandNote();
   // The titles of other programs are reached through X11 only.
   qputenv("QT_QPA_PLATFORM", "xcb");
+  if (!stampix::ApplyQtOptions(argc, argv)) return 2;
 
   // Before Qt, which would abort without a display.
   const std::unique_ptr<stampix::X11Display> display = stampix::X11Display::Open();
@@ -164,14 +159,19 @@ int main(int argc, char** argv) {
     std::fputs("stampix: cannot open the X display (is DISPLAY set?)\n", stderr);
     return 1;
   }
-  QApplication app(argc, argv);
+  int qtArgc = 1;  // Qt's options were taken above
+  QApplication app(qtArgc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   stampix::X11Display::InstallErrorHandlers();
   stampix::X11WindowText windowText(*display);
   stampix::IniSettingsStore settings(stampix::IniSettingsStore::DefaultPath());
-  const std::string lockPath = stampix::LockFileInstanceCheck::DefaultPath();
-  stampix::LockFileInstanceCheck instance(lockPath);
-  SayIfUnlocked(instance, lockPath);
+  stampix::LockFileInstanceCheck instance(stampix::LockFileInstanceCheck::DefaultPath());
+  if (!instance.failure().empty()) {
+    // Two instances would stamp each other's stamps into every title.
+    std::fprintf(stderr, "stampix: cannot tell whether Stampix already runs (%s); not starting\n",
+                 instance.failure().c_str());
+    return 1;
+  }
   stampix::TrayNotifyArea tray;
   stampix::OptionsWindow window(aboutNote);
   std::optional<stampix::CaptionRecordFile> records = CaptionRecords();

@@ -168,6 +168,28 @@ TEST(ShutDownTest, SavesThenRestoresThenRemovesTheIconThenEnds) {
   EXPECT_EQ(h.memory.Peek(u"Format"), u"$c - $tt");
 }
 
+// The options the load could not read would otherwise be replaced by the
+// defaults this run started with; the store may work again by the end.
+TEST(ShutDownTest, AfterAFailedLoadTheStoredOptionsAreLeftAsTheyAre) {
+  FormHarness h;
+  h.memory.Put(u"Format", u"[$c] $tt");
+  h.memory.Put(u"RemoveCount", u"0");
+  h.memory.FailReads(true);
+  ASSERT_TRUE(h.form->Form_Load());
+  h.memory.FailReads(false);
+  const auto before = h.memory.Values();
+  const WindowHandle a = h.desktop.AddWindow(u"Report - Editor");
+  h.desktop.SetForeground(a);
+  h.Tick();
+  h.Tick();
+  h.log.Clear();
+  std::int16_t cancel = 0;
+  h.form->Form_QueryUnload(cancel, UnloadMode::kControlMenu);
+  EXPECT_EQ(h.log.entries(), (std::vector<std::string>{"window.settext", "tray.2", "host.end"}));
+  EXPECT_EQ(h.memory.Values(), before);
+  EXPECT_EQ(h.desktop.Caption(a), u"Report - Editor");
+}
+
 TEST(ShutDownTest, EveryStepRunsWhenTheOnesBeforeItFail) {
   FormHarness h;
   ASSERT_TRUE(h.form->Form_Load());
