@@ -25,9 +25,11 @@
 #include "platform/x11/lock_file_instance_check.h"
 #include "platform/x11/options_window.h"
 #include "platform/x11/quit_signals.h"
+#include "platform/x11/tray/tray_host_watch.h"
 #include "platform/x11/tray_notify_area.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_window_text.h"
+#include "tray/sys_tray_icon.h"
 #include "ui/form1.h"
 
 namespace {
@@ -123,8 +125,10 @@ int main(int argc, char** argv) {
   stampix::OptionsWindow window(aboutNote);
 
   std::u16string commandLine = stampix::JoinArguments(arguments);
+  bool noTrayAtStart = false;
   if (!instance.AnotherInstanceRunning() && stampix::ShowIconFor(commandLine) &&
       !stampix::TrayNotifyArea::Available()) {
+    noTrayAtStart = true;
     // Without a notification area the icon could not be reached: run as
     // with /noicon, so that launching again shows the window.
     std::fputs("stampix: no system tray on this desktop; running as with /noicon\n", stderr);
@@ -162,6 +166,7 @@ int main(int argc, char** argv) {
   stamping = &form;
   window.Bind(&form);
   tray.Bind(&form);
+  window.SetMenuPlacement([&tray] { return tray.MenuPosition(); });
 
   if (!form.Form_Load()) {
     return 0;  // a second launch: the running instance was asked to show itself
@@ -170,6 +175,19 @@ int main(int argc, char** argv) {
   if (records) {
     ReportRecovery(stampix::RecoverCaptions(windowText, *records, clock.Locale()), records->path());
   }
+
+  // A tray that comes up later gets the icon: again where it was shown, for
+  // the first time where only the missing tray made this run go without.
+  stampix::TrayHostWatch trayHosts([&] {
+    if (window.ended()) return;
+    if (tray.shown()) {
+      tray.ShowAgain();
+    } else if (noTrayAtStart && stampix::TrayNotifyArea::Available()) {
+      noTrayAtStart = false;
+      std::fputs("stampix: a system tray appeared; showing the icon\n", stderr);
+      stampix::mdlSysTrayIcon::SysTrayInit(tray, window.FormWindowHandle(), form.TimerEnabled());
+    }
+  });
 
   // Every way out runs the shut-down handler once, also when a second way
   // out (a signal, Qt's exit on a lost server) arrives during the first.

@@ -345,7 +345,8 @@ int OptionsWindow::PopUpMenu(bool disableChecked) {
   if (menuItems_[0] != nullptr) {
     menuItems_[0]->setChecked(disableChecked);
   }
-  QAction* chosen = menu_.exec(QCursor::pos());
+  const std::optional<QPoint> placed = menuPlacement_ ? menuPlacement_() : std::nullopt;
+  QAction* chosen = menu_.exec(placed.value_or(QCursor::pos()));
   for (std::size_t i = 0; i < menuItems_.size(); ++i) {
     if (chosen != nullptr && chosen == menuItems_[i]) {
       return static_cast<int>(i);

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <optional>
 
 #include "platform/form_host.h"
 #include "ui/form_view.h"
@@ -48,6 +50,13 @@ class OptionsWindow final : public QWidget, public FormHost, public FormView {
 
   bool ended() const { return form_ == nullptr && ended_; }
 
+  // Where the pop-up menu opens when the tray host names a place (an SNI
+  // host under XWayland: the X pointer is not over the icon); else at the
+  // pointer.
+  void SetMenuPlacement(std::function<std::optional<QPoint>()> placement) {
+    menuPlacement_ = std::move(placement);
+  }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -72,6 +81,7 @@ class OptionsWindow final : public QWidget, public FormHost, public FormView {
   QTimer timer1_;
   QMenu menu_;
   std::array<QAction*, 3> menuItems_{};
+  std::function<std::optional<QPoint>()> menuPlacement_;
 };
 
 }  // namespace stampix

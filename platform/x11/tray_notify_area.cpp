@@ -1,9 +1,12 @@
 #include "platform/x11/tray_notify_area.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/x11/portable_images.h"
+#include "platform/x11/qt_text.h"
 #include "ui/form1.h"
+#include "ui/layout.h"
 
 namespace stampix {
 
@@ -61,39 +64,82 @@ PictureHandle TrayNotifyArea::PictureHandleOf(TrayPicture picture) {
   return kEnabledHandle;
 }
 
+namespace {
+
+// mnuMenu(0), the item whose check mark shows that stamping is off.
+constexpr int kDisableItem = 0;
+
+// The window's menu items, as a host that draws the menu gets them; the
+// first, "&Disable", carries the check mark.
+TrayMenuModel MenuModel(Form1** form) {
+  TrayMenuModel model;
+  for (int i = 0;; ++i) {
+    const ControlEntry* entry = FindControl("mnuMenu(" + std::to_string(i) + ")");
+    if (entry == nullptr) break;
+    model.entries.push_back({ToQString(entry->caption), i == kDisableItem});
+  }
+  model.checked = [form](int index) {
+    return index == kDisableItem && *form != nullptr && (*form)->DisableChecked();
+  };
+  return model;
+}
+
+}  // namespace
+
+void TrayNotifyArea::Show() {
+  TrayPresenceEvents events;
+  events.activated = [this](QSystemTrayIcon::ActivationReason reason, std::optional<QPoint> where) {
+    Deliver(reason, where);
+  };
+  events.menuChosen = [this](int index) { DeliverMenuChoice(index); };
+  presence_ = ShowTrayPresence(IconFor(picture_), tip_, MenuModel(&form_), std::move(events));
+}
+
+void TrayNotifyArea::Retire() {
+  if (delivering_) {
+    // Asked from inside the icon's own click (the menu's Exit): Qt is
+    // still in that icon's event handler, which hiding would delete.
+    retired_ = std::move(presence_);
+    QMetaObject::invokeMethod(
+        &lifetime_, [this] { retired_.reset(); }, Qt::QueuedConnection);
+  } else {
+    presence_.reset();
+  }
+}
+
+void TrayNotifyArea::ShowAgain() {
+  if (!presence_) return;
+  Retire();
+  Show();
+}
+
 bool TrayNotifyArea::ShellNotifyIcon(TrayAction action, const NotifyIconDataA& data) {
   switch (action) {
     case TrayAction::kAdd:
-      if (icon_ || !Available()) {
+      if (presence_ || !Available()) {
         return false;
       }
-      icon_ = std::make_unique<QSystemTrayIcon>(IconFor(data.hIcon));
-      icon_->setToolTip(TipText(data));
+      picture_ = data.hIcon;
+      tip_ = TipText(data);
       iconId_ = data.uID;
-      QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
-                       [this](QSystemTrayIcon::ActivationReason reason) { Deliver(reason); });
-      icon_->show();
+      Show();
       return true;
     case TrayAction::kModify:
-      if (!icon_ || data.uID != iconId_) {
+      if (!presence_ || data.uID != iconId_) {
         return false;
       }
-      icon_->setIcon(IconFor(data.hIcon));
-      icon_->setToolTip(TipText(data));
+      picture_ = data.hIcon;
+      tip_ = TipText(data);
+      presence_->Update(IconFor(picture_), tip_);
+      // Every switch of stamping modifies the icon, after the check mark
+      // has been set.
+      presence_->MenuChecksChanged();
       return true;
     case TrayAction::kDelete:
-      if (!icon_ || data.uID != iconId_) {
+      if (!presence_ || data.uID != iconId_) {
         return false;
       }
-      if (delivering_) {
-        // Asked from inside the icon's own click (the menu's Exit): Qt is
-        // still in that icon's event handler, which hiding would delete.
-        retired_ = std::move(icon_);
-        QMetaObject::invokeMethod(
-            &lifetime_, [this] { retired_.reset(); }, Qt::QueuedConnection);
-      } else {
-        icon_.reset();
-      }
+      Retire();
       return true;
   }
   return false;
@@ -125,7 +171,8 @@ std::int32_t TrayNotifyArea::MouseMessageFor(QSystemTrayIcon::ActivationReason r
   }
 }
 
-void TrayNotifyArea::Deliver(QSystemTrayIcon::ActivationReason reason) {
+void TrayNotifyArea::Deliver(QSystemTrayIcon::ActivationReason reason,
+                             std::optional<QPoint> where) {
   if (form_ == nullptr || hookWindow_ == 0 || !hookWatched_) {
     return;
   }
@@ -135,8 +182,21 @@ void TrayNotifyArea::Deliver(QSystemTrayIcon::ActivationReason reason) {
   }
   std::int32_t result = 0;
   delivering_ = true;
+  menuPosition_ = where;
   form_->Msghook1_Message(static_cast<std::int32_t>(kTrayCallbackMessage),
                           static_cast<std::int32_t>(iconId_), mouse, result);
+  menuPosition_.reset();
+  delivering_ = false;
+}
+
+// The host drew the menu and the user chose from it: the rest of the right
+// click's path.
+void TrayNotifyArea::DeliverMenuChoice(int index) {
+  if (form_ == nullptr || hookWindow_ == 0 || !hookWatched_) {
+    return;
+  }
+  delivering_ = true;
+  form_->mnuMenu_Click(static_cast<std::int16_t>(index));
   delivering_ = false;
 }
 

@@ -1,19 +1,24 @@
 #pragma once
 
 #include <QIcon>
+#include <QPoint>
 #include <QSystemTrayIcon>
 #include <memory>
+#include <optional>
 
 #include "platform/notify_area.h"
+#include "platform/x11/tray/tray_presence.h"
 
 namespace stampix {
 
 class Form1;
 
-// The notification area through QSystemTrayIcon. Qt reports clicks as
-// activation reasons; they reach Form1 as the mouse messages of the tray
-// callback: Trigger 513, DoubleClick 515 (Qt reports the Trigger of the
-// first press before it), Context 516.
+// The notification area: a StatusNotifierItem where a watcher is on the
+// session bus, else Qt's XEmbed icon. Clicks come as Qt's activation
+// reasons and reach Form1 as the mouse messages of the tray callback:
+// Trigger 513, DoubleClick 515 (Qt reports the Trigger of the first press
+// before it), Context 516. An item chosen from a host's own copy of the
+// menu goes to Form1::mnuMenu_Click.
 class TrayNotifyArea final : public NotifyArea {
  public:
   TrayNotifyArea();
@@ -29,20 +34,32 @@ class TrayNotifyArea final : public NotifyArea {
   bool SetHookWindow(WindowHandle window) override;
   bool SetHookMessage(std::uint32_t message, bool watched) override;
 
+  // A tray host came up (or back): shows the icon there, when it is up.
+  void ShowAgain();
+  // Where the host asked for the menu, while its click is being handled;
+  // none when the pointer is the place.
+  std::optional<QPoint> MenuPosition() const { return menuPosition_; }
+
   // For tests: the tip and whether an icon is up.
-  QString tip() const { return icon_ ? icon_->toolTip() : QString(); }
-  bool shown() const { return icon_ != nullptr; }
+  QString tip() const { return presence_ ? tip_ : QString(); }
+  bool shown() const { return presence_ != nullptr; }
 
  private:
-  void Deliver(QSystemTrayIcon::ActivationReason reason);
+  void Show();
+  void Retire();
+  void Deliver(QSystemTrayIcon::ActivationReason reason, std::optional<QPoint> where);
+  void DeliverMenuChoice(int index);
   const QIcon& IconFor(PictureHandle handle) const;
 
   Form1* form_ = nullptr;
   QIcon enabled_;
   QIcon disabled_;
   QIcon window_;
-  std::unique_ptr<QSystemTrayIcon> icon_;
-  std::unique_ptr<QSystemTrayIcon> retired_;  // deleted once its click handler is done
+  PictureHandle picture_ = 0;
+  QString tip_;
+  std::optional<QPoint> menuPosition_;
+  std::unique_ptr<TrayPresence> presence_;
+  std::unique_ptr<TrayPresence> retired_;  // deleted once its click handler is done
   bool delivering_ = false;
   QObject lifetime_;  // drops the queued deletion if this object goes first
   std::uint32_t iconId_ = 0;
