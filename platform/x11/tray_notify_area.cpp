@@ -96,15 +96,25 @@ void TrayNotifyArea::Show() {
 }
 
 void TrayNotifyArea::Retire() {
-  if (delivering_) {
-    // Asked from inside the icon's own click (the menu's Exit): Qt is
-    // still in that icon's event handler, which hiding would delete.
-    retired_ = std::move(presence_);
-    QMetaObject::invokeMethod(
-        &lifetime_, [this] { retired_.reset(); }, Qt::QueuedConnection);
+  if (delivering_ > 0) {
+    // Asked from inside a click on the icon (the menu's Exit): its event
+    // handler is still running.
+    presence_->Withdraw();
+    retired_.push_back(std::move(presence_));
   } else {
     presence_.reset();
   }
+}
+
+void TrayNotifyArea::EndDelivery() {
+  if (--delivering_ > 0 || retired_.empty()) return;
+  // Queued: the handler that delivered is still on the stack.
+  QMetaObject::invokeMethod(
+      &lifetime_,
+      [this] {
+        if (delivering_ == 0) retired_.clear();
+      },
+      Qt::QueuedConnection);
 }
 
 void TrayNotifyArea::ShowAgain() {
@@ -181,12 +191,13 @@ void TrayNotifyArea::Deliver(QSystemTrayIcon::ActivationReason reason,
     return;
   }
   std::int32_t result = 0;
-  delivering_ = true;
+  ++delivering_;
+  const std::optional<QPoint> outer = menuPosition_;
   menuPosition_ = where;
   form_->Msghook1_Message(static_cast<std::int32_t>(kTrayCallbackMessage),
                           static_cast<std::int32_t>(iconId_), mouse, result);
-  menuPosition_.reset();
-  delivering_ = false;
+  menuPosition_ = outer;
+  EndDelivery();
 }
 
 // The host drew the menu and the user chose from it: the rest of the right
@@ -195,9 +206,9 @@ void TrayNotifyArea::DeliverMenuChoice(int index) {
   if (form_ == nullptr || hookWindow_ == 0 || !hookWatched_) {
     return;
   }
-  delivering_ = true;
+  ++delivering_;
   form_->mnuMenu_Click(static_cast<std::int16_t>(index));
-  delivering_ = false;
+  EndDelivery();
 }
 
 }  // namespace stampix

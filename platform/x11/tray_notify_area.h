@@ -5,6 +5,7 @@
 #include <QSystemTrayIcon>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/notify_area.h"
 #include "platform/x11/tray/tray_presence.h"
@@ -47,6 +48,7 @@ class TrayNotifyArea final : public NotifyArea {
  private:
   void Show();
   void Retire();
+  void EndDelivery();
   void Deliver(QSystemTrayIcon::ActivationReason reason, std::optional<QPoint> where);
   void DeliverMenuChoice(int index);
   const QIcon& IconFor(PictureHandle handle) const;
@@ -59,8 +61,10 @@ class TrayNotifyArea final : public NotifyArea {
   QString tip_;
   std::optional<QPoint> menuPosition_;
   std::unique_ptr<TrayPresence> presence_;
-  std::unique_ptr<TrayPresence> retired_;  // deleted once its click handler is done
-  bool delivering_ = false;
+  // Deleted once no click handler runs any more: a click can open a menu
+  // whose nested event loop delivers further clicks or a tray host's return.
+  std::vector<std::unique_ptr<TrayPresence>> retired_;
+  int delivering_ = 0;
   QObject lifetime_;  // drops the queued deletion if this object goes first
   std::uint32_t iconId_ = 0;
   WindowHandle hookWindow_ = 0;

@@ -175,6 +175,7 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, const QImage& pictur
   object_ = std::make_unique<SniObject>(picture, tip, std::move(events));
   menu_ = std::make_unique<DbusMenu>(std::move(menu), std::move(checked), std::move(chosen));
   if (!bus_.isConnected()) return;
+  objectsUp_ = true;
   // A fresh name for every showing: a watcher that saw the last one go
   // takes this one as a new item.
   serviceName_ = QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(getpid()).arg(Sequence());
@@ -201,12 +202,17 @@ StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, const QImage& pictur
   });
 }
 
-StatusNotifierItem::~StatusNotifierItem() {
-  if (!bus_.isConnected()) return;
+StatusNotifierItem::~StatusNotifierItem() { Withdraw(); }
+
+void StatusNotifierItem::Withdraw() {
   // Giving up the name is how an item leaves the tray.
   if (registered_) bus_.unregisterService(serviceName_);
-  bus_.unregisterObject(QString::fromLatin1(kPath));
-  bus_.unregisterObject(QString::fromLatin1(DbusMenu::kPath));
+  registered_ = false;
+  if (objectsUp_) {
+    bus_.unregisterObject(QString::fromLatin1(kPath));
+    bus_.unregisterObject(QString::fromLatin1(DbusMenu::kPath));
+    objectsUp_ = false;
+  }
 }
 
 void StatusNotifierItem::Update(const QImage& picture, const QString& tip) {

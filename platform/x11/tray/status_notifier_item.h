@@ -43,6 +43,10 @@ class StatusNotifierItem {
   bool Registered() const { return registered_; }
   const QString& serviceName() const { return serviceName_; }
 
+  // Leaves the bus (and so the tray) now; the objects stay alive until
+  // destruction, for a click being handled.
+  void Withdraw();
+
   void Update(const QImage& picture, const QString& tip);
   void MenuChecksChanged();
 
@@ -55,6 +59,7 @@ class StatusNotifierItem {
   std::unique_ptr<SniObject> object_;
   std::unique_ptr<DbusMenu> menu_;
   bool registered_ = false;
+  bool objectsUp_ = false;
 };
 
 }  // namespace stampix

@@ -44,6 +44,8 @@ class SniPresence final : public TrayPresence {
     item_->Update(PictureImage(picture), tip);
   }
   void MenuChecksChanged() override { item_->MenuChecksChanged(); }
+  // The bus objects only answer calls; the one being handled has been.
+  void Withdraw() override { item_->Withdraw(); }
 
  private:
   TrayPresenceEvents events_;
@@ -72,6 +74,8 @@ class XEmbedPresence final : public TrayPresence {
     icon_.setToolTip(tip);
   }
   void MenuChecksChanged() override {}
+  // Not hidden here: Qt deletes the docked window on hide, and a click
+  // being handled may still be inside that window's event handler.
 
  private:
   TrayPresenceEvents events_;

@@ -34,6 +34,9 @@ class TrayPresence {
   virtual ~TrayPresence() = default;
   virtual void Update(const QIcon& picture, const QString& tip) = 0;
   virtual void MenuChecksChanged() = 0;
+  // Leaves the tray host at once where that is safe while one of the
+  // icon's clicks is being handled; the rest goes with destruction.
+  virtual void Withdraw() {}
 };
 
 // A StatusNotifierItem when a watcher is on the session bus, else Qt's
