@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, only those that are missing.
-# Usage: scripts/deps.sh [linux] [windows] [fuzz]   (default: linux)
+# Usage: scripts/deps.sh [linux] [windows] [fuzz] [packaging]   (default: linux)
 set -euo pipefail
 
 groups=("$@")
@@ -16,6 +16,7 @@ for g in "${groups[@]}"; do
     windows) want+=(g++-mingw-w64-x86-64-posix wine64 wine fonts-wine fonts-liberation2 xvfb xauth
                     xdotool imagemagick) ;;
     fuzz) want+=(clang libclang-rt-14-dev) ;;
+    packaging) want+=(dpkg-dev file lintian appstream man-db nsis gzip icoutils) ;;
     *) echo "deps.sh: unknown group '$g'" >&2; exit 2 ;;
   esac
 done

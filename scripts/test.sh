@@ -3,12 +3,14 @@
 #   1. Linux: unit tests, X11 end-to-end and fault tests (each starts its own Xvfb)
 #   2. the same under AddressSanitizer and UndefinedBehaviorSanitizer
 #   3. Windows: the MinGW cross build, unit and end-to-end tests under Wine
-#   4. short fuzz runs
+#   4. the release files: Debian package (installed, run, purged) and the
+#      Windows zip and installer (the installer itself is tested under Wine in 3)
+#   5. short fuzz runs
 # Exits non-zero when any stage fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh linux windows fuzz
+bash scripts/deps.sh linux windows fuzz packaging
 
 # The soak runs shortened here; run it at full length with
 # STAMPIX_SOAK_SECONDS=600 ctest --preset linux -L soak
@@ -29,6 +31,11 @@ stage "Windows build and tests under Wine"
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw -j "$jobs"
 ctest --preset mingw
+
+stage "Release files"
+release_dir=$(bash scripts/release.sh build/release-files | tail -n1)
+bash tests/packaging/release_test.sh "$release_dir"
+bash tests/packaging/deb_test.sh "$release_dir"/stampix_*_amd64.deb
 
 stage "Fuzzers"
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-25}"

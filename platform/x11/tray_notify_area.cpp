@@ -1,6 +1,5 @@
 #include "platform/x11/tray_notify_area.h"
 
-#include <algorithm>
 #include <string>
 
 #include "platform/x11/portable_images.h"
@@ -12,24 +11,9 @@ namespace stampix {
 
 namespace {
 
-constexpr PictureHandle kEnabledHandle = 1;
-constexpr PictureHandle kDisabledHandle = 2;
-constexpr PictureHandle kWindowIconHandle = 3;
-
 constexpr std::int32_t kLeftButtonDown = 513;
 constexpr std::int32_t kLeftButtonDoubleClick = 515;
 constexpr std::int32_t kRightButtonDown = 516;
-
-// szTip holds the tip in the ANSI code page up to its NUL; that page is
-// Latin-1 here.
-QString TipText(const NotifyIconDataA& data) {
-  const auto end = std::find(data.szTip.begin(), data.szTip.end(), std::uint8_t{0});
-  QString tip;
-  for (auto it = data.szTip.begin(); it != end; ++it) {
-    tip.append(QChar(static_cast<char16_t>(*it)));
-  }
-  return tip;
-}
 
 }  // namespace
 
@@ -40,28 +24,17 @@ TrayNotifyArea::TrayNotifyArea()
 
 TrayNotifyArea::~TrayNotifyArea() = default;
 
-const QIcon& TrayNotifyArea::IconFor(PictureHandle handle) const {
-  switch (handle) {
-    case kDisabledHandle:
-      return disabled_;
-    case kWindowIconHandle:
-      return window_;
-    default:
-      return enabled_;
-  }
-}
-
-PictureHandle TrayNotifyArea::PictureHandleOf(TrayPicture picture) {
+const QIcon& TrayNotifyArea::IconFor(TrayPicture picture) const {
   switch (picture) {
     case TrayPicture::kDisabled:
-      return kDisabledHandle;
+      return disabled_;
     case TrayPicture::kWindowIcon:
-      return kWindowIconHandle;
+      return window_;
     case TrayPicture::kNone:
     case TrayPicture::kEnabled:
       break;
   }
-  return kEnabledHandle;
+  return enabled_;
 }
 
 namespace {
@@ -117,36 +90,32 @@ void TrayNotifyArea::EndDelivery() {
       Qt::QueuedConnection);
 }
 
-void TrayNotifyArea::ShowAgain() {
-  if (!presence_) return;
-  Retire();
-  Show();
-}
-
-bool TrayNotifyArea::ShellNotifyIcon(TrayAction action, const NotifyIconDataA& data) {
+bool TrayNotifyArea::ShellNotifyIcon(TrayAction action, const TrayIconRecord& data) {
   switch (action) {
     case TrayAction::kAdd:
-      if (presence_ || !Available()) {
+      if (presence_ && data.id == iconId_) {
+        Retire();
+      } else if (presence_ || !Available()) {
         return false;
       }
-      picture_ = data.hIcon;
-      tip_ = TipText(data);
-      iconId_ = data.uID;
+      picture_ = data.picture;
+      tip_ = ToQString(data.tip);
+      iconId_ = data.id;
       Show();
       return true;
     case TrayAction::kModify:
-      if (!presence_ || data.uID != iconId_) {
+      if (!presence_ || data.id != iconId_) {
         return false;
       }
-      picture_ = data.hIcon;
-      tip_ = TipText(data);
+      picture_ = data.picture;
+      tip_ = ToQString(data.tip);
       presence_->Update(IconFor(picture_), tip_);
       // Every switch of stamping modifies the icon, after the check mark
       // has been set.
       presence_->MenuChecksChanged();
       return true;
     case TrayAction::kDelete:
-      if (!presence_ || data.uID != iconId_) {
+      if (!presence_ || data.id != iconId_) {
         return false;
       }
       Retire();

@@ -30,13 +30,12 @@ class TrayNotifyArea final : public NotifyArea {
   // The tray callback's mouse message for a Qt activation; 0 for none.
   static std::int32_t MouseMessageFor(QSystemTrayIcon::ActivationReason reason);
 
-  bool ShellNotifyIcon(TrayAction action, const NotifyIconDataA& data) override;
-  PictureHandle PictureHandleOf(TrayPicture picture) override;
+  // A second add while the icon is up shows it anew: the tray host it was
+  // on may be gone.
+  bool ShellNotifyIcon(TrayAction action, const TrayIconRecord& icon) override;
   bool SetHookWindow(WindowHandle window) override;
   bool SetHookMessage(std::uint32_t message, bool watched) override;
 
-  // A tray host came up (or back): shows the icon there, when it is up.
-  void ShowAgain();
   // Where the host asked for the menu, while its click is being handled;
   // none when the pointer is the place.
   std::optional<QPoint> MenuPosition() const { return menuPosition_; }
@@ -51,13 +50,13 @@ class TrayNotifyArea final : public NotifyArea {
   void EndDelivery();
   void Deliver(QSystemTrayIcon::ActivationReason reason, std::optional<QPoint> where);
   void DeliverMenuChoice(int index);
-  const QIcon& IconFor(PictureHandle handle) const;
+  const QIcon& IconFor(TrayPicture picture) const;
 
   Form1* form_ = nullptr;
   QIcon enabled_;
   QIcon disabled_;
   QIcon window_;
-  PictureHandle picture_ = 0;
+  TrayPicture picture_ = TrayPicture::kEnabled;
   QString tip_;
   std::optional<QPoint> menuPosition_;
   std::unique_ptr<TrayPresence> presence_;
