@@ -15,6 +15,9 @@ constexpr std::int32_t kLeftButtonDown = 513;
 constexpr std::int32_t kLeftButtonDoubleClick = 515;
 constexpr std::int32_t kRightButtonDown = 516;
 
+// mnuMenu(0), the item whose check mark shows that stamping is off.
+constexpr int kDisableItem = 0;
+
 }  // namespace
 
 TrayNotifyArea::TrayNotifyArea()
@@ -37,27 +40,20 @@ const QIcon& TrayNotifyArea::IconFor(TrayPicture picture) const {
   return enabled_;
 }
 
-namespace {
-
-// mnuMenu(0), the item whose check mark shows that stamping is off.
-constexpr int kDisableItem = 0;
-
 // The window's menu items, as a host that draws the menu gets them; the
 // first, "&Disable", carries the check mark.
-TrayMenuModel MenuModel(Form1** form) {
+TrayMenuModel TrayNotifyArea::MenuModel() {
   TrayMenuModel model;
   for (int i = 0;; ++i) {
     const ControlEntry* entry = FindControl("mnuMenu(" + std::to_string(i) + ")");
     if (entry == nullptr) break;
     model.entries.push_back({ToQString(entry->caption), i == kDisableItem});
   }
-  model.checked = [form](int index) {
-    return index == kDisableItem && *form != nullptr && (*form)->DisableChecked();
+  model.checked = [this](int index) {
+    return index == kDisableItem && form_ != nullptr && form_->DisableChecked();
   };
   return model;
 }
-
-}  // namespace
 
 void TrayNotifyArea::Show() {
   TrayPresenceEvents events;
@@ -65,7 +61,7 @@ void TrayNotifyArea::Show() {
     Deliver(reason, where);
   };
   events.menuChosen = [this](int index) { DeliverMenuChoice(index); };
-  presence_ = ShowTrayPresence(IconFor(picture_), tip_, MenuModel(&form_), std::move(events));
+  presence_ = ShowTrayPresence(IconFor(picture_), tip_, MenuModel(), std::move(events));
 }
 
 void TrayNotifyArea::Retire() {

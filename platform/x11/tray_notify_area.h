@@ -45,6 +45,7 @@ class TrayNotifyArea final : public NotifyArea {
   bool shown() const { return presence_ != nullptr; }
 
  private:
+  TrayMenuModel MenuModel();
   void Show();
   void Retire();
   void EndDelivery();
