@@ -42,6 +42,10 @@ e2e_begin() {
   export XDG_RUNTIME_DIR="$E2E_DIR/run" XDG_CONFIG_HOME="$E2E_DIR/config"
   export LANG=C.UTF-8 LC_ALL=C.UTF-8
   unset WAYLAND_DISPLAY XDG_SESSION_TYPE SESSION_MANAGER
+  # Without a session bus, libdbus (through Qt's tray) would autolaunch one
+  # on the display that outlives the test; a test that wants a bus has its
+  # own (e2e_own_session_bus).
+  export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=$E2E_DIR/no-session-bus}
   SETTINGS_FILE="$XDG_CONFIG_HOME/Quillon/Stampix.ini"
 
   # Xvfb picks a free display itself and writes its number to fd 3.
