@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/notify_area.h"
+#include "platform/x11/tray/tray_host_watch.h"
 #include "platform/x11/tray/tray_presence.h"
 
 namespace stampix {
@@ -26,7 +27,9 @@ class TrayNotifyArea final : public NotifyArea {
   ~TrayNotifyArea() override;
 
   void Bind(Form1* form) { form_ = form; }
-  static bool Available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+  // Not QSystemTrayIcon::isSystemTrayAvailable(): this asks what decides
+  // the kind of icon, and leaves Qt's own D-Bus tray untouched.
+  static bool Available() { return TrayHostWatch::HostPresent(); }
   // The tray callback's mouse message for a Qt activation; 0 for none.
   static std::int32_t MouseMessageFor(QSystemTrayIcon::ActivationReason reason);
 

@@ -22,7 +22,29 @@ xcb_atom_t Intern(xcb_connection_t* connection, const std::string& name) {
   return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+std::string SelectionName(int screenNumber) {
+  return "_NET_SYSTEM_TRAY_S" + std::to_string(screenNumber);
+}
+
+bool XEmbedTrayOwned() {
+  int screenNumber = 0;
+  xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+  bool owned = false;
+  if (xcb_connection_has_error(connection) == 0) {
+    const xcb_atom_t selection = Intern(connection, SelectionName(screenNumber));
+    XcbPtr<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr));
+    owned = selection != XCB_ATOM_NONE && reply && reply->owner != XCB_WINDOW_NONE;
+  }
+  xcb_disconnect(connection);
+  return owned;
+}
+
 }  // namespace
+
+bool TrayHostWatch::HostPresent() {
+  return StatusNotifierItem::WatcherPresent(QDBusConnection::sessionBus()) || XEmbedTrayOwned();
+}
 
 TrayHostWatch::TrayHostWatch(std::function<void()> onHostAppeared)
     : onHostAppeared_(std::move(onHostAppeared)) {
@@ -60,7 +82,7 @@ void TrayHostWatch::WatchXEmbed() {
   if (it.rem == 0) return;
   const xcb_window_t root = it.data->root;
   manager_ = Intern(connection_, "MANAGER");
-  selection_ = Intern(connection_, "_NET_SYSTEM_TRAY_S" + std::to_string(screenNumber));
+  selection_ = Intern(connection_, SelectionName(screenNumber));
   const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
   xcb_change_window_attributes(connection_, root, XCB_CW_EVENT_MASK, &mask);
   xcb_flush(connection_);

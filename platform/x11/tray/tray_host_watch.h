@@ -23,6 +23,11 @@ class TrayHostWatch {
   TrayHostWatch(const TrayHostWatch&) = delete;
   TrayHostWatch& operator=(const TrayHostWatch&) = delete;
 
+  // Whether a tray host is there now: a StatusNotifierWatcher on the
+  // session bus or an owner of the XEmbed tray selection. The same test
+  // that picks the kind of icon.
+  static bool HostPresent();
+
  private:
   void WatchXEmbed();
   void ReadX();
