@@ -23,6 +23,7 @@
 #include "platform/x11/options_window.h"
 #include "platform/x11/qt_arguments.h"
 #include "platform/x11/quit_signals.h"
+#include "platform/x11/tray/tray_host_watch.h"
 #include "platform/x11/tray_notify_area.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_window_text.h"
@@ -118,6 +119,13 @@ int RunLoop(QApplication& app, stampix::Session& session, stampix::X11WindowText
     }
   });
   windowText.SetSocketWatchedByEventLoop(true);
+  // Qt's tray icon does not follow a tray that comes up later or restarts.
+  stampix::TrayHostWatch trayHosts([&session] {
+    if (session.iconMode() == stampix::IconMode::kNoIconNoTray) {
+      std::fputs("stampix: a system tray appeared; showing the icon\n", stderr);
+    }
+    session.TrayHostAppeared();
+  });
   shutDownAtExit = [&session] { ServerGone(session); };
   std::atexit([] {
     if (shutDownAtExit) shutDownAtExit();
@@ -192,6 +200,7 @@ int main(int argc, char** argv) {
       .report = PrintLine});
   window.Bind(&session.form());
   tray.Bind(&session.form());
+  window.SetMenuPlacement([&tray] { return tray.MenuPosition(); });
 
   if (!session.Start()) {
     return 0;  // a second launch: the running instance was asked to show itself

@@ -372,7 +372,8 @@ std::optional<MenuItem> OptionsWindow::PopUpMenu(bool disableChecked) {
   if (disable != nullptr) {
     disable->setChecked(disableChecked);
   }
-  QAction* chosen = menu_.exec(QCursor::pos());
+  const std::optional<QPoint> placed = menuPlacement_ ? menuPlacement_() : std::nullopt;
+  QAction* chosen = menu_.exec(placed.value_or(QCursor::pos()));
   for (const MenuItem item : kMenuItems) {
     if (chosen != nullptr && chosen == menuItems_[IndexOf(item)]) {
       return item;

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "platform/form_host.h"
@@ -50,6 +51,13 @@ class OptionsWindow final : public QWidget, public FormHost, public FormView {
   void Changed(FormPart part) override;
 
   bool ended() const { return form_ == nullptr && ended_; }
+
+  // Where the pop-up menu opens when the tray host names a place (an SNI
+  // host under XWayland: the X pointer is not over the icon); else at the
+  // pointer.
+  void SetMenuPlacement(std::function<std::optional<QPoint>()> placement) {
+    menuPlacement_ = std::move(placement);
+  }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -97,6 +105,7 @@ class OptionsWindow final : public QWidget, public FormHost, public FormView {
   QTimer timer1_;
   QMenu menu_;
   std::array<QAction*, kMenuItems.size()> menuItems_{};
+  std::function<std::optional<QPoint>()> menuPlacement_;
 };
 
 }  // namespace stampix
