@@ -29,7 +29,7 @@ for target in "$compound" "$latin"; do
   activate "$other"
   start_stampix /noicon
   wait_until 15 "the mended title of $own" bytes_are "$target" WM_NAME "$before"
-  grep -q 'gave 1 window(s) their own title back' "$E2E_DIR/stampix.log" || e2e_fail "no word of the mended title"
+  wait_until 5 "word of the mended title" grep -q 'gave 1 window(s) their own title back' "$E2E_DIR/stampix.log"
   no_net_wm_name "$target" || e2e_fail "the repair added a _NET_WM_NAME: $(xprop -id "$target" _NET_WM_NAME)"
   kill -TERM "$STAMPIX_PID"
   wait_stampix_exit 0
