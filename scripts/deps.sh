@@ -12,7 +12,7 @@ for g in "${groups[@]}"; do
     linux) want+=(qt6-base-dev libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libx11-dev libx11-xcb-dev
                   xvfb xauth openbox xterm x11-utils xdotool wmctrl trayer imagemagick
                   fonts-dejavu-core fonts-wqy-microhei fonts-liberation2 procps
-                  i3-wm twm sway xwayland) ;;
+                  i3-wm twm sway xwayland python3-pyqt5) ;;
     windows) want+=(g++-mingw-w64-x86-64-posix wine64 wine fonts-wine fonts-liberation2 xvfb xauth
                     xdotool imagemagick) ;;
     fuzz) want+=(clang libclang-rt-14-dev) ;;
