@@ -68,7 +68,8 @@ Session::Session(SessionServices services)
       [this](std::string_view what) {
         Report(
             Named(u"stampix: " + std::u16string(what.begin(), what.end()), services_.recordName));
-      });
+      },
+      services_.nativeTitles);
   form_.SetTargetObserver(&*journal_);
 }
 
@@ -80,8 +81,9 @@ bool Session::Start() {
   started_ = true;
   // Only the one running instance, before its first tick.
   if (services_.records != nullptr) {
-    const RecoveryReport report = RecoverCaptions(services_.form.windowText, *services_.records,
-                                                  services_.form.clock.Locale());
+    const RecoveryReport report =
+        RecoverCaptions(services_.form.windowText, *services_.records,
+                        services_.form.clock.Locale(), services_.nativeTitles);
     for (std::u16string& line : RecoveryReportLines(report, services_.recordName)) {
       Report(std::move(line));
     }

@@ -31,6 +31,9 @@ struct SessionServices {
   // Whether a notification area exists at start.
   bool trayAvailable = true;
   ReportSink report{};
+  // Where titles carry more than their text (X11), the binding that keeps
+  // and restores them exactly; null elsewhere.
+  NativeTitles* nativeTitles = nullptr;
 };
 
 // How this instance runs its icon.

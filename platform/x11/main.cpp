@@ -197,7 +197,8 @@ int main(int argc, char** argv) {
       .records = records ? &*records : nullptr,
       .recordName = records ? stampix::DecodeLocaleText(records->path()) : u"",
       .trayAvailable = stampix::TrayNotifyArea::Available(),
-      .report = PrintLine});
+      .report = PrintLine,
+      .nativeTitles = &windowText});
   window.Bind(&session.form());
   tray.Bind(&session.form());
   window.SetMenuPlacement([&tray] { return tray.MenuPosition(); });

@@ -75,8 +75,9 @@ struct Process {
   // What a killed run left behind: window `shown` stamped over `own`.
   WindowHandle LeftStamped(std::u16string_view own, std::u16string_view shown) {
     const WindowHandle w = desktop.AddWindow(std::u16string(shown));
-    const CaptionRecord record{.inputs = {u"$c - $tt", {}, false, u"C:\\Tools"},
-                               .windows = {{w, desktop.WindowIdentity(w), std::u16string(own)}}};
+    const CaptionRecord record{
+        .inputs = {u"$c - $tt", {}, false, u"C:\\Tools"},
+        .windows = {{w, desktop.WindowIdentity(w), std::u16string(own), {}}}};
     records.inner.bytes = SerializeCaptionRecord(record);
     return w;
   }
