@@ -44,9 +44,11 @@ wait_until() {
 # Remembers a background process for the cleanup.
 e2e_track() { E2E_PIDS+=("$1"); }
 
-e2e_begin() {
+# The work folder, private runtime and config folders, the environment and
+# the cleanup; no display yet.
+e2e_prepare() {
   : "${STAMPIX_BIN:?STAMPIX_BIN must name the stampix binary}"
-  for tool in Xvfb openbox xterm xdotool xprop; do
+  for tool in Xvfb xdotool xprop; do
     command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux)"
   done
   E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/stampix-e2e.XXXXXX")
@@ -57,14 +59,24 @@ e2e_begin() {
   export LANG=C.UTF-8 LC_ALL=C.UTF-8
   unset WAYLAND_DISPLAY XDG_SESSION_TYPE SESSION_MANAGER
   SETTINGS_FILE="$XDG_CONFIG_HOME/Quillon/Stampix.ini"
+}
 
-  # Xvfb picks a free display itself and writes its number to fd 3.
+# A private Xvfb on a display it picks itself; exports DISPLAY.
+e2e_start_xvfb() {
+  # Xvfb writes the number of the free display it took to fd 3.
   Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$E2E_DIR/display" 2>"$E2E_DIR/xvfb.log" &
   XVFB_PID=$!
   e2e_track "$XVFB_PID"
   wait_until 20 "Xvfb to start" grep -q '[0-9]' "$E2E_DIR/display"
   export DISPLAY=":$(tr -dc 0-9 <"$E2E_DIR/display")"
+}
 
+e2e_begin() {
+  for tool in openbox xterm; do
+    command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux)"
+  done
+  e2e_prepare
+  e2e_start_xvfb
   openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
   e2e_track $!
   wait_until 20 "openbox to manage the screen" root_has _NET_SUPPORTING_WM_CHECK
