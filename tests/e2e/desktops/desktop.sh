@@ -48,6 +48,8 @@ start_desktop() {
   local known=" ${DESKTOPS[*]} "
   [[ $known == *" $DESKTOP "* ]] || e2e_fail "unknown desktop '$DESKTOP' (known:${known% })"
   [ -n "$E2E_DIR" ] || e2e_prepare
+  # For a failure found inside a wait_until condition, whose output is dropped.
+  exec {DESKTOP_ERR}>&2
   export HOME="$E2E_DIR/home"
   mkdir -p "$HOME"
   export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
@@ -79,7 +81,7 @@ wm_started() {
 # An EWMH window manager names its check window on the root; a plain ICCCM
 # one only shows by holding the root's SubstructureRedirect.
 wm_ready() {
-  kill -0 "$WM_PID" 2>/dev/null || e2e_fail "$DESKTOP ended at start: $(tail -n5 "$E2E_DIR/wm.log")"
+  kill -0 "$WM_PID" 2>/dev/null || e2e_fail "$DESKTOP ended at start: $(tail -n5 "$E2E_DIR/wm.log")" 2>&"$DESKTOP_ERR"
   if [ "$DESKTOP" = twm ]; then
     xwininfo -root -events | grep -q SubstructureRedirect
   else
@@ -171,7 +173,7 @@ start_sway() {
 }
 
 sway_ready() {
-  kill -0 "$WM_PID" 2>/dev/null || e2e_fail "sway ended at start: $(tail -n5 "$E2E_DIR/wm.log")"
+  kill -0 "$WM_PID" 2>/dev/null || e2e_fail "sway ended at start: $(tail -n5 "$E2E_DIR/wm.log")" 2>&"$DESKTOP_ERR"
   [ -s "$E2E_DIR/sway/env" ] || return 1
   DISPLAY=$(sed -n 's/^DISPLAY=//p' "$E2E_DIR/sway/env")
   SWAYSOCK=$(sed -n 's/^SWAYSOCK=//p' "$E2E_DIR/sway/env")

@@ -146,6 +146,23 @@ check() {
   fi
 }
 
+# check_stamped TARGET NAME STAMPED SEEN-COMMAND -- COMMAND...: a check of a
+# stamped window, or of the restore after it; it cannot pass when the window
+# was never stamped (STAMPED is not 1), there being nothing to check then.
+check_stamped() {
+  local target=$1 name=$2 stamped=$3
+  shift 3
+  if [ "$stamped" = 1 ]; then
+    check "$target" "$name" "$@"
+  else
+    record "$target" "$name" "FAIL: the window was not stamped beforehand"
+  fi
+}
+
+# stamped_within SECONDS W CAPTION: prints 1 when W shows our stamp of
+# CAPTION in time, 0 otherwise.
+stamped_within() { if within "$1" stamped_as "$2" "$3"; then echo 1; else echo 0; fi; }
+
 # check_wm TARGET NAME W PREDICATE ARGS...: the window manager's title for
 # W passes; n/a on a desktop that does not publish it.
 check_wm() {
@@ -164,7 +181,9 @@ check_wm() {
 # --- targets -------------------------------------------------------------
 
 # start_target KIND TITLE: a window of that kind that takes each line written
-# to $TARGET_FIFO as its new title; sets TARGET_WINDOW.
+# to $TARGET_FIFO as its new title; sets TARGET_WINDOW. Each reader keeps the
+# fifo open for reading and writing: a line written between two opens by the
+# reader would be lost, and an open with no writer would read as the end.
 TARGET_COUNT=0
 start_target() {
   local kind=$1 title=$2 dir="$E2E_DIR/targets/$((++TARGET_COUNT))"
@@ -174,7 +193,7 @@ start_target() {
   case "$kind" in
     xterm)
       desktop_spawn xterm -T "$title" -geometry 60x8 \
-        -e sh -c 'while read -r line <"$0"; do printf "\033]2;%s\007" "$line"; done' "$TARGET_FIFO" \
+        -e sh -c 'exec 3<>"$0"; while read -r line <&3; do printf "\033]2;%s\007" "$line"; done' "$TARGET_FIFO" \
         >"$dir/log" 2>&1
       wait_until 20 "the xterm target to map" window_of_pid "$SPAWNED_PID"
       TARGET_WINDOW=$(window_of_pid "$SPAWNED_PID")
@@ -194,7 +213,7 @@ rename_target() { printf '%s\n' "$2" >"$1"; }
 # --- one cell: a target on this desktop ------------------------------------
 
 run_cell() {
-  local kind=$1 w fifo before ref_b ref_c names_before
+  local kind=$1 w fifo before ref_b ref_c names_before stamped
   local first="$kind: Draft" b="$kind: Report" c="$kind: Summary" d="$kind: Notes"
   start_target "$kind" "$first"
   w=$TARGET_WINDOW fifo=$TARGET_FIFO
@@ -206,17 +225,20 @@ run_cell() {
   # Running once it stamps the other window (2 s from here on mean 2 s of a
   # running Stampix, not of its start).
   desktop_activate "$other"
-  within 15 stamped_as "$other" "Other window" || e2e_log "$desktop: the other window was not stamped"
+  within 8 stamped_as "$other" "Other window" || e2e_log "$desktop: the other window was not stamped"
 
   # Stamped as it comes to the front, in the properties it has.
   desktop_activate "$w"
-  check "$kind" "stamped within 2 s" "shown_titles $w" -- within 2 stamped_as "$w" "$first"
-  check "$kind" "no title property added" "prop_names $w" -- test "$(prop_names "$w")" = "$names_before"
-  check "$kind" "WM_NAME written as ICCCM text" "prop_type $w WM_NAME" -- wm_name_icccm "$w"
+  stamped=$(stamped_within 2 "$w" "$first")
+  check "$kind" "stamped within 2 s" "shown_titles $w" -- test "$stamped" = 1
+  check_stamped "$kind" "no title property added" "$stamped" "prop_names $w" -- \
+    test "$(prop_names "$w")" = "$names_before"
+  check_stamped "$kind" "WM_NAME written as ICCCM text" "$stamped" "prop_type $w WM_NAME" -- wm_name_icccm "$w"
   check_wm "$kind" "window manager shows the stamp" "$w" wm_stamp_of "$first"
 
   desktop_activate "$other"
-  check "$kind" "focus change: both properties byte-exact" "shown_titles $w" -- within 2 raw_is "$w" "$before"
+  check_stamped "$kind" "focus change: both properties byte-exact" "$stamped" "shown_titles $w" -- \
+    within 2 raw_is "$w" "$before"
   check_wm "$kind" "window manager shows the own caption again" "$w" wm_equals "$first"
 
   # What the program itself writes for the names used below, while it is
@@ -228,34 +250,36 @@ run_cell() {
   wait_until 5 "the rename to '$c' to land" titles_are "$w" "$c"
   ref_c=$(raw_titles "$w")
   rename_target "$fifo" "$d"
-  within 5 titles_are "$w" "$d" || e2e_fail "rename to $d: $(shown_titles $w)"
+  wait_until 5 "the rename to '$d' to land" titles_are "$w" "$d"
 
   # A rename while stamped is adopted, and given back as the program wrote it.
   desktop_activate "$w"
-  within 2 stamped_as "$w" "$d" || true
+  stamped=$(stamped_within 2 "$w" "$d")
   rename_target "$fifo" "$b"
-  check "$kind" "rename while stamped adopted" "shown_titles $w" -- within 3 stamped_as "$w" "$b"
+  check_stamped "$kind" "rename while stamped adopted" "$stamped" "shown_titles $w" -- \
+    within 3 stamped_as "$w" "$b"
   check_wm "$kind" "window manager shows the renamed stamp" "$w" wm_stamp_of "$b"
   desktop_activate "$other"
-  check "$kind" "after the rename, focus change: byte-exact" "shown_titles $w" -- within 2 raw_is "$w" "$ref_b"
+  check_stamped "$kind" "after the rename, focus change: byte-exact" "$stamped" "shown_titles $w" -- \
+    within 2 raw_is "$w" "$ref_b"
   check_wm "$kind" "window manager shows the renamed caption" "$w" wm_equals "$b"
 
   # A rename and at once a focus change: whatever order the program's writes
   # and the restore take, no stamp is left.
   desktop_activate "$w"
-  within 2 stamped_as "$w" "$b" || true
+  stamped=$(stamped_within 2 "$w" "$b")
   rename_target "$fifo" "$c"
   desktop_activate "$other"
-  check "$kind" "rename then focus away: byte-exact, no stamp left" "shown_titles $w" -- \
+  check_stamped "$kind" "rename then focus away: byte-exact, no stamp left" "$stamped" "shown_titles $w" -- \
     eval 'within 3 raw_is "$w" "$ref_c" && holds 1 raw_is "$w" "$ref_c"'
   check_wm "$kind" "window manager shows the caption of that rename" "$w" wm_equals "$c"
 
   # SIGTERM while stamped.
   desktop_activate "$w"
-  within 2 stamped_as "$w" "$c" || true
+  stamped=$(stamped_within 2 "$w" "$c")
   kill -TERM "$STAMPIX_PID"
   wait_until 10 "stampix to end on SIGTERM" not_alive "$STAMPIX_PID"
-  check "$kind" "SIGTERM: both properties byte-exact" "shown_titles $w" -- raw_is "$w" "$ref_c"
+  check_stamped "$kind" "SIGTERM: both properties byte-exact" "$stamped" "shown_titles $w" -- raw_is "$w" "$ref_c"
   check_wm "$kind" "window manager shows the own caption after SIGTERM" "$w" wm_equals "$c"
 }
 

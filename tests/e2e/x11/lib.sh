@@ -19,12 +19,29 @@ e2e_fail() {
   exit 1
 }
 
+# Alive and not yet a zombie.
+e2e_running() {
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null) && [ "${state:0:1}" != Z ]
+}
+
+# SIGTERM, and SIGKILL for a process still there 5 s later (fluxbox 1.3.5
+# can deadlock in its own SIGTERM handler).
+e2e_stop() {
+  kill "$1" 2>/dev/null || return 0
+  local deadline=$((SECONDS + 5))
+  while e2e_running "$1" && [ "$SECONDS" -lt "$deadline" ]; do
+    sleep 0.05
+  done
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
 # Last started first, each waited for, so that the X server goes last.
 e2e_cleanup() {
   local i
   for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
-    kill "${E2E_PIDS[i]}" 2>/dev/null || true
-    wait "${E2E_PIDS[i]}" 2>/dev/null || true
+    e2e_stop "${E2E_PIDS[i]}"
   done
   [ -n "$E2E_DIR" ] && rm -rf "$E2E_DIR"
 }
