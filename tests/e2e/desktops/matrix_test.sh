@@ -163,14 +163,17 @@ check_stamped() {
 # CAPTION in time, 0 otherwise.
 stamped_within() { if within "$1" stamped_as "$2" "$3"; then echo 1; else echo 0; fi; }
 
-# check_wm TARGET NAME W PREDICATE ARGS...: the window manager's title for
-# W passes; n/a on a desktop that does not publish it.
+# check_wm TARGET NAME STAMPED W PREDICATE ARGS...: the window manager's
+# title for W passes; n/a on a desktop that does not publish it. STAMPED as
+# for check_stamped, or "-" for a check of the stamp itself.
 check_wm() {
-  local target=$1 name=$2 w=$3 status=0
-  shift 3
+  local target=$1 name=$2 stamped=$3 w=$4 status=0
+  shift 4
   desktop_wm_title "$w" >/dev/null 2>&1 || status=$?
   if [ "$status" = 2 ]; then
     record "$target" "$name" "n/a (not published by the window manager)"
+  elif [ "$stamped" = 0 ]; then
+    record "$target" "$name" "FAIL: the window was not stamped beforehand"
   elif within 2 wm_shows "$w" "$@"; then
     record "$target" "$name" ok
   else
@@ -234,12 +237,12 @@ run_cell() {
   check_stamped "$kind" "no title property added" "$stamped" "prop_names $w" -- \
     test "$(prop_names "$w")" = "$names_before"
   check_stamped "$kind" "WM_NAME written as ICCCM text" "$stamped" "prop_type $w WM_NAME" -- wm_name_icccm "$w"
-  check_wm "$kind" "window manager shows the stamp" "$w" wm_stamp_of "$first"
+  check_wm "$kind" "window manager shows the stamp" - "$w" wm_stamp_of "$first"
 
   desktop_activate "$other"
   check_stamped "$kind" "focus change: both properties byte-exact" "$stamped" "shown_titles $w" -- \
     within 2 raw_is "$w" "$before"
-  check_wm "$kind" "window manager shows the own caption again" "$w" wm_equals "$first"
+  check_wm "$kind" "window manager shows the own caption again" "$stamped" "$w" wm_equals "$first"
 
   # What the program itself writes for the names used below, while it is
   # not in the front (Stampix leaves it alone then).
@@ -258,11 +261,11 @@ run_cell() {
   rename_target "$fifo" "$b"
   check_stamped "$kind" "rename while stamped adopted" "$stamped" "shown_titles $w" -- \
     within 3 stamped_as "$w" "$b"
-  check_wm "$kind" "window manager shows the renamed stamp" "$w" wm_stamp_of "$b"
+  check_wm "$kind" "window manager shows the renamed stamp" - "$w" wm_stamp_of "$b"
   desktop_activate "$other"
   check_stamped "$kind" "after the rename, focus change: byte-exact" "$stamped" "shown_titles $w" -- \
     within 2 raw_is "$w" "$ref_b"
-  check_wm "$kind" "window manager shows the renamed caption" "$w" wm_equals "$b"
+  check_wm "$kind" "window manager shows the renamed caption" "$stamped" "$w" wm_equals "$b"
 
   # A rename and at once a focus change: whatever order the program's writes
   # and the restore take, no stamp is left.
@@ -272,7 +275,7 @@ run_cell() {
   desktop_activate "$other"
   check_stamped "$kind" "rename then focus away: byte-exact, no stamp left" "$stamped" "shown_titles $w" -- \
     eval 'within 3 raw_is "$w" "$ref_c" && holds 1 raw_is "$w" "$ref_c"'
-  check_wm "$kind" "window manager shows the caption of that rename" "$w" wm_equals "$c"
+  check_wm "$kind" "window manager shows the caption of that rename" "$stamped" "$w" wm_equals "$c"
 
   # SIGTERM while stamped.
   desktop_activate "$w"
@@ -280,7 +283,7 @@ run_cell() {
   kill -TERM "$STAMPIX_PID"
   wait_until 10 "stampix to end on SIGTERM" not_alive "$STAMPIX_PID"
   check_stamped "$kind" "SIGTERM: both properties byte-exact" "$stamped" "shown_titles $w" -- raw_is "$w" "$ref_c"
-  check_wm "$kind" "window manager shows the own caption after SIGTERM" "$w" wm_equals "$c"
+  check_wm "$kind" "window manager shows the own caption after SIGTERM" "$stamped" "$w" wm_equals "$c"
 }
 
 started=$SECONDS
@@ -293,6 +296,10 @@ for kind in "${TARGETS[@]}"; do
 done
 
 printf '%s\n' "${RESULTS[@]}"
+# A folder to collect every desktop's table in, for the test script's summary.
+if [ -n "${STAMPIX_MATRIX_REPORT:-}" ]; then
+  printf '%s\n' "${RESULTS[@]}" >"$STAMPIX_MATRIX_REPORT/$desktop.md"
+fi
 e2e_log "$desktop: $((SECONDS - started)) s"
 [ "$failed" = 0 ] || e2e_fail "$desktop: some checks failed (above)"
 e2e_log "ok"
