@@ -11,7 +11,8 @@ for g in "${groups[@]}"; do
   case "$g" in
     linux) want+=(qt6-base-dev libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libx11-dev libx11-xcb-dev
                   xvfb xauth openbox xterm x11-utils xdotool wmctrl trayer imagemagick
-                  fonts-dejavu-core fonts-wqy-microhei fonts-liberation2 procps) ;;
+                  fonts-dejavu-core fonts-wqy-microhei fonts-liberation2 procps
+                  i3-wm twm sway xwayland) ;;
     windows) want+=(g++-mingw-w64-x86-64-posix wine64 wine fonts-wine fonts-liberation2 xvfb xauth
                     xdotool imagemagick) ;;
     fuzz) want+=(clang libclang-rt-14-dev) ;;

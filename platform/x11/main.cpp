@@ -147,7 +147,8 @@ int main(int argc, char** argv) {
         [&](std::string_view what) {
           std::fprintf(stderr, "stampix: %.*s %s\n", static_cast<int>(what.size()), what.data(),
                        records->path().c_str());
-        });
+        },
+        &windowText);
   } else {
     std::fputs(
         "stampix: XDG_RUNTIME_DIR is not set: titles left stamped by a killed run cannot be "
@@ -168,7 +169,8 @@ int main(int argc, char** argv) {
   }
   // Only the one running instance, before its first tick.
   if (records) {
-    ReportRecovery(stampix::RecoverCaptions(windowText, *records, clock.Locale()), records->path());
+    ReportRecovery(stampix::RecoverCaptions(windowText, *records, clock.Locale(), &windowText),
+                   records->path());
   }
 
   // Every way out runs the shut-down handler once, also when a second way

@@ -88,16 +88,37 @@ e2e_start_xvfb() {
   export DISPLAY=":$(tr -dc 0-9 <"$E2E_DIR/display")"
 }
 
+# e2e_begin [WM]: openbox, or the window manager named (i3, twm).
 e2e_begin() {
-  for tool in openbox xterm; do
+  local wm=${1:-openbox}
+  for tool in "$wm" xterm; do
     command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux)"
   done
   e2e_prepare
   e2e_start_xvfb
-  openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+  case $wm in
+    openbox) openbox --sm-disable >"$E2E_DIR/wm.log" 2>&1 & ;;
+    i3)
+      printf 'font pango:monospace 8\nfocus_follows_mouse no\n' >"$E2E_DIR/i3.config"
+      i3 -c "$E2E_DIR/i3.config" >"$E2E_DIR/wm.log" 2>&1 &
+      ;;
+    # No EWMH; its default fonts are missing on a bare Xvfb, where it would end.
+    twm)
+      printf 'RandomPlacement\n' >"$E2E_DIR/twmrc"
+      for font in Title Resize Menu Icon IconManager; do echo "${font}Font \"fixed\""; done >>"$E2E_DIR/twmrc"
+      twm -f "$E2E_DIR/twmrc" >"$E2E_DIR/wm.log" 2>&1 &
+      ;;
+    *) e2e_fail "unknown window manager: $wm" ;;
+  esac
   e2e_track $!
-  wait_until 20 "openbox to manage the screen" root_has _NET_SUPPORTING_WM_CHECK
+  if [ "$wm" = twm ]; then
+    wait_until 20 "twm to manage the screen" root_has_atom _MIT_PRIORITY_COLORS
+  else
+    wait_until 20 "$wm to manage the screen" root_has _NET_SUPPORTING_WM_CHECK
+  fi
 }
+
+root_has_atom() { xprop -root "$1" | grep -vq 'not found'; }
 
 root_has() { xprop -root "$1" | grep -q '# 0x'; }
 
