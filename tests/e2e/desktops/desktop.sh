@@ -97,7 +97,8 @@ start_openbox() {
 }
 
 start_mutter() {
-  mutter --x11 --replace --sm-disable >"$E2E_DIR/wm.log" 2>&1 &
+  # Its verbose log names each title it takes: what its title bar shows.
+  MUTTER_VERBOSE=1 mutter --x11 --replace --sm-disable >"$E2E_DIR/wm.log" 2>&1 &
   wm_started $!
 }
 
@@ -210,6 +211,8 @@ desktop_wm_title() {
   case "$DESKTOP" in
     i3) i3-msg -t get_tree | tree_name "$1" ;;
     sway) swaymsg -t get_tree | tree_name "$1" ;;
+    kwin) kwin_caption "$1" ;;
+    mutter) mutter_title "$1" ;;
     *)
       local visible
       visible=$(xprop -id "$1" -notype _NET_WM_VISIBLE_NAME 2>/dev/null) || return 2
@@ -218,6 +221,37 @@ desktop_wm_title() {
       printf '%s\n' "${visible%\"}"
       ;;
   esac
+}
+
+# The last title mutter logged for window $1.
+mutter_title() {
+  local line
+  line=$(grep -a "for new title of $(printf '0x%x' "$1"): \"" "$E2E_DIR/wm.log" | tail -n1) || return 1
+  [ -n "$line" ] || return 1
+  line=${line#*: \"}
+  printf '%s\n' "${line%\"}"
+}
+
+# kwin keeps its captions to itself, but a script of ours run inside it can
+# print them to kwin's output. Each script stays loaded: unloading one has
+# crashed kwin 5.27 here.
+KWIN_SCRIPTS=0
+kwin_caption() {
+  local name="stampix-caption-$((++KWIN_SCRIPTS))" script="$E2E_DIR/kwin-caption.js" line
+  printf 'var c = workspace.getClient(%d);\nprint("%s " + (c ? "found " + c.caption : "none"));\n' \
+    "$1" "$name" >"$script"
+  kwin_scripting loadScript "string:$script" "string:$name" >/dev/null || return 1
+  kwin_scripting start >/dev/null || return 1
+  wait_until 5 "kwin to run a script" grep -q "^js: $name " "$E2E_DIR/wm.log"
+  line=$(grep -m1 "^js: $name " "$E2E_DIR/wm.log")
+  line=${line#"js: $name "}
+  [[ $line == found\ * ]] || return 1
+  printf '%s\n' "${line#found }"
+}
+kwin_scripting() {
+  local method=$1
+  shift
+  dbus-send --session --print-reply --dest=org.kde.KWin /Scripting "org.kde.kwin.Scripting.$method" "$@"
 }
 
 # The name of the tree node (i3 or sway) that holds X window $1.
