@@ -2,8 +2,10 @@
 #   start_desktop NAME    (one of $DESKTOPS)
 # which starts a private display, a session bus and the desktop's window
 # manager (and panel or bar), exports DISPLAY and DBUS_SESSION_BUS_ADDRESS
-# and returns once the window manager manages the screen. Every process is
-# stopped by its PID when the script exits (lib.sh's cleanup).
+# and returns once the window manager manages the screen (xfce: and the
+# panel's notification area is up, unless DESKTOP_NO_PANEL is set; then
+# start_xfce_panel starts it). Every process is stopped by its PID when the
+# script exits (lib.sh's cleanup), or at stop_desktop.
 #
 #   desktop_run CMD...      runs CMD as the desktop's user (sway: nobody)
 #   desktop_start_stampix   starts the real binary that way; sets STAMPIX_PID
@@ -62,6 +64,12 @@ start_desktop() {
   "start_$DESKTOP"
 }
 
+stop_desktop() {
+  e2e_cleanup
+  trap - EXIT
+  E2E_PIDS=() E2E_DIR="" DESKTOP="" DESKTOP_USER=""
+}
+
 # A session bus of our own, as a login session has (mutter, kwin and xfconf
 # need one; StatusNotifierItem hosts live on it).
 start_session_bus() {
@@ -117,7 +125,12 @@ start_xfce() {
   cp "$DESKTOP_DIR/xfce4-panel.xml" "$conf/"
   xfwm4 --compositor=off --sm-client-disable >"$E2E_DIR/wm.log" 2>&1 &
   wm_started $!
-  xfce4-panel --sm-client-disable >"$E2E_DIR/panel.log" 2>&1 &
+  [ -n "${DESKTOP_NO_PANEL:-}" ] || start_xfce_panel
+}
+
+# Also for a test that starts the panel late or again; sets PANEL_PID.
+start_xfce_panel() {
+  xfce4-panel --sm-client-disable >>"$E2E_DIR/panel.log" 2>&1 &
   e2e_track $!
   PANEL_PID=$!
   wait_until 30 "xfce4-panel's notification area" bus_has_name org.kde.StatusNotifierWatcher
