@@ -148,6 +148,9 @@ start_i3() {
 }
 
 start_fluxbox() {
+  # Remote actions let fluxbox-remote ask for the titles fluxbox shows.
+  mkdir -p "$HOME/.fluxbox"
+  echo 'session.screen0.allowRemoteActions: true' >"$HOME/.fluxbox/init"
   fluxbox -no-slit -no-toolbar >"$E2E_DIR/wm.log" 2>&1 &
   wm_started $!
 }
@@ -226,6 +229,7 @@ desktop_wm_title() {
     sway) swaymsg -t get_tree | tree_name "$1" ;;
     kwin) kwin_caption "$1" ;;
     mutter) mutter_title "$1" ;;
+    fluxbox) fluxbox_title "$1" ;;
     *)
       local visible
       visible=$(xprop -id "$1" -notype _NET_WM_VISIBLE_NAME 2>/dev/null) || return 2
@@ -235,6 +239,27 @@ desktop_wm_title() {
       ;;
   esac
 }
+
+# fluxbox answers ClientPatternTest on the root, one "id<TAB>title" a line.
+fluxbox_title() {
+  xprop -root -remove _FLUXBOX_ACTION_RESULT 2>/dev/null
+  fluxbox-remote 'ClientPatternTest (title=.*)' || return 1
+  wait_until 5 "fluxbox to answer" fluxbox_answered
+  local answer entry id
+  answer=$(xprop -root _FLUXBOX_ACTION_RESULT)
+  answer=${answer#*= \"}
+  answer=${answer%\"}
+  id=$(printf '0x%x' "$1")
+  while IFS= read -r entry; do
+    if [[ $entry == "$id"$'\t'* ]]; then
+      printf '%s\n' "${entry#*$'\t'}"
+      return 0
+    fi
+  done < <(printf '%s' "$answer" | sed 's/\\n/\n/g; s/\\t/\t/g')
+  return 1
+}
+
+fluxbox_answered() { xprop -root _FLUXBOX_ACTION_RESULT | grep -q ' = '; }
 
 # The last title mutter logged for window $1.
 mutter_title() {
