@@ -197,8 +197,20 @@ sway_ready() {
   [ -n "$DISPLAY" ] && [ -S "$SWAYSOCK" ]
 }
 
+# desktop_path FILE: FILE, or a copy the desktop's user can read and run when
+# it cannot reach the original (a checkout in a private home folder).
+desktop_path() {
+  if desktop_run test -r "$1"; then
+    echo "$1"
+  else
+    local copy="$E2E_DIR/sway/$(basename "$1")"
+    [ -e "$copy" ] || install -m 0755 "$1" "$copy"
+    echo "$copy"
+  fi
+}
+
 desktop_start_stampix() {
-  desktop_spawn "$STAMPIX_BIN" "$@" >>"$E2E_DIR/stampix.log" 2>&1
+  desktop_spawn "$(desktop_path "$STAMPIX_BIN")" "$@" >>"$E2E_DIR/stampix.log" 2>&1
   STAMPIX_PID=$SPAWNED_PID
 }
 

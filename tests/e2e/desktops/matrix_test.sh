@@ -203,7 +203,7 @@ start_target() {
       ;;
     gtk3 | qt5)
       GDK_BACKEND=x11 QT_QPA_PLATFORM=xcb \
-        desktop_spawn "$PY" "$DESKTOP_DIR/${kind}_target.py" "$title" "$TARGET_FIFO" "$dir/id" >"$dir/log" 2>&1
+        desktop_spawn "$PY" "$(desktop_path "$DESKTOP_DIR/${kind}_target.py")" "$title" "$TARGET_FIFO" "$dir/id" >"$dir/log" 2>&1
       wait_until 20 "the $kind target to map" test -s "$dir/id"
       TARGET_WINDOW=$(cat "$dir/id")
       ;;
