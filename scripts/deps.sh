@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, only those that are missing.
-# Usage: scripts/deps.sh [linux] [windows] [fuzz] [packaging]   (default: linux)
+# Usage: scripts/deps.sh [linux] [windows] [fuzz] [packaging] [desktops]   (default: linux)
 set -euo pipefail
 
 groups=("$@")
@@ -18,6 +18,12 @@ for g in "${groups[@]}"; do
                     xdotool imagemagick icoutils) ;;
     fuzz) want+=(clang libclang-rt-14-dev) ;;
     packaging) want+=(dpkg-dev file lintian appstream man-db nsis gzip icoutils) ;;
+    # The desktop matrix: window managers, panels and bars, the programs whose
+    # windows are stamped, and the tools that look at them from outside.
+    desktops) want+=(xvfb xauth x11-utils x11-xserver-utils xdotool xterm dbus dbus-bin procps
+                     openbox mutter kwin-x11 xfwm4 xfce4-panel xfconf i3-wm fluxbox icewm twm
+                     sway swaybg xwayland fonts-dejavu-core
+                     python3 python3-gi gir1.2-gtk-3.0 python3-pyqt5) ;;
     *) echo "deps.sh: unknown group '$g'" >&2; exit 2 ;;
   esac
 done

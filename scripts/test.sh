@@ -2,17 +2,18 @@
 # Builds everything and runs every test, stage by stage:
 #   1. the format check: every tracked C++ file as clang-format leaves it
 #   2. Linux: unit tests, X11 end-to-end and fault tests (each starts its own Xvfb)
-#   3. the same in a Release build, as a distribution builds it
-#   4. the same under AddressSanitizer and UndefinedBehaviorSanitizer
-#   5. Windows: the MinGW cross build, unit and end-to-end tests under Wine
-#   6. the release files: Debian package (installed, run, purged) and the
-#      Windows zip and installer (the installer itself is tested under Wine in 5)
-#   7. short fuzz runs
+#   3. the desktop matrix: the real binary on nine window managers and desktops
+#   4. the same as 2 in a Release build, as a distribution builds it
+#   5. the same as 2 under AddressSanitizer and UndefinedBehaviorSanitizer
+#   6. Windows: the MinGW cross build, unit and end-to-end tests under Wine
+#   7. the release files: Debian package (installed, run, purged) and the
+#      Windows zip and installer (the installer itself is tested under Wine in 6)
+#   8. short fuzz runs
 # Exits non-zero when any stage fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh linux windows fuzz packaging
+bash scripts/deps.sh linux windows fuzz packaging desktops
 
 # The soak runs shortened here; run it at full length with
 # STAMPIX_SOAK_SECONDS=600 ctest --preset linux -L soak
@@ -28,6 +29,14 @@ stage "Linux build and tests"
 cmake --preset linux >/dev/null
 cmake --build --preset linux -j "$jobs"
 ctest --preset linux
+
+stage "Desktop matrix"
+matrix=$(mktemp -d)
+status=0
+STAMPIX_MATRIX_REPORT=$matrix ctest --preset desktops || status=$?
+cat "$matrix"/*.md 2>/dev/null || true
+rm -rf "$matrix"
+[ "$status" = 0 ]
 
 stage "Release build and tests"
 cmake --preset release >/dev/null

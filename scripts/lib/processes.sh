@@ -14,10 +14,16 @@
 pids=()
 
 # A process given this long after SIGTERM is killed outright: a Wine child
-# stuck in its message loop would otherwise hold the script forever.
+# stuck in its message loop, or fluxbox 1.3.5 deadlocked in its own SIGTERM
+# handler, would otherwise hold the script forever.
 STOP_GRACE_SECONDS=${STOP_GRACE_SECONDS:-10}
 
-not_alive() { ! kill -0 "$1" 2>/dev/null; }
+# Gone, or a zombie that only waits to be reaped.
+not_alive() {
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null) || return 0
+  [ "${state:0:1}" = Z ]
+}
 
 stop_started() {
   local i pid

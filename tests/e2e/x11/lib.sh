@@ -30,11 +30,11 @@ wait_until() { poll "$@"; }
 # Remembers a background process for the cleanup.
 e2e_track() { pids+=("$1"); }
 
-# e2e_begin [WM]: openbox, or the window manager named (i3, twm).
-e2e_begin() {
-  local wm=${1:-openbox}
+# The work folder, private runtime and config folders, the environment and
+# the cleanup; no display yet.
+e2e_prepare() {
   : "${STAMPIX_BIN:?STAMPIX_BIN must name the stampix binary}"
-  for tool in Xvfb openbox xterm xdotool xprop; do
+  for tool in Xvfb xdotool xprop; do
     command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux)"
   done
   E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/stampix-e2e.XXXXXX")
@@ -49,14 +49,26 @@ e2e_begin() {
   # own (e2e_own_session_bus).
   export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=$E2E_DIR/no-session-bus}
   SETTINGS_FILE="$XDG_CONFIG_HOME/Quillon/Stampix.ini"
+}
 
-  # Xvfb picks a free display itself and writes its number to fd 3.
+# A private Xvfb on a display it picks itself; exports DISPLAY.
+e2e_start_xvfb() {
+  # Xvfb writes the number of the free display it took to fd 3.
   Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$E2E_DIR/display" 2>"$E2E_DIR/xvfb.log" &
   XVFB_PID=$!
   e2e_track "$XVFB_PID"
   wait_until 20 "Xvfb to start" grep -q '[0-9]' "$E2E_DIR/display"
   export DISPLAY=":$(tr -dc 0-9 <"$E2E_DIR/display")"
+}
 
+# e2e_begin [WM]: openbox, or the window manager named (i3, twm).
+e2e_begin() {
+  local wm=${1:-openbox}
+  for tool in "$wm" xterm; do
+    command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux)"
+  done
+  e2e_prepare
+  e2e_start_xvfb
   case $wm in
     openbox) openbox --sm-disable >"$E2E_DIR/wm.log" 2>&1 & ;;
     i3)
@@ -72,7 +84,6 @@ e2e_begin() {
     *) e2e_fail "unknown window manager: $wm" ;;
   esac
   e2e_track $!
-  command -v "$wm" >/dev/null || e2e_fail "missing tool: $wm (bash scripts/deps.sh linux)"
   if [ "$wm" = twm ]; then
     wait_until 20 "twm to manage the screen" root_has_atom _MIT_PRIORITY_COLORS
   else
