@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace stampix {
@@ -17,6 +19,19 @@ constexpr std::array<std::string_view, 5> kAlone{"reverse", "widgetcount", "nogr
 
 bool Contains(auto& names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// "-name", then " value" when given. Appended rather than built with
+// operator+ on a temporary, which GCC 12 at -O3 takes for an overlapping
+// copy (-Wrestrict, GCC bug 105329).
+std::string Option(std::string_view name, std::string_view value = {}) {
+  std::string option = "-";
+  option.append(name);
+  if (!value.empty()) {
+    option += ' ';
+    option.append(value);
+  }
+  return option;
 }
 
 }  // namespace
@@ -37,7 +52,7 @@ QtOptions TakeQtOptions(const std::vector<std::string>& arguments) {
     if (Contains(kWithValue, name)) {
       if (!hasValue) {
         if (i + 1 >= arguments.size()) {
-          options.refusal = "-" + std::string(name) + " needs a value";
+          options.refusal = Option(name) + " needs a value";
           return options;
         }
         value = arguments[++i];
@@ -46,26 +61,19 @@ QtOptions TakeQtOptions(const std::vector<std::string>& arguments) {
         options.display = value;
       } else if (name == "platform") {
         if (value != "xcb") {
-          options.refusal =
-              "-platform " + value + ": only xcb (X11) can reach other programs' windows";
+          options.refusal = Option(name, value);
+          options.refusal += ": only xcb (X11) can reach other programs' windows";
           return options;
         }
       } else {
-        options.notes.push_back("-" + std::string(name) + " " + value);
+        options.notes.push_back(Option(name, value));
       }
     } else if (Contains(kAlone, name) && !hasValue) {
-      options.notes.push_back("-" + std::string(name));
+      options.notes.push_back(Option(name));
     }
   }
   return options;
 }
-
-}  // namespace stampix
-
-#include <cstdio>
-#include <cstdlib>
-
-namespace stampix {
 
 bool ApplyQtOptions(int argc, char** argv) {
   const QtOptions options = TakeQtOptions(std::vector<std::string>(argv + 1, argv + argc));

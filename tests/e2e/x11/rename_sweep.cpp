@@ -136,7 +136,10 @@ int main(int argc, char** argv) {
     }
     const auto offset = std::chrono::microseconds((k * 397) % 12400);
     std::this_thread::sleep_until(Clock::now() + offset);
-    const std::string name = "r" + std::to_string(k);
+    // Appended: "r" + a temporary trips GCC 12's -Wrestrict at -O3
+    // (https://gcc.gnu.org/bugzilla/show_bug.cgi?id=105329).
+    std::string name = "r";
+    name += std::to_string(k);
     sweep.Rename(name);
     if (!sweep.WaitStamped(name, Clock::now() + std::chrono::seconds(2))) {
       ++lost;

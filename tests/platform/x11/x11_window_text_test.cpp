@@ -597,7 +597,8 @@ TEST_F(X11WindowTextTest, EchoOfOurOwnStampCostsNoRead) {
     ASSERT_TRUE(ServerShows(w, netWmName_, Utf8(Utf16ToUtf8(stamp))));
     // Events of one connection come in order: once the marker's rename is
     // seen, our echoes before it have been taken in.
-    const std::string mark = "m" + std::to_string(second);
+    std::string mark = "m";  // appended, for GCC bug 105329 (-Wrestrict at -O3)
+    mark += std::to_string(second);
     other_->SetProperty(marker, netWmName_, utf8_, mark);
     ASSERT_TRUE(TickUntil([&] { return Caption(marker) == Utf8ToUtf16(mark); }));
     EXPECT_FALSE(windows_->TakeTrackerEvent()) << "our own stamp woke the tracker";
