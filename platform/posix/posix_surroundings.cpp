@@ -72,7 +72,8 @@ LocalDateTime PosixSurroundings::Now() {
           .weekday = t.tm_wday,
           .hour = t.tm_hour,
           .minute = t.tm_min,
-          .second = t.tm_sec};
+          .second = t.tm_sec,
+          .millisecond = static_cast<int>(clock.nanoseconds / 1000000)};
 }
 
 float PosixSurroundings::SecondsSinceMidnight() {

@@ -60,7 +60,8 @@ LocalDateTime Win32Surroundings::Now() {
                        .weekday = now.wDayOfWeek,
                        .hour = now.wHour,
                        .minute = now.wMinute,
-                       .second = now.wSecond};
+                       .second = now.wSecond,
+                       .millisecond = now.wMilliseconds};
 }
 
 float Win32Surroundings::SecondsSinceMidnight() {
