@@ -122,4 +122,12 @@ void ReleaseTicks::TargetReleased(WindowHandle target) {
   if (scheduler_ != nullptr) scheduler_->Notice();
 }
 
+void SchedulingView::Changed(FormPart part) {
+  if (part != FormPart::kTimer) {
+    inner_.Changed(part);
+  } else if (scheduler_ != nullptr) {
+    scheduler_->TimerChanged();
+  }
+}
+
 }  // namespace stampix

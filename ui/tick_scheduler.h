@@ -6,6 +6,7 @@
 #include "core/composer/surroundings.h"
 #include "core/tracker/target_observer.h"
 #include "platform/wake_timer.h"
+#include "ui/form_view.h"
 
 namespace stampix {
 
@@ -79,6 +80,20 @@ class ReleaseTicks final : public TargetObserver {
 
  private:
   TargetObserver* inner_;
+  TickScheduler* scheduler_ = nullptr;
+};
+
+// Stands between Form1 and the front end's view: FormPart::kTimer goes to
+// the scheduler, which takes the place of the native periodic timer; every
+// other part goes on to the view.
+class SchedulingView final : public FormView {
+ public:
+  explicit SchedulingView(FormView& inner) : inner_(inner) {}
+  void SetScheduler(TickScheduler* scheduler) { scheduler_ = scheduler; }
+  void Changed(FormPart part) override;
+
+ private:
+  FormView& inner_;
   TickScheduler* scheduler_ = nullptr;
 };
 

@@ -27,8 +27,10 @@
 #include "platform/x11/quit_signals.h"
 #include "platform/x11/tray_notify_area.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_ticks.h"
 #include "platform/x11/x11_window_text.h"
 #include "ui/form1.h"
+#include "ui/tick_scheduler.h"
 
 namespace {
 
@@ -155,10 +157,14 @@ int main(int argc, char** argv) {
         stderr);
   }
 
-  stampix::FormServices services{windowText, clock,       settings,           tray,   window,
-                                 instance,   commandLine, DecimalSeparator(), &window};
-  services.targetObserver = journal ? &*journal : nullptr;
+  stampix::SchedulingView view(window);
+  stampix::ReleaseTicks releaseTicks(journal ? &*journal : nullptr);
+  stampix::FormServices services{windowText, clock,       settings,           tray, window,
+                                 instance,   commandLine, DecimalSeparator(), &view};
+  services.targetObserver = &releaseTicks;
   stampix::Form1 form(std::move(services));
+  stampix::X11Ticks ticks(form, windowText, settings, view, releaseTicks,
+                          [&window] { return !window.ended(); });
   stamping = &form;
   window.Bind(&form);
   tray.Bind(&form);
@@ -207,7 +213,9 @@ int main(int argc, char** argv) {
     if (!windowText.PumpEvents()) {
       xcbReadable.setEnabled(false);
       serverGone();
+      return;
     }
+    ticks.EventsPumped();
   });
   windowText.SetSocketWatchedByEventLoop(true);
   static std::function<void()> shutDownAtExit;

@@ -76,20 +76,24 @@ void X11WindowText::HandleEvent(const xcb_generic_event_t& event) {
     if (notify.window == display_.root()) {
       if (notify.atom == atoms_.netActiveWindow) {
         activeKnown_ = false;
+        trackerNews_ = true;
       } else if (notify.atom == atoms_.netSupportingWmCheck) {
         wmKnown_ = false;
+        trackerNews_ = true;
       }
       return;
     }
     if (notify.atom == atoms_.netWmName || notify.atom == XCB_ATOM_WM_NAME) {
       if (auto it = windows_.find(notify.window); it != windows_.end() && it->second.exists) {
         it->second.fresh = false;
+        trackerNews_ = true;
       }
     }
     return;
   }
   if (type == XCB_DESTROY_NOTIFY) {
     MarkGone(reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window);
+    trackerNews_ = true;
   }
 }
 

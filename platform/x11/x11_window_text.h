@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "core/tracker/window_text.h"
 #include "platform/x11/x11_display.h"
@@ -58,6 +59,12 @@ class X11WindowText final : public WindowText {
   // tick then takes only the events xcb already queued, saving a read of the
   // socket (a system call) per tick.
   void SetSocketWatchedByEventLoop(bool watched) { socketWatched_ = watched; }
+  // Whether an event since the last call changed what a tick reads: the
+  // foreground window, or the caption or existence of a window read before.
+  bool TakeTrackerNews() { return std::exchange(trackerNews_, false); }
+  // Whether foreground changes come as events (_NET_ACTIVE_WINDOW of a
+  // running window manager); the input focus without one moves unreported.
+  bool ForegroundReported() const { return wmKnown_ && wmCheckWindow_ != XCB_WINDOW_NONE; }
   // Requests that waited for a reply so far (for tests and benchmarks).
   std::uint64_t round_trips() const { return roundTrips_; }
 
@@ -100,6 +107,7 @@ class X11WindowText final : public WindowText {
   xcb_window_t wmCheckWindow_ = XCB_WINDOW_NONE;  // 0 while no window manager runs
   bool activeKnown_ = false;
   bool socketWatched_ = false;
+  bool trackerNews_ = false;
   WindowHandle active_ = 0;
   xcb_window_t lastFocus_ = XCB_WINDOW_NONE;
   WindowHandle lastFocusTopLevel_ = 0;
