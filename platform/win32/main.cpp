@@ -15,9 +15,11 @@
 #include "platform/win32/registry_settings_store.h"
 #include "platform/win32/shell_notify_area.h"
 #include "platform/win32/win32_surroundings.h"
+#include "platform/win32/win32_ticks.h"
 #include "platform/win32/win32_window_text.h"
 #include "platform/win32/windows_api.h"
 #include "ui/form1.h"
+#include "ui/tick_scheduler.h"
 
 namespace {
 
@@ -87,6 +89,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         WriteOutput(OutputStream::kErr,
                     u"stampix: " + std::u16string(what.begin(), what.end()) + u"\n");
       });
+  SchedulingView view(window);
+  ReleaseTicks releaseTicks(&journal);
   Form1 form(FormServices{.windowText = windowText,
                           .clock = clock,
                           .settings = settings,
@@ -95,11 +99,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                           .instanceCheck = instanceCheck,
                           .commandLine = ArgumentText(commandLine),
                           .decimalSeparator = ReadUserDecimalSeparator(),
-                          .view = &window,
-                          .targetObserver = &journal});
+                          .view = &view,
+                          .targetObserver = &releaseTicks});
   stamping = &form;
+  Win32Ticks ticks(form, view, releaseTicks, std::wstring(RegistrySettingsStore::kDefaultKeyPath),
+                   [&window] { return !window.ended(); });
   if (!window.Create(form)) {
     WriteOutput(OutputStream::kErr, u"stampix: cannot create the options window\n");
+    return 1;
+  }
+  if (!ticks.Start(instance)) {
+    WriteOutput(OutputStream::kErr, u"stampix: cannot set up the tick timer\n");
     return 1;
   }
   if (!form.Form_Load()) {

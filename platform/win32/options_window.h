@@ -38,6 +38,8 @@ class OptionsWindow final : public FormHost, public FormView {
   int Run();
 
   HWND window() const { return window_.get(); }
+  // Once Form1 has ended the process: no tick may run any more.
+  bool ended() const { return ended_; }
 
   // FormHost
   bool IsVisible() override;
