@@ -20,6 +20,8 @@ X11Ticks::X11Ticks(Form1& form, X11WindowText& windows, IniSettingsStore& settin
   scheduler_.SetSafetyTick(true);
   if (settings.ChangeFd() < 0) {
     settingsChanged_.setEnabled(false);
+  } else {
+    settings_.FolderEventsReady();  // from here on the notifier reads the watch
   }
   QObject::connect(&settingsChanged_, &QSocketNotifier::activated, [this] {
     settings_.FolderEventsReady();
@@ -38,7 +40,7 @@ void X11Ticks::EventsPumped() {
 }
 
 void X11Ticks::Run() {
-  for (int round = 0; round < 4; ++round) {
+  for (int round = 0;; ++round) {
     // The tick drains what is queued before it reads.
     windows_.TakeTrackerNews();
     scheduler_.Wake();
@@ -48,6 +50,10 @@ void X11Ticks::Run() {
     // Events that came in with the tick's replies wait in xcb's queue, where
     // the socket notifier never sees them.
     if (!windows_.PumpEvents() || !windows_.TakeTrackerNews()) return;
+    if (round == 3) {
+      scheduler_.Notice();  // the rest after the other events that wait
+      return;
+    }
   }
 }
 
