@@ -74,6 +74,9 @@ class Session {
   // display): the shut-down runs once however many ask.
   void ShutDown(UnloadMode unloadMode);
   bool ended() const { return form_.Unloaded(); }
+  // The caption journal Form1 reports its targets to; null without a record.
+  // A binding that watches the targets too puts itself in between.
+  TargetObserver* journal() { return journal_ ? &*journal_ : nullptr; }
 
   // After the shut-down has given the target its own caption back: nothing
   // is left stamped, so the record goes. False when it could not be removed.

@@ -26,7 +26,9 @@ enum class FormPart {
 //
 // kTimer: the front end (re)starts its native periodic timer with
 // TimerInterval() milliseconds while TimerEnabled(), and stops it otherwise;
-// each expiry calls Form1::Timer1_Timer().
+// each expiry calls Form1::Timer1_Timer(). Both front ends put a SchedulingView
+// (ui/tick_scheduler.h) in between instead, which hands kTimer to the event-driven
+// TickScheduler.
 class FormView {
  public:
   virtual ~FormView() = default;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures the X11 binding on a private Xvfb with openbox and one xterm:
-# the Google Benchmark cases of x11_tick_bench, then stampix's CPU share and
-# resident memory over a period at a 250 ms and a 1 ms tick.
+# the Google Benchmark cases of x11_tick_bench, then stampix's CPU share,
+# wakeups and resident memory over a period at a 250 ms and a 1 ms interval
+# (template "$c - $tt"), and for comparison a shell loop that stamps the
+# same window with xdotool every 250 ms.
 # Usage: bench/x11/run_bench.sh BUILD_DIR [SECONDS]   (default 60)
 set -euo pipefail
 build=${1:?usage: run_bench.sh BUILD_DIR [SECONDS]}
@@ -34,16 +36,19 @@ poll 10 "the xterm in front" sh -c "[ \"\$(xdotool getactivewindow)\" = $target 
 echo "== x11_tick_bench"
 "$bench" --benchmark_min_time=0.5
 
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU time (ns) and times scheduled in, summed over the threads: field 1
+# and 3 of schedstat (/proc/PID/stat counts in 10 ms ticks, too coarse).
+schedstat() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1; runs += $3} END {print ns, runs}'; }
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 for speed in 250 1; do
   mkdir -p "$XDG_CONFIG_HOME/Quillon"
-  printf '[Stampix]\nSpeed=%s\n' "$speed" >"$XDG_CONFIG_HOME/Quillon/Stampix.ini"
+  printf '[Stampix]\nFormat=$c - $tt\nSpeed=%s\nRemoveCount=0\n' "$speed" >"$XDG_CONFIG_HOME/Quillon/Stampix.ini"
   "$stampix" /noicon >/dev/null 2>&1 &
   pid=$!
   pids+=("$pid")
   poll 20 "the first stamp" sh -c "xdotool getwindowname $target | grep -q ' - '"
-  start_ticks=$(ticks "$pid")
+  sleep 1
+  read -r start_ns start_runs < <(schedstat "$pid")
   start=$(date +%s.%N)
   peak=0
   end=$((SECONDS + period))
@@ -52,13 +57,29 @@ for speed in 250 1; do
     [ "$rss" -gt "$peak" ] && peak=$rss
     sleep 1
   done
-  used=$(( $(ticks "$pid") - start_ticks ))
-  awk -v speed="$speed" -v used="$used" -v hz="$(getconf CLK_TCK)" -v start="$start" -v now="$(date +%s.%N)" \
-    -v peak="$peak" 'BEGIN {
+  read -r end_ns end_runs < <(schedstat "$pid")
+  awk -v speed="$speed" -v ns=$((end_ns - start_ns)) -v runs=$((end_runs - start_runs)) \
+    -v start="$start" -v now="$(date +%s.%N)" -v peak="$peak" 'BEGIN {
       wall = now - start
-      printf "== stampix at %4s ms tick: CPU %.3f%% of one core over %.0f s, peak RSS %.1f MB\n",
-        speed, 100 * used / hz / wall, wall, peak / 1024 }' 
+      printf "== stampix at %4s ms: CPU %.4f%% of one core, %.1f wakeups/s over %.0f s, peak RSS %.1f MB\n",
+        speed, 100 * ns / 1e9 / wall, runs / wall, wall, peak / 1024 }'
   kill "$pid"
   wait "$pid" || true
   unset 'pids[-1]'
 done
+
+# The same job done by a shell loop: its own CPU and its children's, which
+# the kernel adds to the loop once they have been waited for.
+xdotool windowactivate "$target"
+bash -c "while :; do xdotool getactivewindow set_window --name \"Bench target - \$(printf '%(%T)T')\"; sleep 0.25; done" &
+loop=$!
+pids+=("$loop")
+ticks() { awk '{print $14 + $15 + $16 + $17}' "/proc/$1/stat"; }
+sleep 1
+start_ticks=$(ticks "$loop")
+start=$(date +%s.%N)
+sleep "$period"
+awk -v used=$(($(ticks "$loop") - start_ticks)) -v hz="$(getconf CLK_TCK)" -v start="$start" \
+  -v now="$(date +%s.%N)" 'BEGIN {
+    printf "== xdotool loop at  250 ms: CPU %.4f%% of one core over %.0f s\n",
+      100 * used / hz / (now - start), now - start }'

@@ -14,8 +14,10 @@
 #include "platform/win32/registry_settings_store.h"
 #include "platform/win32/shell_notify_area.h"
 #include "platform/win32/win32_surroundings.h"
+#include "platform/win32/win32_ticks.h"
 #include "platform/win32/win32_window_text.h"
 #include "platform/win32/windows_api.h"
+#include "ui/tick_scheduler.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   using namespace stampix;
@@ -49,6 +51,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   OptionsWindow window(instance, notifyArea);
   window.OnRegionalSettingsChange([&clock] { clock.ReadLocaleAgain(); });
   RegistryCaptionRecord records;
+  // Ticks follow the desktop's events and the clock instants at which the
+  // caption changes, in place of the options window's periodic timer.
+  SchedulingView view(window);
   Session session(SessionServices{.form = {.windowText = windowText,
                                            .clock = clock,
                                            .settings = settings,
@@ -57,13 +62,22 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                                            .instanceCheck = instanceCheck,
                                            .commandLine = ArgumentText(commandLine),
                                            .decimalSeparator = ReadUserDecimalSeparator(),
-                                           .view = &window},
+                                           .view = &view},
                                   .records = &records,
                                   .report = [](std::u16string_view line) {
                                     WriteOutput(OutputStream::kErr, std::u16string(line) + u"\n");
                                   }});
+  ReleaseTicks releaseTicks(session.journal());
+  session.form().SetTargetObserver(&releaseTicks);
+  Win32Ticks ticks(session.form(), view, releaseTicks,
+                   std::wstring(RegistrySettingsStore::kDefaultKeyPath),
+                   [&session] { return !session.ended(); });
   if (!window.Create(session.form())) {
     WriteOutput(OutputStream::kErr, u"stampix: cannot create the options window\n");
+    return 1;
+  }
+  if (!ticks.Start(instance)) {
+    WriteOutput(OutputStream::kErr, u"stampix: cannot set up the tick timer\n");
     return 1;
   }
   if (!session.Start()) {

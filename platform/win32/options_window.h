@@ -40,6 +40,8 @@ class OptionsWindow final : public FormHost, public FormView {
   int Run();
 
   HWND window() const { return window_.get(); }
+  // Once Form1 has ended the process: no tick may run any more.
+  bool ended() const { return ended_; }
 
   // Called when the user changes the regional settings.
   void OnRegionalSettingsChange(std::function<void()> listener) {

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -251,10 +252,17 @@ void IniSettingsStore::WatchFolder() {
     return;
   }
   // The folder, not the file: writers replace the file by a rename.
-  const QByteArray folder = QFile::encodeName(QFileInfo(path_).absolutePath());
-  watch_ = inotify_add_watch(inotify_.get(), folder.constData(),
-                             IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE |
-                                 IN_MODIFY | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF);
+  const QString folderPath = QFileInfo(path_).absolutePath();
+  const QByteArray folder = QFile::encodeName(folderPath);
+  constexpr std::uint32_t kEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE |
+                                    IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_DELETE_SELF |
+                                    IN_MOVE_SELF;
+  watch_ = inotify_add_watch(inotify_.get(), folder.constData(), kEvents);
+  // A first run has no folder yet; without one to watch, a second launch's
+  // show request would go unnoticed until something else ran a tick.
+  if (watch_ < 0 && errno == ENOENT && QDir().mkpath(folderPath)) {
+    watch_ = inotify_add_watch(inotify_.get(), folder.constData(), kEvents);
+  }
   loaded_ = false;  // whatever happened before the watch is unknown
 }
 
@@ -263,6 +271,16 @@ bool IniSettingsStore::UnchangedSinceLastLook() {
     WatchFolder();  // the folder may exist by now
     return false;
   }
+  const bool changed = loopWatches_ ? std::exchange(folderChanged_, false) : DrainWatch();
+  return !changed && loaded_;
+}
+
+void IniSettingsStore::FolderEventsReady() {
+  loopWatches_ = true;
+  if (DrainWatch()) folderChanged_ = true;
+}
+
+bool IniSettingsStore::DrainWatch() {
   alignas(inotify_event) char buffer[4096];
   bool changed = false;
   for (;;) {
@@ -281,7 +299,7 @@ bool IniSettingsStore::UnchangedSinceLastLook() {
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
   }
-  return !changed && loaded_;
+  return changed;
 }
 
 QString IniSettingsStore::DefaultPath() {

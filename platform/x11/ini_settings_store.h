@@ -44,6 +44,13 @@ class IniSettingsStore final : public SettingsStore {
 
   const QString& path() const { return path_; }
 
+  // The folder watch's inotify descriptor (-1 without one). Once an event
+  // loop watches it and calls FolderEventsReady whenever it is readable, a
+  // read no longer looks at the descriptor itself (one system call less per
+  // read).
+  int ChangeFd() const { return inotify_.get(); }
+  void FolderEventsReady();
+
   std::optional<std::u16string> GetSetting(std::u16string_view key,
                                            std::u16string_view defaultValue) override;
   bool SaveSetting(std::u16string_view key, std::u16string_view value) override;
@@ -66,6 +73,8 @@ class IniSettingsStore final : public SettingsStore {
   // last look; false when something did or there is no watch.
   bool UnchangedSinceLastLook();
   void WatchFolder();
+  // Reads what the watch has reported; true when anything came.
+  bool DrainWatch();
   // Rewrites the file with the section changed by edit; the rest of the
   // file stays. Empty on success, else why it failed.
   template <typename Edit>
@@ -80,6 +89,8 @@ class IniSettingsStore final : public SettingsStore {
   std::string native_;
   UniqueFd inotify_;
   int watch_ = -1;
+  bool loopWatches_ = false;
+  bool folderChanged_ = false;      // reported to FolderEventsReady, not yet looked at
   std::optional<FileStamp> stamp_;  // nullopt: the file did not exist
   bool loaded_ = false;
   bool everRead_ = false;

@@ -26,7 +26,9 @@
 #include "platform/x11/tray/tray_host_watch.h"
 #include "platform/x11/tray_notify_area.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_ticks.h"
 #include "platform/x11/x11_window_text.h"
+#include "ui/tick_scheduler.h"
 
 namespace {
 
@@ -107,7 +109,8 @@ void ServerGone(stampix::Session& session) {
   std::_Exit(1);
 }
 
-int RunLoop(QApplication& app, stampix::Session& session, stampix::X11WindowText& windowText) {
+int RunLoop(QApplication& app, stampix::Session& session, stampix::X11WindowText& windowText,
+            stampix::X11Ticks& ticks) {
   stampix::QuitSignals quitSignals(
       [&session](int) { session.ShutDown(stampix::UnloadMode::kTaskManager); });
   ConnectWaysOut(app, session);
@@ -116,7 +119,9 @@ int RunLoop(QApplication& app, stampix::Session& session, stampix::X11WindowText
     if (!windowText.PumpEvents()) {
       xcbReadable.setEnabled(false);
       ServerGone(session);
+      return;
     }
+    ticks.EventsPumped();
   });
   windowText.SetSocketWatchedByEventLoop(true);
   // Qt's tray icon does not follow a tray that comes up later or restarts.
@@ -183,6 +188,9 @@ int main(int argc, char** argv) {
   stampix::TrayNotifyArea tray;
   stampix::OptionsWindow window(aboutNote);
   std::optional<stampix::CaptionRecordFile> records = CaptionRecords();
+  // Ticks follow the desktop's events and the clock instants at which the
+  // caption changes, in place of the options window's periodic timer.
+  stampix::SchedulingView view(window);
 
   stampix::Session session(stampix::SessionServices{
       .form = {.windowText = windowText,
@@ -193,7 +201,7 @@ int main(int argc, char** argv) {
                .instanceCheck = instance,
                .commandLine = stampix::JoinArguments(arguments),
                .decimalSeparator = DecimalSeparator(),
-               .view = &window},
+               .view = &view},
       .records = records ? &*records : nullptr,
       .recordName = records ? stampix::DecodeLocaleText(records->path()) : u"",
       .trayAvailable = stampix::TrayNotifyArea::Available(),
@@ -202,9 +210,13 @@ int main(int argc, char** argv) {
   window.Bind(&session.form());
   tray.Bind(&session.form());
   window.SetMenuPlacement([&tray] { return tray.MenuPosition(); });
+  stampix::ReleaseTicks releaseTicks(session.journal());
+  session.form().SetTargetObserver(&releaseTicks);
+  stampix::X11Ticks ticks(session.form(), windowText, settings, view, releaseTicks,
+                          [&session] { return !session.ended(); });
 
   if (!session.Start()) {
     return 0;  // a second launch: the running instance was asked to show itself
   }
-  return RunLoop(app, session, windowText);
+  return RunLoop(app, session, windowText, ticks);
 }

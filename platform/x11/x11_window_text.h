@@ -102,6 +102,10 @@ class X11WindowText final : public WindowText, public NativeTitles {
   // Without a window manager a change of the input focus sends no event.
   bool TakeTrackerEvent();
 
+  // Whether foreground changes come as events (_NET_ACTIVE_WINDOW of a
+  // running window manager); the input focus without one moves unreported.
+  bool ForegroundReported() const { return wmKnown_ && wmCheckWindow_ != XCB_WINDOW_NONE; }
+
   // Requests that waited for a reply so far, and server grabs (for tests
   // and benchmarks).
   std::uint64_t round_trips() const { return roundTrips_; }

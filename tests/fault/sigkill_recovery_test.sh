@@ -14,11 +14,14 @@ start_xterm "Other"; other=$XTERM_WINDOW
 
 # What a start finds where the record should be: junk is removed, a file
 # others could have written is not trusted and left alone.
-head -c 300 /dev/urandom >"$record"
+head -c 300 /dev/urandom >"$E2E_DIR/junk"
+cp "$E2E_DIR/junk" "$record"
 chmod 600 "$record"
 start_stampix /noicon
 wait_until 15 "word of the junk record" grep -q "caption record $record was not a record; removed" "$E2E_DIR/stampix.log"
-[ ! -e "$record" ] || e2e_fail "the junk record was kept"
+# The first tick comes right after the start and may already have recorded
+# the window in front anew.
+! cmp -s "$record" "$E2E_DIR/junk" || e2e_fail "the junk record was kept"
 kill -TERM "$STAMPIX_PID"
 wait_stampix_exit 0
 echo planted >"$record"

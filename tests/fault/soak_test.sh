@@ -40,11 +40,25 @@ destroy() {
   WINDOWS=("${kept[@]}")
   unset "TITLE[$w]" "XPID[$w]" "HISTORY[$w]"
 }
+# A rename is lost when a stamp write went over it: by the window's next
+# rename it shows neither that title nor a stamp of it.
+renames=0
+renames_lost=0
+check_kept() {
+  local w=$1 shown
+  shown=$(title_of "$w" 2>/dev/null) || return 0
+  [ "$shown" = "${TITLE[$w]}" ] && return 0
+  printf '%s' "$shown" | grep -Eqx -- "$(regex_quote "${TITLE[$w]}") - $TIME_RE" && return 0
+  renames_lost=$((renames_lost + 1))
+  e2e_log "rename lost: window $w shows '$shown', its own title is '${TITLE[$w]}'"
+}
 retitle() {
   local w=$1 title="$2"
+  check_kept "$w"
   xdotool set_window --name "$title" "$w" 2>/dev/null || e2e_fail "cannot retitle $w"
   TITLE[$w]=$title
   HISTORY[$w]+=$'\n'$title
+  renames=$((renames + 1))
 }
 
 start_xterm "anchor" "$keep_open"; anchor=$XTERM_WINDOW
@@ -120,4 +134,5 @@ if ldd "$STAMPIX_BIN" 2>/dev/null | grep -q libasan; then
 elif [ "$rss_end" -gt $((rss_start + rss_start / 5 + 4096)) ]; then
   e2e_fail "resident memory grew from ${rss_start} kB to ${rss_end} kB"
 fi
+e2e_log "renames lost to a stamp write: $renames_lost of $renames"
 e2e_log "ok ($lost of ${#WINDOWS[@]} surviving windows had lost a rename to a stamp write)"

@@ -6,6 +6,9 @@
 //                                     front; runs until the window is closed
 //   e2e_helper front NAME             brings the window to the front
 //   e2e_helper in-front NAME          exit 0 while the window is in the foreground
+//   e2e_helper front-latency NAME     brings the window to the front and prints
+//                                     the milliseconds until Stampix stamped it
+//                                     (exit 1 after 3 s without a stamp)
 //   e2e_helper caption NAME           prints its caption as UTF-8
 //   e2e_helper hang NAME MS           makes the window's thread stop for MS
 //   e2e_helper close NAME             asks the window to close (WM_CLOSE)
@@ -141,6 +144,43 @@ int Open(const char* name, const char* hexCaption) {
   return 0;
 }
 
+// Own caption, " - " and hh:mm:ss, as the default template stamps it.
+bool StampedFrom(const std::wstring& caption, const std::wstring& own) {
+  constexpr std::size_t kTime = 8;
+  if (caption.size() != own.size() + 3 + kTime || caption.compare(0, own.size(), own) != 0 ||
+      caption.compare(own.size(), 3, L" - ") != 0) {
+    return false;
+  }
+  const std::wstring time = caption.substr(own.size() + 3);
+  for (std::size_t i = 0; i < kTime; ++i) {
+    if (i % 3 == 2 ? time[i] != L':' : (time[i] < L'0' || time[i] > L'9')) return false;
+  }
+  return true;
+}
+
+int FrontLatency(const char* name) {
+  HWND window = Target(name);
+  if (window == nullptr) return 1;
+  const std::wstring own = CaptionOf(window);
+  LARGE_INTEGER frequency{}, start{}, now{};
+  ::QueryPerformanceFrequency(&frequency);
+  ::QueryPerformanceCounter(&start);
+  if (!::SetForegroundWindow(window)) return 1;
+  for (;;) {
+    ::QueryPerformanceCounter(&now);
+    const double ms = 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) /
+                      static_cast<double>(frequency.QuadPart);
+    if (StampedFrom(CaptionOf(window), own)) {
+      char line[32];
+      std::snprintf(line, sizeof line, "%.2f", ms);
+      Print(line);
+      return 0;
+    }
+    if (ms > 3000) return 1;
+    ::Sleep(0);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +191,7 @@ int main(int argc, char** argv) {
     HWND window = Target(argv[2]);
     return window != nullptr && ::SetForegroundWindow(window) ? 0 : 1;
   }
+  if (command == "front-latency" && argc == 3) return FrontLatency(argv[2]);
   if (command == "in-front" && argc == 3) {
     HWND window = Target(argv[2]);
     return window != nullptr && ::GetForegroundWindow() == window ? 0 : 1;

@@ -1,6 +1,7 @@
 #include "platform/x11/ini_settings_store.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -114,6 +115,25 @@ TEST_F(IniSettingsStoreTest, ReadSeesAnotherWriterEveryTime) {
   EXPECT_EQ(poller.GetSetting(u"ShowNow", u""), u"Z");
   ASSERT_TRUE(QFile::remove(path));
   EXPECT_EQ(poller.GetSetting(u"ShowNow", u"gone"), u"gone");
+}
+
+TEST_F(IniSettingsStoreTest, WatchedByTheEventLoopReadsTrustTheNotifications) {
+  // A first run: the folder is made so that there is something to watch.
+  const QString path = PathIn(QStringLiteral("Quillon/Stampix.ini"));
+  IniSettingsStore poller(path);
+  ASSERT_GE(poller.ChangeFd(), 0);
+  EXPECT_TRUE(QDir(PathIn(QStringLiteral("Quillon"))).exists());
+  poller.FolderEventsReady();  // the event loop's notifier takes over the watch
+  EXPECT_EQ(poller.GetSetting(u"ShowNow", u""), u"");
+
+  IniSettingsStore other(path);
+  ASSERT_TRUE(other.SaveSetting(u"ShowNow", u"Y"));
+  pollfd fd{poller.ChangeFd(), POLLIN, 0};
+  ASSERT_EQ(poll(&fd, 1, 1000), 1);  // what the notifier waits for
+  // Before the notifier has run, a read does not look at the watch itself.
+  EXPECT_EQ(poller.GetSetting(u"ShowNow", u""), u"");
+  poller.FolderEventsReady();
+  EXPECT_EQ(poller.GetSetting(u"ShowNow", u""), u"Y");
 }
 
 TEST_F(IniSettingsStoreTest, JunkFileReadsAsDefaultsAndIsReplaced) {

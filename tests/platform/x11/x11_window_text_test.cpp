@@ -344,6 +344,36 @@ TEST_F(X11WindowTextTest, SteadyTickMakesNoRoundTrip) {
   EXPECT_GT(windows_->round_trips(), before);
 }
 
+// What the event loop is told: news only for what a tick reads.
+TEST_F(X11WindowTextTest, EventsThatConcernTheTrackerAreNews) {
+  const xcb_window_t w = other_->CreateWindow();
+  const xcb_window_t unseen = other_->CreateWindow();
+  other_->SetProperty(w, netWmName_, utf8_, "first");
+  ASSERT_FALSE(windows_->ForegroundReported());  // no window manager yet
+  PretendWindowManager();
+  Activate(w);
+  ASSERT_TRUE(TickUntil([&] { return windows_->GetForegroundWindow() == w; }));
+  EXPECT_TRUE(windows_->ForegroundReported());
+  ASSERT_EQ(Caption(w), u"first");
+  windows_->TakeTrackerEvent();
+
+  const auto newsAfter = [&](const std::function<void()>& change) {
+    change();
+    other_->Sync();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < deadline) {
+      windows_->PumpEvents();
+      if (windows_->TakeTrackerEvent()) return true;
+    }
+    return false;
+  };
+  EXPECT_FALSE(newsAfter([&] { other_->SetProperty(unseen, netWmName_, utf8_, "elsewhere"); }));
+  EXPECT_FALSE(newsAfter([&] { other_->SetProperty(w, other_->Atom("WM_CLASS"), utf8_, "c"); }));
+  EXPECT_TRUE(newsAfter([&] { other_->SetProperty(w, netWmName_, utf8_, "renamed"); }));
+  EXPECT_TRUE(newsAfter([&] { Activate(unseen); }));
+  EXPECT_TRUE(newsAfter([&] { other_->Destroy(w); }));
+}
+
 TEST_F(X11WindowTextTest, DestroyedWindowReadsAsGone) {
   const xcb_window_t w = other_->CreateWindow();
   other_->SetProperty(w, netWmName_, utf8_, "doomed");

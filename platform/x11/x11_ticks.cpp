@@ -1,0 +1,60 @@
+#include "platform/x11/x11_ticks.h"
+
+#include "ui/form1.h"
+
+namespace stampix {
+
+X11Ticks::X11Ticks(Form1& form, X11WindowText& windows, IniSettingsStore& settings,
+                   SchedulingView& view, ReleaseTicks& releases, std::function<bool()> running)
+    : form_(form),
+      windows_(windows),
+      settings_(settings),
+      view_(view),
+      releases_(releases),
+      timer_([this] { Run(); }),
+      scheduler_(form, timer_, std::move(running)),
+      settingsChanged_(settings.ChangeFd(), QSocketNotifier::Read) {
+  view_.SetScheduler(&scheduler_);
+  releases_.SetScheduler(&scheduler_);
+  // Until the first tick has asked, a window manager is not known to run.
+  scheduler_.SetSafetyTick(true);
+  if (settings.ChangeFd() < 0) {
+    settingsChanged_.setEnabled(false);
+  } else {
+    settings_.FolderEventsReady();  // from here on the notifier reads the watch
+  }
+  QObject::connect(&settingsChanged_, &QSocketNotifier::activated, [this] {
+    settings_.FolderEventsReady();
+    // Only an instance without tray icon answers a show request.
+    if (!form_.ShowIcon()) Run();
+  });
+}
+
+X11Ticks::~X11Ticks() {
+  view_.SetScheduler(nullptr);
+  releases_.SetScheduler(nullptr);
+}
+
+void X11Ticks::EventsPumped() {
+  if (windows_.TakeTrackerEvent()) Run();
+}
+
+void X11Ticks::Run() {
+  for (int round = 0;; ++round) {
+    // The tick drains what is queued before it reads.
+    windows_.TakeTrackerEvent();
+    scheduler_.Wake();
+    // What the tick learnt about the window manager; a change asks for one
+    // more tick, which sets the timer anew.
+    scheduler_.SetSafetyTick(!windows_.ForegroundReported());
+    // Events that came in with the tick's replies wait in xcb's queue, where
+    // the socket notifier never sees them.
+    if (!windows_.PumpEvents() || !windows_.TakeTrackerEvent()) return;
+    if (round == 3) {
+      scheduler_.Notice();  // the rest after the other events that wait
+      return;
+    }
+  }
+}
+
+}  // namespace stampix
