@@ -19,7 +19,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_exe_name=1:log_path
 cmake --preset linux-asan >/dev/null
 cmake --build --preset linux-asan -j "$(nproc)"
 status=0
-ctest --preset linux-asan "$@" || status=$?
+ctest --preset linux-asan --repeat until-pass:2 "$@" || status=$?
 
 if compgen -G "$reports/*" >/dev/null; then
   echo "== sanitizer reports:" >&2

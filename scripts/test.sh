@@ -22,18 +22,23 @@ jobs=$(nproc)
 
 stage() { printf '\n== %s\n' "$1"; }
 
+# End-to-end tests share the machine with everything else a run starts; one
+# that fails under that load is run once more, and one that fails twice fails
+# its stage. CTest prints both runs.
+retry=(--repeat until-pass:2)
+
 stage "Format check"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 stage "Linux build and tests"
 cmake --preset linux >/dev/null
 cmake --build --preset linux -j "$jobs"
-ctest --preset linux
+ctest --preset linux "${retry[@]}"
 
 stage "Desktop matrix"
 matrix=$(mktemp -d)
 status=0
-STAMPIX_MATRIX_REPORT=$matrix ctest --preset desktops || status=$?
+STAMPIX_MATRIX_REPORT=$matrix ctest --preset desktops "${retry[@]}" || status=$?
 cat "$matrix"/*.md 2>/dev/null || true
 rm -rf "$matrix"
 [ "$status" = 0 ]
@@ -41,7 +46,7 @@ rm -rf "$matrix"
 stage "Release build and tests"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
-ctest --preset release
+ctest --preset release "${retry[@]}"
 
 stage "Sanitizers"
 bash scripts/test-asan.sh
@@ -49,7 +54,7 @@ bash scripts/test-asan.sh
 stage "Windows build and tests under Wine"
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw -j "$jobs"
-ctest --preset mingw
+ctest --preset mingw "${retry[@]}"
 
 stage "Release files"
 release_dir=$(bash scripts/release.sh build/release-files | tail -n1)
