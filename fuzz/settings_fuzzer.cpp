@@ -98,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     store.Put(std::move(key), FuzzValue(data));
   }
   const std::optional<std::u16string> storedFormat = store.Peek(u"Format");
+  const auto stored = store.Values();
   store.FailReads(failReads);
 
   Options first;
@@ -106,8 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (options.format != expected) std::abort();
     first = options;
   });
+  // Options that could not be read are left on disk as they were, not
+  // overwritten by the defaults the run fell back to.
+  if (failReads) {
+    if (store.Values() != stored) std::abort();
+    return 0;
+  }
   // What the end saved, the next start reads back.
-  store.FailReads(false);
   StartAndCheck(store, [&](const Options& options) {
     if (!(options == first)) std::abort();
   });
