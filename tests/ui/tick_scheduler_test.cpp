@@ -167,7 +167,8 @@ TEST_F(TickSchedulerTest, StampingOffStopsTheTimerAndTicks) {
   h.desktop.SetForeground(a);
   Start();
   scheduler.Wake();
-  h.Message(static_cast<std::int32_t>(TrayMouseMessage::kLeftButtonDown));  // stamping off, the target released
+  h.Message(static_cast<std::int32_t>(
+      TrayMouseMessage::kLeftButtonDown));  // stamping off, the target released
   scheduler.TimerChanged();
   EXPECT_EQ(timer.DueIn(), std::nullopt);
   const long long before = scheduler.ticks();
