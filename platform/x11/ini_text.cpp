@@ -122,17 +122,52 @@ std::u16string WithoutTypeMark(std::u16string value) {
 
 }  // namespace
 
+namespace {
+
+// The character a one-letter escape stands for; 0 for none.
+char16_t ControlEscape(char e) {
+  switch (e) {
+    case 'a':
+      return u'\a';
+    case 'b':
+      return u'\b';
+    case 'f':
+      return u'\f';
+    case 'n':
+      return u'\n';
+    case 'r':
+      return u'\r';
+    case 't':
+      return u'\t';
+    case 'v':
+      return u'\v';
+    default:
+      return 0;
+  }
+}
+
+// The digits of base that follow raw[i], taken onto value; i ends at the
+// last of them. A UTF-16 unit keeps the low 16 bits.
+char16_t ReadDigits(std::string_view raw, std::size_t& i, unsigned base, unsigned value) {
+  while (i + 1 < raw.size()) {
+    const int digit = HexDigit(raw[i + 1]);
+    if (digit < 0 || static_cast<unsigned>(digit) >= base) break;
+    value = (value * base + static_cast<unsigned>(digit)) & 0xFFFF;
+    ++i;
+  }
+  return static_cast<char16_t>(value);
+}
+
+}  // namespace
+
 std::u16string UnescapeIniValue(std::string_view raw) {
   // Blanks around the value are not part of it; quoted or escaped ones are.
   raw = Trimmed(raw);
   std::u16string out;
   std::string plain;  // UTF-8 bytes not yet decoded
-  const auto flush = [&] {
+  const auto literal = [&](char16_t unit) {
     out += Utf8ToUtf16(plain);
     plain.clear();
-  };
-  const auto literal = [&](char16_t unit) {
-    flush();
     out += unit;
   };
   for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -143,49 +178,17 @@ std::u16string UnescapeIniValue(std::string_view raw) {
       continue;
     }
     const char e = raw[++i];
-    switch (e) {
-      case 'a':
-        literal(u'\a');
-        break;
-      case 'b':
-        literal(u'\b');
-        break;
-      case 'f':
-        literal(u'\f');
-        break;
-      case 'n':
-        literal(u'\n');
-        break;
-      case 'r':
-        literal(u'\r');
-        break;
-      case 't':
-        literal(u'\t');
-        break;
-      case 'v':
-        literal(u'\v');
-        break;
-      case 'x': {
-        unsigned value = 0;
-        while (i + 1 < raw.size() && HexDigit(raw[i + 1]) >= 0) {
-          value = (value * 16 + static_cast<unsigned>(HexDigit(raw[++i]))) & 0xFFFF;
-        }
-        literal(static_cast<char16_t>(value));
-        break;
-      }
-      default:
-        if (e >= '0' && e <= '7') {
-          unsigned value = static_cast<unsigned>(e - '0');
-          while (i + 1 < raw.size() && raw[i + 1] >= '0' && raw[i + 1] <= '7') {
-            value = (value * 8 + static_cast<unsigned>(raw[++i] - '0')) & 0xFFFF;
-          }
-          literal(static_cast<char16_t>(value));
-        } else {
-          plain += e;  // \" \\ \' \? and anything unknown: the character itself
-        }
+    if (const char16_t control = ControlEscape(e); control != 0) {
+      literal(control);
+    } else if (e == 'x') {
+      literal(ReadDigits(raw, i, 16, 0));
+    } else if (e >= '0' && e <= '7') {
+      literal(ReadDigits(raw, i, 8, static_cast<unsigned>(e - '0')));
+    } else {
+      plain += e;  // \" \\ \' \? and anything unknown: the character itself
     }
   }
-  flush();
+  out += Utf8ToUtf16(plain);
   return WithoutTypeMark(std::move(out));
 }
 
