@@ -2,7 +2,7 @@
 
 namespace stampix {
 
-static_assert(KeyInfo(SettingKey::kShowNow).key == SettingKey::kShowNow,
+static_assert(KeyInfo(SettingKey::kSkipList).key == SettingKey::kSkipList,
               "kSettingKeys is indexed by SettingKey");
 
 std::u16string DecimalText(std::int64_t value) {
@@ -20,6 +20,10 @@ std::u16string DecimalText(std::int64_t value) {
 
 std::u16string RemoveListKey(int n) {
   return std::u16string(KeyInfo(SettingKey::kRemoveList).name) + DecimalText(n);
+}
+
+std::u16string SkipListKey(int n) {
+  return std::u16string(KeyInfo(SettingKey::kSkipList).name) + DecimalText(n);
 }
 
 }  // namespace stampix

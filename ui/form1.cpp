@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/show_request.h"
 #include "core/composer/caption_composer.h"
+#include "core/skip/skip_list.h"
 #include "core/tracker/title_tracker.h"
 #include "settings/settings_load.h"
 #include "settings/settings_save.h"
@@ -16,9 +17,13 @@ namespace stampix {
 
 struct Form1::State {
   explicit State(FormServices s)
-      : services(std::move(s)), tracker(services.windowText), slider(services.decimalSeparator) {}
+      : services(std::move(s)),
+        skipped(services.programNameCase),
+        tracker(services.windowText),
+        slider(services.decimalSeparator) {}
 
   FormServices services;
+  SkipList skipped;
   TitleTracker tracker;
   std::u16string versionLabel;
   std::u16string formatText{u"$c - $tt"};  // txtFormat's design text
@@ -87,6 +92,9 @@ void Form1::StartData() {
     void PlaceSlider(std::int16_t s) override {
       form_.picSpeed_MouseMove(kMouseMiddle, 0, PositionForStoredSpeed(s), 0.0f);
     }
+    void SetSkippedPrograms(std::vector<std::u16string> programs) override {
+      state_.skipped.Assign(programs);
+    }
 
    private:
     Form1& form_;
@@ -98,8 +106,9 @@ void Form1::StartData() {
 void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, std::int16_t /*UnloadMode*/) {
   FormServices& s = state_->services;
   // Every step runs whatever the one before it reported.
-  SaveSettings(s.settings, SavedOptions{state_->formatText, state_->ampm == 1,
-                                        state_->timerInterval, state_->rules.Entries()});
+  SaveSettings(s.settings,
+               SavedOptions{state_->formatText, state_->ampm == 1, state_->timerInterval,
+                            state_->rules.Entries(), state_->skipped.Programs()});
   state_->tracker.RestoreCaption();
   mdlSysTrayIcon::SysTrayIcon(s.notifyArea, TrayAction::kDelete, TrayPicture::kWindowIcon,
                               s.host.FormWindowHandle(), state_->timerEnabled);

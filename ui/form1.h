@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/composer/surroundings.h"
+#include "core/skip/program_names.h"
 #include "core/tracker/window_text.h"
 #include "platform/form_host.h"
 #include "platform/instance_check.h"
@@ -36,6 +37,8 @@ struct FormServices {
   // Given to the tracker at construction, e.g. the caption journal that lets
   // the next start undo the stamps of a killed run; may be null.
   TargetObserver* targetObserver = nullptr;
+  // How the platform compares the program names of skipped windows.
+  NameCase programNameCase = NameCase::kSensitive;
 };
 
 // The options window: owns all live state of the program and carries every
