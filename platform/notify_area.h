@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/tracker/window_text.h"
 
@@ -11,36 +11,24 @@ inline constexpr std::uint32_t kTrayIconId = 100;
 // WM_USER + 100: the message the shell sends to the options window for mouse
 // events over the icon.
 inline constexpr std::uint32_t kTrayCallbackMessage = 1124;
-// NIF_MESSAGE | NIF_ICON | NIF_TIP.
-inline constexpr std::uint32_t kTrayFlags = 7;
-inline constexpr std::uint32_t kNotifyIconRecordSize = 88;
-inline constexpr std::size_t kTrayTipBytes = 64;
 
 // NIM_ADD, NIM_MODIFY, NIM_DELETE.
 enum class TrayAction : std::int16_t { kAdd = 0, kModify = 1, kDelete = 2 };
 
 // The pictures a tray call can carry. kNone stands for "no picture given";
-// the tray module replaces it by kEnabled.
+// the tray module replaces it by kEnabled, so a binding never sees it.
 enum class TrayPicture { kNone, kEnabled, kDisabled, kWindowIcon };
 
-// Opaque handle of a picture the binding owns; 0 names none.
-using PictureHandle = std::uint32_t;
+// What every tray call sends, whatever the action: the program's one icon,
+// the window its callbacks go to, its picture and its tip.
+struct TrayIconRecord {
+  WindowHandle window = 0;  // the options window
+  std::uint32_t id = kTrayIconId;
+  std::uint32_t callbackMessage = kTrayCallbackMessage;
+  TrayPicture picture = TrayPicture::kEnabled;
+  std::u16string tip;  // exactly the text to show, no terminator or padding
 
-// The first, 88-byte version of NOTIFYICONDATAA in portable form. szTip holds
-// the tip text in the ANSI code page, one NUL, then spaces to byte 64.
-// The binding copies these fields into the platform's own structure (or uses
-// them to drive its toolkit's tray icon); the byte image is produced by
-// tray/notify_icon_record.h.
-struct NotifyIconDataA {
-  std::uint32_t cbSize = 0;
-  std::uint32_t hWnd = 0;
-  std::uint32_t uID = 0;
-  std::uint32_t uFlags = 0;
-  std::uint32_t uCallbackMessage = 0;
-  PictureHandle hIcon = 0;
-  std::array<std::uint8_t, kTrayTipBytes> szTip{};
-
-  bool operator==(const NotifyIconDataA&) const = default;
+  bool operator==(const TrayIconRecord&) const = default;
 };
 
 // The notification area and the message hook that delivers the icon's
@@ -56,14 +44,9 @@ class NotifyArea {
  public:
   virtual ~NotifyArea() = default;
 
-  // Shell_NotifyIconA. Returns the shell's success flag, which callers do not
-  // act on.
-  virtual bool ShellNotifyIcon(TrayAction action, const NotifyIconDataA& data) = 0;
-
-  // The handle the binding uses for one of its pictures (the two tray
-  // pictures of tray/tray_pictures.h and the window's own icon). Never asked
-  // for kNone.
-  virtual PictureHandle PictureHandleOf(TrayPicture picture) = 0;
+  // Shell_NotifyIcon: adds, changes or removes the icon `icon.id`. Returns
+  // the shell's success flag, which callers do not act on.
+  virtual bool ShellNotifyIcon(TrayAction action, const TrayIconRecord& icon) = 0;
 
   // The hook subscription: the watched window and one watched message.
   virtual bool SetHookWindow(WindowHandle window) = 0;

@@ -18,7 +18,7 @@ fi
 
 source scripts/lib/processes.sh
 dir=$(mktemp -d "${TMPDIR:-/tmp}/stampix-run.XXXXXX")
-trap stop_started EXIT
+trap 'stop_started "$dir"' EXIT
 trap 'exit 0' INT TERM
 
 mkdir -m 0700 "$dir/run"

@@ -51,9 +51,4 @@ std::u16string SkipListKey(int n);
 // The rule the first run starts with.
 inline constexpr std::u16string_view kFirstRunRule = u" - Microsoft Internet Explorer";
 
-inline constexpr int kMaxRules = 100;
-
-// A whole number in plain decimal, as the store holds numbers.
-std::u16string DecimalText(std::int64_t value);
-
 }  // namespace stampix

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/composer/rules.h"
 #include "core/skip/skip_list.h"
 #include "settings/settings_keys.h"
 #include "settings/stored_number.h"
@@ -40,7 +41,7 @@ void LoadSettings(SettingsStore& store, SettingsTarget& target) {
   // Only the first three characters count: "1000" reads as 100, "0100" as 10.
   const std::u16string countText = Read(store, SettingKey::kRemoveCount);
   int count = ReadStoredNumber(std::u16string_view(countText).substr(0, 3));
-  count = std::min(count, kMaxRules);
+  count = std::min(count, kRuleListLimit);
   if (count == -1) {
     target.AppendRule(std::u16string(kFirstRunRule));
   } else {

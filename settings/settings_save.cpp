@@ -1,5 +1,6 @@
 #include "settings/settings_save.h"
 
+#include "core/text/decimal.h"
 #include "settings/settings_keys.h"
 
 namespace stampix {

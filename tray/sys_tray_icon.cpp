@@ -14,9 +14,7 @@ void SysTrayInit(NotifyArea& area, WindowHandle form, bool timerEnabled) {
 bool SysTrayIcon(NotifyArea& area, TrayAction action, TrayPicture picture, WindowHandle form,
                  bool timerEnabled) {
   if (picture == TrayPicture::kNone) picture = TrayPicture::kEnabled;
-  const NotifyIconDataA data =
-      BuildNotifyIconData(form, area.PictureHandleOf(picture), timerEnabled);
-  return area.ShellNotifyIcon(action, data);
+  return area.ShellNotifyIcon(action, BuildTrayIconRecord(form, picture, timerEnabled));
 }
 
 }  // namespace stampix::mdlSysTrayIcon

@@ -34,15 +34,14 @@ struct Form1::State {
   std::int32_t timerInterval = 250;
   bool disableChecked = false;
   bool showIcon = false;
+  bool unloaded = false;
 
   void Tell(FormPart part) const {
     if (services.view != nullptr) services.view->Changed(part);
   }
 };
 
-Form1::Form1(FormServices services) : state_(std::make_unique<State>(std::move(services))) {
-  state_->tracker.SetTargetObserver(state_->services.targetObserver);
-}
+Form1::Form1(FormServices services) : state_(std::make_unique<State>(std::move(services))) {}
 
 Form1::~Form1() = default;
 
@@ -104,6 +103,11 @@ void Form1::StartData() {
 }
 
 void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, std::int16_t /*UnloadMode*/) {
+  // A second way out (a signal, the session's end, a lost server) may come
+  // while or after the first ran: the options are saved once, from the
+  // state the first request found.
+  if (state_->unloaded) return;
+  state_->unloaded = true;
   FormServices& s = state_->services;
   // Every step runs whatever the one before it reported.
   SaveSettings(s.settings,
@@ -114,6 +118,8 @@ void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, std::int16_t /*UnloadMode
                               s.host.FormWindowHandle(), state_->timerEnabled);
   s.host.EndProcess();
 }
+
+bool Form1::Unloaded() const { return state_->unloaded; }
 
 void Form1::Form_Resize() {
   FormHost& host = state_->services.host;
@@ -272,6 +278,31 @@ void Form1::mnuMenu_Click(std::int16_t Index) {
       break;
     }
   }
+}
+
+void Form1::TrayRecreated() {
+  if (!state_->showIcon || state_->unloaded) return;
+  FormServices& s = state_->services;
+  mdlSysTrayIcon::SysTrayIcon(s.notifyArea, TrayAction::kAdd, PictureFor(state_->timerEnabled),
+                              s.host.FormWindowHandle(), state_->timerEnabled);
+}
+
+void Form1::StartShowingIcon() {
+  if (state_->showIcon || state_->unloaded) return;
+  state_->showIcon = true;
+  // Without icon nothing can switch stamping off, so the enabled picture
+  // that SysTrayInit adds is the right one.
+  FormServices& s = state_->services;
+  mdlSysTrayIcon::SysTrayInit(s.notifyArea, s.host.FormWindowHandle(), state_->timerEnabled);
+}
+
+void Form1::SetTargetObserver(TargetObserver* observer) {
+  state_->tracker.SetTargetObserver(observer);
+}
+
+StampInputs Form1::CurrentStampInputs() const {
+  return StampInputs{state_->formatText, state_->rules.Entries(), state_->ampm == 1,
+                     state_->services.clock.CurrentDirectory()};
 }
 
 void Form1::SwitchStamping() {

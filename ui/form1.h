@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/composer/surroundings.h"
+#include "core/recovery/caption_record.h"
 #include "core/skip/program_names.h"
 #include "core/tracker/window_text.h"
 #include "platform/form_host.h"
@@ -34,9 +35,6 @@ struct FormServices {
   // The user's decimal separator for the speed readout.
   std::u16string decimalSeparator = u".";
   FormView* view = nullptr;
-  // Given to the tracker at construction, e.g. the caption journal that lets
-  // the next start undo the stamps of a killed run; may be null.
-  TargetObserver* targetObserver = nullptr;
   // How the platform compares the program names of skipped windows.
   NameCase programNameCase = NameCase::kSensitive;
 };
@@ -45,10 +43,12 @@ struct FormServices {
 // handler. Front ends only bind native controls and events to it.
 //
 // Binding, in order:
-//  1. Build the window hidden from ui/layout.h; construct Form1 with the
-//     services; call Form_Load(). If it returns false (another instance ran and
-//     has been asked to show itself), end the process at once with exit code 0
-//     without showing anything or entering the event loop.
+//  1. Build the window hidden from ui/layout.h and the Session of
+//     app/session.h, which constructs Form1; bind to Session::form(); call
+//     Session::Start(), which runs Form_Load(). If it returns false (another
+//     instance ran and has been asked to show itself), end the process at
+//     once with exit code 0 without showing anything or entering the event
+//     loop.
 //  2. Otherwise enter the event loop. Form_Load has already told the view
 //     every FormPart; keep mirroring on FormView::Changed.
 //  3. Native events -> calls:
@@ -71,6 +71,7 @@ struct FormServices {
 //       picSpeed key down                    picSpeed_KeyDown(vk, shift)
 //       native timer expiry                  Timer1_Timer()
 //       tray callback                        Msghook1_Message(1124, id, mouse, r)
+//       notification area made anew          TrayRecreated()
 //       close request (any origin)           Form_QueryUnload(cancel, mode)
 //  4. Never call a handler from inside a mirror update (see FormView). The
 //     setters for user edits do not report the piece the user just edited
@@ -93,8 +94,10 @@ class Form1 {
   // Presets, version label, then the stored options. Called by Form_Load.
   void StartData();
   // Any request to close the window. Never refuses (Cancel is left as it
-  // came); ends with FormHost::EndProcess().
+  // came); ends with FormHost::EndProcess(). Runs its steps once: a request
+  // that arrives after (or during) the first does nothing.
   void Form_QueryUnload(std::int16_t& Cancel, std::int16_t UnloadMode);
+  bool Unloaded() const;
   void Form_Resize();
 
   // --- Template and AM/PM --------------------------------------------------
@@ -132,6 +135,22 @@ class Form1 {
   // result is left as it came.
   void Msghook1_Message(std::int32_t msg, std::int32_t wp, std::int32_t lp, std::int32_t& result);
   void mnuMenu_Click(std::int16_t Index);
+  // The notification area was made anew and has forgotten the icon (the
+  // taskbar restarted, another tray host took over): an instance that shows
+  // its icon adds it again, with the picture and tip of the current stamping
+  // state. Without icon nothing happens.
+  void TrayRecreated();
+  // For an instance that runs without icon only because there was no
+  // notification area at start: shows the icon from now on, as start-up
+  // would have (the show-request poll stops with it).
+  void StartShowingIcon();
+
+  // Reports the tracker's targets to observer from now on (null for none),
+  // e.g. the caption journal that lets the next start undo a killed run's
+  // stamps. Set before Form_Load.
+  void SetTargetObserver(TargetObserver* observer);
+  // What a stamp written now is composed from, minus the clock.
+  StampInputs CurrentStampInputs() const;
 
   // The composed caption for templ with the current base caption, rules and
   // AM/PM option.

@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "core/text/decimal.h"
+
 namespace stampix {
 namespace {
 
@@ -109,11 +111,6 @@ constexpr std::array<std::u16string_view, 13> kPresets{
 };
 // clang-format on
 
-std::u16string Decimal(int value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
-
 }  // namespace
 
 std::span<const ControlEntry> Controls() { return kControls; }
@@ -130,10 +127,9 @@ std::u16string VersionLabel(int major, int minor) {
   // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
   // literal + std::u16string.
   std::u16string label(u"v");
-  label.append(Decimal(major));
+  AppendDecimal(label, major);
   label.push_back(u'.');
-  if (minor >= 0 && minor < 10) label.push_back(u'0');
-  label.append(Decimal(minor));
+  AppendDecimal(label, minor, minor >= 0 ? 2 : 1);
   return label;
 }
 

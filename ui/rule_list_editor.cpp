@@ -5,7 +5,7 @@
 namespace stampix {
 
 RuleEdit RuleListEditor::Add() {
-  if (entries_.size() >= kRuleListLimit) return RuleEdit::kTooMany;
+  if (entries_.size() >= static_cast<std::size_t>(kRuleListLimit)) return RuleEdit::kTooMany;
   if (input_.empty()) return RuleEdit::kBeep;
   entries_.push_back(std::move(input_));
   Select(static_cast<int>(entries_.size()) - 1);

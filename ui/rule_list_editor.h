@@ -6,9 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/composer/rules.h"
+
 namespace stampix {
 
-inline constexpr std::size_t kRuleListLimit = 100;
 inline constexpr std::u16string_view kTooManyItemsText = u"Too Many Items!!! You must delete some";
 inline constexpr std::u16string_view kTooManyItemsTitle = u"Stampix";
 inline constexpr std::int16_t kKeyEnter = 13;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "core/text/decimal.h"
+
 namespace stampix {
 
 std::int32_t IntervalForBarWidth(float w) {
@@ -26,12 +28,10 @@ std::u16string SpeedReadout(std::int32_t interval, std::u16string_view decimalSe
   // Whole hundredths of a second, halves up, in integers so that 5 ms is
   // exactly half of 0.01 s.
   const std::int32_t hundredths = (interval + 5) / 10;
-  const std::string whole = std::to_string(hundredths / 100);
-  const std::int32_t rest = hundredths % 100;
-  std::u16string text(whole.begin(), whole.end());
+  std::u16string text;
+  AppendDecimal(text, hundredths / 100);
   text += decimalSeparator;
-  text += static_cast<char16_t>(u'0' + rest / 10);
-  text += static_cast<char16_t>(u'0' + rest % 10);
+  AppendDecimal(text, hundredths % 100, 2);
   text.append(u" sec");
   return text;
 }

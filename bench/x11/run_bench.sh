@@ -11,7 +11,7 @@ stampix="$build/platform/x11/stampix"
 
 source "$(dirname "$0")/../../scripts/lib/processes.sh"
 dir=$(mktemp -d "${TMPDIR:-/tmp}/stampix-bench.XXXXXX")
-trap stop_started EXIT
+trap 'stop_started "$dir"' EXIT
 
 mkdir -m 0700 "$dir/run" && mkdir "$dir/config"
 export XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/config" LC_ALL=C.UTF-8

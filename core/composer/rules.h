@@ -8,6 +8,10 @@ namespace stampix {
 
 inline constexpr std::u16string_view kRuleSeparator = u">>>";
 
+// The rule list holds at most this many entries: the editor refuses more,
+// the settings load reads no more.
+inline constexpr int kRuleListLimit = 100;
+
 // One entry of the rule list, split at its first separator. A remove rule
 // has an empty replacement.
 struct Rule {

@@ -2,24 +2,10 @@
 
 #include <cmath>
 
+#include "core/text/decimal.h"
+
 namespace stampix {
 namespace {
-
-// Writes n with at least minDigits digits, no locale involved.
-void AppendNumber(std::u16string& out, long long n, int minDigits) {
-  if (n < 0) {
-    out.push_back(u'-');
-    n = -n;
-  }
-  char16_t digits[24];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char16_t>(u'0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  while (count < minDigits) digits[count++] = u'0';
-  while (count > 0) out.push_back(digits[--count]);
-}
 
 // A reading out of range gives an empty name rather than a wild read.
 template <std::size_t N>
@@ -35,12 +21,12 @@ void AppendTime(std::u16string& out, const LocalDateTime& now, const LocaleTexts
     hour %= 12;
     if (hour == 0) hour = 12;
   }
-  AppendNumber(out, hour, 2);
+  AppendDecimal(out, hour, 2);
   out.append(locale.timeSeparator);
-  AppendNumber(out, now.minute, 2);
+  AppendDecimal(out, now.minute, 2);
   if (withSeconds) {
     out.append(locale.timeSeparator);
-    AppendNumber(out, now.second, 2);
+    AppendDecimal(out, now.second, 2);
   }
   if (ampm) {
     out.push_back(u' ');
@@ -73,7 +59,7 @@ void FormatTokenValue(TokenKind kind, Surroundings& clock, bool ampm, std::u16st
     return;
   }
   if (kind == TokenKind::kHundredths) {
-    AppendNumber(out, HundredthsOf(clock.SecondsSinceMidnight()), 2);
+    AppendDecimal(out, HundredthsOf(clock.SecondsSinceMidnight()), 2);
     return;
   }
 
@@ -87,39 +73,39 @@ void FormatTokenValue(TokenKind kind, Surroundings& clock, bool ampm, std::u16st
       AppendTime(out, now, locale, ampm, false);
       break;
     case TokenKind::kLongDate:
-      AppendNumber(out, now.day, 1);
+      AppendDecimal(out, now.day, 1);
       out.push_back(u' ');
       out.append(NameAt(locale.monthAbbreviations, now.month - 1));
       out.append(u", ");
-      AppendNumber(out, now.year, 4);
+      AppendDecimal(out, now.year, 4);
       break;
     case TokenKind::kWeekdayName:
       out.append(NameAt(locale.weekdayNames, now.weekday));
       break;
     case TokenKind::kDayTwoDigits:
-      AppendNumber(out, now.day, 2);
+      AppendDecimal(out, now.day, 2);
       break;
     case TokenKind::kMonthName:
       out.append(NameAt(locale.monthNames, now.month - 1));
       break;
     case TokenKind::kMonthTwoDigits:
-      AppendNumber(out, now.month, 2);
+      AppendDecimal(out, now.month, 2);
       break;
     case TokenKind::kYearTwoDigits:
-      AppendNumber(out, now.year % 100, 2);
+      AppendDecimal(out, now.year % 100, 2);
       break;
     case TokenKind::kWeekdayAbbreviation:
       out.append(NameAt(locale.weekdayAbbreviations, now.weekday));
       break;
     case TokenKind::kYearFourDigits:
-      AppendNumber(out, now.year, 4);
+      AppendDecimal(out, now.year, 4);
       break;
     case TokenKind::kShortDate:
-      AppendNumber(out, now.day, 2);
+      AppendDecimal(out, now.day, 2);
       out.append(locale.dateSeparator);
-      AppendNumber(out, now.month, 2);
+      AppendDecimal(out, now.month, 2);
       out.append(locale.dateSeparator);
-      AppendNumber(out, now.year % 100, 2);
+      AppendDecimal(out, now.year % 100, 2);
       break;
     case TokenKind::kHundredths:
     case TokenKind::kDirectory:

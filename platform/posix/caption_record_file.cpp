@@ -7,31 +7,13 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/posix/unique_fd.h"
+
 namespace stampix {
 namespace {
 
 // Far above any record we write; a bigger file is not ours.
 constexpr off_t kMaxRecordBytes = 64 * 1024 * 1024;
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  // close() reports write errors some file systems only notice then.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -60,7 +42,7 @@ std::optional<CaptionRecordFile> CaptionRecordFile::ForDisplay(const char* runti
 }
 
 CaptionRecordStore::ReadResult CaptionRecordFile::Read() {
-  Fd fd(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  UniqueFd fd(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) {
     return {errno == ENOENT ? ReadStatus::kAbsent : ReadStatus::kFailed, {}};
   }
@@ -89,7 +71,8 @@ bool CaptionRecordFile::Write(std::string_view bytes) {
   const std::string temporary = path_ + ".new";
   // A leftover of a run killed mid-write is ours to replace.
   if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return false;
-  Fd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  UniqueFd fd(
+      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.get() < 0) return false;
   // The umask cannot widen 0600, but a narrower one must not hide it from us.
   const bool written =

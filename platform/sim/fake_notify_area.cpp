@@ -4,7 +4,7 @@
 
 namespace stampix {
 
-bool FakeNotifyArea::ShellNotifyIcon(TrayAction action, const NotifyIconDataA& data) {
+bool FakeNotifyArea::ShellNotifyIcon(TrayAction action, const TrayIconRecord& data) {
   if (log_ != nullptr) log_->Add("tray." + std::to_string(static_cast<int>(action)));
   calls_.push_back({action, data});
   if (failShell_) return false;
@@ -24,20 +24,6 @@ bool FakeNotifyArea::ShellNotifyIcon(TrayAction action, const NotifyIconDataA& d
       return true;
   }
   return false;
-}
-
-PictureHandle FakeNotifyArea::PictureHandleOf(TrayPicture picture) {
-  switch (picture) {
-    case TrayPicture::kEnabled:
-      return kEnabledHandle;
-    case TrayPicture::kDisabled:
-      return kDisabledHandle;
-    case TrayPicture::kWindowIcon:
-      return kWindowIconHandle;
-    case TrayPicture::kNone:
-      break;
-  }
-  return 0;
 }
 
 bool FakeNotifyArea::SetHookWindow(WindowHandle window) {

@@ -5,7 +5,6 @@
 #include "platform/win32/dpi.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_handle.h"
-#include "tray/sys_tray_icon.h"
 #include "ui/form1.h"
 
 namespace stampix::win32 {
@@ -362,13 +361,8 @@ LRESULT OptionsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return result;
   }
   if (taskbarCreated_ != 0 && message == taskbarCreated_) {
-    // Explorer restarted and forgot the icon: add it again as it stands now.
-    if (form_->ShowIcon()) {
-      const bool on = form_->TimerEnabled();
-      mdlSysTrayIcon::SysTrayIcon(notifyArea_, TrayAction::kAdd,
-                                  on ? TrayPicture::kEnabled : TrayPicture::kDisabled,
-                                  FromHwnd(window), on);
-    }
+    // Explorer restarted and forgot the icon.
+    form_->TrayRecreated();
     return 0;
   }
   switch (message) {

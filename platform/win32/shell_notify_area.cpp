@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win32/notify_icon_data.h"
 #include "platform/win32/window_handle.h"
 #include "tray/tray_pictures.h"
 
@@ -35,7 +36,8 @@ ShellNotifyArea::ShellNotifyArea()
     : enabled_(TrayIcon(TrayPictureKind::kEnabled)),
       disabled_(TrayIcon(TrayPictureKind::kDisabled)) {}
 
-bool ShellNotifyArea::ShellNotifyIcon(TrayAction action, const NotifyIconDataA& data) {
+bool ShellNotifyArea::ShellNotifyIcon(TrayAction action, const TrayIconRecord& icon) {
+  const NotifyIconDataA data = BuildNotifyIconData(icon, FromHicon(IconOf(icon.picture)));
   NOTIFYICONDATAA record{};
   // The first version of the record: the shell then sends the icon's
   // identifier and the mouse message as the callback's two parameters.
@@ -63,17 +65,17 @@ bool ShellNotifyArea::ShellNotifyIcon(TrayAction action, const NotifyIconDataA& 
   return ::Shell_NotifyIconA(message, &record) != FALSE;
 }
 
-PictureHandle ShellNotifyArea::PictureHandleOf(TrayPicture picture) {
+HICON ShellNotifyArea::IconOf(TrayPicture picture) const {
   switch (picture) {
     case TrayPicture::kDisabled:
-      return FromHicon(disabled_.get());
+      return disabled_.get();
     case TrayPicture::kWindowIcon:
-      return FromHicon(windowIcon_);
+      return windowIcon_;
     case TrayPicture::kNone:
     case TrayPicture::kEnabled:
       break;
   }
-  return FromHicon(enabled_.get());
+  return enabled_.get();
 }
 
 bool ShellNotifyArea::SetHookWindow(WindowHandle window) {

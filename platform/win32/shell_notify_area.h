@@ -13,8 +13,8 @@ namespace stampix::win32 {
 UniqueIcon IconFromIcoFile(const std::uint8_t* file, std::size_t size, int pixels);
 
 // The notification area through Shell_NotifyIconA with the first version of
-// its record, and the hook as a list of watched messages that the window
-// procedure asks about.
+// its record (built from the portable one by notify_icon_data.h), and the hook as a list of watched
+// messages that the window procedure asks about.
 class ShellNotifyArea final : public NotifyArea {
  public:
   ShellNotifyArea();
@@ -22,8 +22,7 @@ class ShellNotifyArea final : public NotifyArea {
   // The options window's own small icon, not owned.
   void SetWindowIcon(HICON icon) { windowIcon_ = icon; }
 
-  bool ShellNotifyIcon(TrayAction action, const NotifyIconDataA& data) override;
-  PictureHandle PictureHandleOf(TrayPicture picture) override;
+  bool ShellNotifyIcon(TrayAction action, const TrayIconRecord& icon) override;
   bool SetHookWindow(WindowHandle window) override;
   bool SetHookMessage(std::uint32_t message, bool watched) override;
 
@@ -31,6 +30,8 @@ class ShellNotifyArea final : public NotifyArea {
   bool Watches(HWND window, UINT message) const;
 
  private:
+  HICON IconOf(TrayPicture picture) const;
+
   HICON windowIcon_ = nullptr;
   UniqueIcon enabled_;
   UniqueIcon disabled_;

@@ -80,23 +80,19 @@ bool InGroup(const QString& key) { return key.startsWith(kGroup + QLatin1Char('/
 }  // namespace
 
 IniSettingsStore::IniSettingsStore(QString path) : path_(std::move(path)) {
-  inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  inotify_.reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
   WatchFolder();
 }
 
-IniSettingsStore::~IniSettingsStore() {
-  if (inotify_ >= 0) {
-    close(inotify_);
-  }
-}
+IniSettingsStore::~IniSettingsStore() = default;
 
 void IniSettingsStore::WatchFolder() {
-  if (inotify_ < 0 || watch_ >= 0) {
+  if (!inotify_.valid() || watch_ >= 0) {
     return;
   }
   // The folder, not the file: writers replace the file by a rename.
   const QByteArray folder = QFile::encodeName(QFileInfo(path_).absolutePath());
-  watch_ = inotify_add_watch(inotify_, folder.constData(),
+  watch_ = inotify_add_watch(inotify_.get(), folder.constData(),
                              IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE |
                                  IN_MODIFY | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF);
   loaded_ = false;  // whatever happened before the watch is unknown
@@ -110,7 +106,7 @@ bool IniSettingsStore::UnchangedSinceLastLook() {
   alignas(inotify_event) char buffer[4096];
   bool changed = false;
   for (;;) {
-    const ssize_t n = read(inotify_, buffer, sizeof buffer);
+    const ssize_t n = read(inotify_.get(), buffer, sizeof buffer);
     if (n <= 0) {
       break;
     }
@@ -119,7 +115,7 @@ bool IniSettingsStore::UnchangedSinceLastLook() {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
       if (event->mask & (IN_IGNORED | IN_Q_OVERFLOW | IN_DELETE_SELF | IN_MOVE_SELF)) {
         // The folder went away or events were lost: watch anew.
-        inotify_rm_watch(inotify_, watch_);
+        inotify_rm_watch(inotify_.get(), watch_);
         watch_ = -1;
       }
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);

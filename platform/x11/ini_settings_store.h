@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/posix/unique_fd.h"
 #include "platform/settings_store.h"
 
 namespace stampix {
@@ -57,7 +58,7 @@ class IniSettingsStore final : public SettingsStore {
   bool Rewrite(Edit edit);
 
   QString path_;
-  int inotify_ = -1;
+  UniqueFd inotify_;
   int watch_ = -1;
   std::optional<FileStamp> stamp_;  // nullopt: the file did not exist
   bool loaded_ = false;

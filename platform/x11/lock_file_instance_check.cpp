@@ -10,22 +10,16 @@
 namespace stampix {
 
 LockFileInstanceCheck::LockFileInstanceCheck(const std::string& path) {
-  fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd_ < 0) {
+  fd_.reset(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!fd_.valid()) {
     return;
   }
-  while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+  while (flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) {
       continue;
     }
     anotherRunning_ = errno == EWOULDBLOCK;
     break;
-  }
-}
-
-LockFileInstanceCheck::~LockFileInstanceCheck() {
-  if (fd_ >= 0) {
-    close(fd_);
   }
 }
 

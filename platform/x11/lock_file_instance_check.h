@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/instance_check.h"
+#include "platform/posix/unique_fd.h"
 
 namespace stampix {
 
@@ -12,7 +13,6 @@ namespace stampix {
 class LockFileInstanceCheck final : public InstanceCheck {
  public:
   explicit LockFileInstanceCheck(const std::string& path);
-  ~LockFileInstanceCheck() override;
   LockFileInstanceCheck(const LockFileInstanceCheck&) = delete;
   LockFileInstanceCheck& operator=(const LockFileInstanceCheck&) = delete;
 
@@ -22,10 +22,10 @@ class LockFileInstanceCheck final : public InstanceCheck {
   bool AnotherInstanceRunning() override { return anotherRunning_; }
   // Whether this process holds the lock (false also when the file could
   // not be opened: the program then runs without the check).
-  bool holds_lock() const { return fd_ >= 0 && !anotherRunning_; }
+  bool holds_lock() const { return fd_.valid() && !anotherRunning_; }
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
   bool anotherRunning_ = false;
 };
 

@@ -1,7 +1,5 @@
 // The Linux X11 program: Qt Widgets for the window and the tray, xcb for
 // the other programs' window titles, an INI file for the settings.
-#include <unistd.h>
-
 #include <QApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -16,8 +14,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "core/recovery/caption_journal.h"
-#include "core/recovery/caption_recovery.h"
+#include "app/session.h"
 #include "core/text/utf8.h"
 #include "platform/posix/caption_record_file.h"
 #include "platform/posix/posix_surroundings.h"
@@ -28,14 +25,18 @@
 #include "platform/x11/tray_notify_area.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_window_text.h"
-#include "ui/form1.h"
 
 namespace {
 
-void Print(std::FILE* stream, const std::u16string& text) {
+void Print(std::FILE* stream, std::u16string_view text) {
   const std::string utf8 = stampix::Utf16ToUtf8(text);
   std::fwrite(utf8.data(), 1, utf8.size(), stream);
   std::fflush(stream);
+}
+
+void PrintLine(std::u16string_view line) {
+  Print(stderr, line);
+  Print(stderr, u"\n");
 }
 
 bool RunningOnWayland() {
@@ -45,23 +46,17 @@ bool RunningOnWayland() {
          (wayland != nullptr && wayland[0] != 0);
 }
 
-void ReportRecovery(const stampix::RecoveryReport& report, const std::string& path) {
-  using Outcome = stampix::RecoveryReport::Outcome;
-  if (report.outcome == Outcome::kUnreadable) {
-    std::fprintf(stderr, "stampix: cannot read the caption record %s\n", path.c_str());
-  } else if (report.outcome == Outcome::kJunk) {
-    std::fprintf(stderr, "stampix: the caption record %s was not a record; removed\n",
+// A line for the about text (empty for none), said on stderr as well.
+QString WaylandNote() {
+  if (!RunningOnWayland()) return QString();
+  std::fputs("stampix: Wayland session: only X11 (XWayland) windows can be stamped\n", stderr);
+  return QStringLiteral("Only X11 (XWayland) windows");
+}
+
+void SayIfUnlocked(stampix::LockFileInstanceCheck& instance, const std::string& path) {
+  if (!instance.holds_lock() && !instance.AnotherInstanceRunning()) {
+    std::fprintf(stderr, "stampix: cannot lock %s; a second launch will not find this one\n",
                  path.c_str());
-  } else if (report.restored > 0 || report.writeFailed > 0) {
-    std::fprintf(stderr, "stampix: gave %d window(s) their own title back after an unclean end\n",
-                 report.restored);
-    if (report.writeFailed > 0) {
-      std::fprintf(stderr, "stampix: %d window(s) refused their own title back\n",
-                   report.writeFailed);
-    }
-  }
-  if (!report.cleared && report.outcome != Outcome::kUnreadable) {
-    std::fprintf(stderr, "stampix: cannot remove the caption record %s\n", path.c_str());
   }
 }
 
@@ -73,18 +68,80 @@ std::u16string DecimalSeparator() {
   return separator.empty() ? u"." : separator;
 }
 
+std::vector<std::u16string> Arguments(int argc, char** argv) {
+  std::vector<std::u16string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(stampix::DecodeLocaleText(argv[i]));
+  return arguments;
+}
+
+std::optional<stampix::CaptionRecordFile> CaptionRecords() {
+  std::optional<stampix::CaptionRecordFile> records = stampix::CaptionRecordFile::ForDisplay(
+      std::getenv("XDG_RUNTIME_DIR"), std::getenv("DISPLAY"));
+  if (!records) {
+    std::fputs(
+        "stampix: XDG_RUNTIME_DIR is not set: titles left stamped by a killed run cannot be "
+        "mended\n",
+        stderr);
+  }
+  return records;
+}
+
+// Every way out of the Qt loop asks the session to shut down. When the X
+// server goes away the settings are still saved: either our own connection
+// reports it first, or Qt's xcb plugin does and calls exit(1) at once, which
+// leaves only an atexit handler to run in.
+void ConnectWaysOut(QApplication& app, stampix::Session& session) {
+  QObject::connect(&app, &QGuiApplication::commitDataRequest,
+                   [&session](QSessionManager&) { session.ShutDown(0); });
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, [&session] { session.ShutDown(0); });
+}
+
+std::function<void()> shutDownAtExit;
+
+void ServerGone(stampix::Session& session) {
+  if (session.ended()) return;
+  std::fputs("stampix: the X server went away\n", stderr);
+  session.ShutDown(0);
+  // Its windows went with it; the record names none of them any more.
+  session.ClearRecord();
+  // Settings are saved. Nothing of Qt may run after this: its connection is
+  // dead, and its exit path, reached from here, can crash on it.
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+int RunLoop(QApplication& app, stampix::Session& session, stampix::X11WindowText& windowText) {
+  stampix::QuitSignals quitSignals([&session](int) { session.ShutDown(0); });
+  ConnectWaysOut(app, session);
+  QSocketNotifier xcbReadable(windowText.ConnectionFd(), QSocketNotifier::Read);
+  QObject::connect(&xcbReadable, &QSocketNotifier::activated, [&] {
+    if (!windowText.PumpEvents()) {
+      xcbReadable.setEnabled(false);
+      ServerGone(session);
+    }
+  });
+  windowText.SetSocketWatchedByEventLoop(true);
+  shutDownAtExit = [&session] { ServerGone(session); };
+  std::atexit([] {
+    if (shutDownAtExit) shutDownAtExit();
+  });
+
+  const int code = app.exec();
+  shutDownAtExit = nullptr;
+  // The shut-down has given the target its own caption back.
+  session.ClearRecord();
+  return windowText.ConnectionBroken() ? 1 : code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   // Before any thread exists, so that the quit signals reach only the
-  // signalfd below.
+  // signalfd of the loop.
   stampix::QuitSignals::Block();
 
-  std::vector<std::u16string> arguments;
-  for (int i = 1; i < argc; ++i) {
-    arguments.push_back(stampix::DecodeLocaleText(argv[i]));
-  }
+  const std::vector<std::u16string> arguments = Arguments(argc, argv);
   stampix::PosixSurroundings clock;
   // --help, --version and --compose need no display.
   const stampix::CommandLineOutcome outcome = stampix::RunCommandLine(arguments, clock);
@@ -94,11 +151,7 @@ int main(int argc, char** argv) {
     return outcome.exitCode;
   }
 
-  QString aboutNote;
-  if (RunningOnWayland()) {
-    std::fputs("stampix: Wayland session: only X11 (XWayland) windows can be stamped\n", stderr);
-    aboutNote = QStringLiteral("Only X11 (XWayland) windows");
-  }
+  const QString aboutNote = WaylandNote();
   // The titles of other programs are reached through X11 only.
   qputenv("QT_QPA_PLATFORM", "xcb");
 
@@ -115,112 +168,30 @@ int main(int argc, char** argv) {
   stampix::IniSettingsStore settings(stampix::IniSettingsStore::DefaultPath());
   const std::string lockPath = stampix::LockFileInstanceCheck::DefaultPath();
   stampix::LockFileInstanceCheck instance(lockPath);
-  if (!instance.holds_lock() && !instance.AnotherInstanceRunning()) {
-    std::fprintf(stderr, "stampix: cannot lock %s; a second launch will not find this one\n",
-                 lockPath.c_str());
-  }
+  SayIfUnlocked(instance, lockPath);
   stampix::TrayNotifyArea tray;
   stampix::OptionsWindow window(aboutNote);
+  std::optional<stampix::CaptionRecordFile> records = CaptionRecords();
 
-  std::u16string commandLine = stampix::JoinArguments(arguments);
-  if (!instance.AnotherInstanceRunning() && stampix::ShowIconFor(commandLine) &&
-      !stampix::TrayNotifyArea::Available()) {
-    // Without a notification area the icon could not be reached: run as
-    // with /noicon, so that launching again shows the window.
-    std::fputs("stampix: no system tray on this desktop; running as with /noicon\n", stderr);
-    commandLine += u" /noicon";
-  }
+  stampix::Session session(stampix::SessionServices{
+      .form = {.windowText = windowText,
+               .clock = clock,
+               .settings = settings,
+               .notifyArea = tray,
+               .host = window,
+               .instanceCheck = instance,
+               .commandLine = stampix::JoinArguments(arguments),
+               .decimalSeparator = DecimalSeparator(),
+               .view = &window},
+      .records = records ? &*records : nullptr,
+      .recordName = records ? stampix::DecodeLocaleText(records->path()) : u"",
+      .trayAvailable = stampix::TrayNotifyArea::Available(),
+      .report = PrintLine});
+  window.Bind(&session.form());
+  tray.Bind(&session.form());
 
-  // While a window is stamped, the record lets the next start undo the stamp
-  // should this process be killed.
-  std::optional<stampix::CaptionRecordFile> records = stampix::CaptionRecordFile::ForDisplay(
-      std::getenv("XDG_RUNTIME_DIR"), std::getenv("DISPLAY"));
-  stampix::Form1* stamping = nullptr;
-  std::optional<stampix::CaptionJournal> journal;
-  if (records) {
-    journal.emplace(
-        *records,
-        [&] {
-          return stampix::StampInputs{stamping->FormatText(), stamping->RuleEntries(),
-                                      stamping->AmPmValue() == 1, clock.CurrentDirectory()};
-        },
-        [&](std::string_view what) {
-          std::fprintf(stderr, "stampix: %.*s %s\n", static_cast<int>(what.size()), what.data(),
-                       records->path().c_str());
-        });
-  } else {
-    std::fputs(
-        "stampix: XDG_RUNTIME_DIR is not set: titles left stamped by a killed run cannot be "
-        "mended\n",
-        stderr);
-  }
-
-  stampix::FormServices services{windowText, clock,       settings,           tray,   window,
-                                 instance,   commandLine, DecimalSeparator(), &window};
-  services.targetObserver = journal ? &*journal : nullptr;
-  stampix::Form1 form(std::move(services));
-  stamping = &form;
-  window.Bind(&form);
-  tray.Bind(&form);
-
-  if (!form.Form_Load()) {
+  if (!session.Start()) {
     return 0;  // a second launch: the running instance was asked to show itself
   }
-  // Only the one running instance, before its first tick.
-  if (records) {
-    ReportRecovery(stampix::RecoverCaptions(windowText, *records, clock.Locale()), records->path());
-  }
-
-  // Every way out runs the shut-down handler once, also when a second way
-  // out (a signal, Qt's exit on a lost server) arrives during the first.
-  bool unloading = false;
-  const auto shutDown = [&form, &window, &unloading] {
-    if (!unloading && !window.ended()) {
-      unloading = true;
-      std::int16_t cancel = 0;
-      form.Form_QueryUnload(cancel, 0);
-    }
-  };
-  stampix::QuitSignals quitSignals([&](int) { shutDown(); });
-  QObject::connect(&app, &QGuiApplication::commitDataRequest,
-                   [&](QSessionManager&) { shutDown(); });
-  QObject::connect(&app, &QCoreApplication::aboutToQuit, shutDown);
-
-  // When the X server goes away the settings are still saved. Either our
-  // own connection reports it first, or Qt's xcb plugin does and calls
-  // exit(1) at once, which leaves only an atexit handler to run in.
-  const auto serverGone = [&form, &window, &journal, &unloading] {
-    if (unloading || window.ended()) return;
-    unloading = true;
-    std::fputs("stampix: the X server went away\n", stderr);
-    std::int16_t cancel = 0;
-    form.Form_QueryUnload(cancel, 0);
-    // Its windows went with it; the record names none of them any more.
-    if (journal) journal->Clear();
-    // Settings are saved. Nothing of Qt may run after this: its connection is
-    // dead, and its exit path, reached from here, can crash on it.
-    std::fflush(stderr);
-    std::_Exit(1);
-  };
-  QSocketNotifier xcbReadable(windowText.ConnectionFd(), QSocketNotifier::Read);
-  QObject::connect(&xcbReadable, &QSocketNotifier::activated, [&] {
-    if (!windowText.PumpEvents()) {
-      xcbReadable.setEnabled(false);
-      serverGone();
-    }
-  });
-  windowText.SetSocketWatchedByEventLoop(true);
-  static std::function<void()> shutDownAtExit;
-  shutDownAtExit = serverGone;
-  std::atexit([] {
-    if (shutDownAtExit) {
-      shutDownAtExit();
-    }
-  });
-
-  const int code = app.exec();
-  shutDownAtExit = nullptr;
-  // The shut-down has given the target its own caption back.
-  if (journal) journal->Clear();
-  return windowText.ConnectionBroken() ? 1 : code;
+  return RunLoop(app, session, windowText);
 }

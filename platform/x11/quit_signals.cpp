@@ -26,24 +26,22 @@ bool QuitSignals::Block() {
 
 QuitSignals::QuitSignals(std::function<void(int)> onSignal) : onSignal_(std::move(onSignal)) {
   const sigset_t set = QuitSet();
-  fd_ = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
-  if (fd_ < 0) {
+  fd_.reset(signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK));
+  if (!fd_.valid()) {
     return;
   }
-  notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+  notifier_ = std::make_unique<QSocketNotifier>(fd_.get(), QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
     signalfd_siginfo info{};
-    while (read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+    while (read(fd_.get(), &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
       onSignal_(static_cast<int>(info.ssi_signo));
     }
   });
 }
 
 QuitSignals::~QuitSignals() {
+  // The notifier goes before the descriptor it watches.
   notifier_.reset();
-  if (fd_ >= 0) {
-    close(fd_);
-  }
 }
 
 }  // namespace stampix

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/posix/unique_fd.h"
+
 namespace stampix {
 
 // SIGTERM, SIGINT and SIGHUP as events of the Qt loop, through a signalfd.
@@ -18,10 +20,10 @@ class QuitSignals {
   QuitSignals(const QuitSignals&) = delete;
   QuitSignals& operator=(const QuitSignals&) = delete;
 
-  bool active() const { return fd_ >= 0; }
+  bool active() const { return fd_.valid(); }
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
   std::unique_ptr<QSocketNotifier> notifier_;
   std::function<void(int)> onSignal_;
 };

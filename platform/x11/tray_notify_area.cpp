@@ -1,32 +1,16 @@
 #include "platform/x11/tray_notify_area.h"
 
-#include <algorithm>
-
 #include "platform/x11/portable_images.h"
+#include "platform/x11/qt_text.h"
 #include "ui/form1.h"
 
 namespace stampix {
 
 namespace {
 
-constexpr PictureHandle kEnabledHandle = 1;
-constexpr PictureHandle kDisabledHandle = 2;
-constexpr PictureHandle kWindowIconHandle = 3;
-
 constexpr std::int32_t kLeftButtonDown = 513;
 constexpr std::int32_t kLeftButtonDoubleClick = 515;
 constexpr std::int32_t kRightButtonDown = 516;
-
-// szTip holds the tip in the ANSI code page up to its NUL; that page is
-// Latin-1 here.
-QString TipText(const NotifyIconDataA& data) {
-  const auto end = std::find(data.szTip.begin(), data.szTip.end(), std::uint8_t{0});
-  QString tip;
-  for (auto it = data.szTip.begin(); it != end; ++it) {
-    tip.append(QChar(static_cast<char16_t>(*it)));
-  }
-  return tip;
-}
 
 }  // namespace
 
@@ -37,52 +21,41 @@ TrayNotifyArea::TrayNotifyArea()
 
 TrayNotifyArea::~TrayNotifyArea() = default;
 
-const QIcon& TrayNotifyArea::IconFor(PictureHandle handle) const {
-  switch (handle) {
-    case kDisabledHandle:
-      return disabled_;
-    case kWindowIconHandle:
-      return window_;
-    default:
-      return enabled_;
-  }
-}
-
-PictureHandle TrayNotifyArea::PictureHandleOf(TrayPicture picture) {
+const QIcon& TrayNotifyArea::IconFor(TrayPicture picture) const {
   switch (picture) {
     case TrayPicture::kDisabled:
-      return kDisabledHandle;
+      return disabled_;
     case TrayPicture::kWindowIcon:
-      return kWindowIconHandle;
+      return window_;
     case TrayPicture::kNone:
     case TrayPicture::kEnabled:
       break;
   }
-  return kEnabledHandle;
+  return enabled_;
 }
 
-bool TrayNotifyArea::ShellNotifyIcon(TrayAction action, const NotifyIconDataA& data) {
+bool TrayNotifyArea::ShellNotifyIcon(TrayAction action, const TrayIconRecord& data) {
   switch (action) {
     case TrayAction::kAdd:
       if (icon_ || !Available()) {
         return false;
       }
-      icon_ = std::make_unique<QSystemTrayIcon>(IconFor(data.hIcon));
-      icon_->setToolTip(TipText(data));
-      iconId_ = data.uID;
+      icon_ = std::make_unique<QSystemTrayIcon>(IconFor(data.picture));
+      icon_->setToolTip(ToQString(data.tip));
+      iconId_ = data.id;
       QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
                        [this](QSystemTrayIcon::ActivationReason reason) { Deliver(reason); });
       icon_->show();
       return true;
     case TrayAction::kModify:
-      if (!icon_ || data.uID != iconId_) {
+      if (!icon_ || data.id != iconId_) {
         return false;
       }
-      icon_->setIcon(IconFor(data.hIcon));
-      icon_->setToolTip(TipText(data));
+      icon_->setIcon(IconFor(data.picture));
+      icon_->setToolTip(ToQString(data.tip));
       return true;
     case TrayAction::kDelete:
-      if (!icon_ || data.uID != iconId_) {
+      if (!icon_ || data.id != iconId_) {
         return false;
       }
       if (delivering_) {

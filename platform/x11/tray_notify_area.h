@@ -24,8 +24,7 @@ class TrayNotifyArea final : public NotifyArea {
   // The tray callback's mouse message for a Qt activation; 0 for none.
   static std::int32_t MouseMessageFor(QSystemTrayIcon::ActivationReason reason);
 
-  bool ShellNotifyIcon(TrayAction action, const NotifyIconDataA& data) override;
-  PictureHandle PictureHandleOf(TrayPicture picture) override;
+  bool ShellNotifyIcon(TrayAction action, const TrayIconRecord& icon) override;
   bool SetHookWindow(WindowHandle window) override;
   bool SetHookMessage(std::uint32_t message, bool watched) override;
 
@@ -35,7 +34,7 @@ class TrayNotifyArea final : public NotifyArea {
 
  private:
   void Deliver(QSystemTrayIcon::ActivationReason reason);
-  const QIcon& IconFor(PictureHandle handle) const;
+  const QIcon& IconFor(TrayPicture picture) const;
 
   Form1* form_ = nullptr;
   QIcon enabled_;

@@ -1,27 +1,52 @@
-# Shared by the scripts that start a private desktop: the processes they
-# start go into `pids`, and `stop_started` ends them, last started first,
-# each waited for (Stampix gives the captions back while the X server still
-# runs), then removes the work folder `dir`.
+# Process and wait helpers for every script and test that starts processes
+# of its own (a private desktop, Stampix, Wine). Source it; it sets no shell
+# options.
+#
+#   pids+=("$!")              remember a started process
+#   stop_started [FOLDER]     end them, last started first, each waited for
+#                             (Stampix gives the captions back while the X
+#                             server still runs), then remove FOLDER
+#   within SECONDS COMMAND... poll COMMAND (its output dropped) until it
+#                             succeeds; status 1 once SECONDS have passed
+#   poll SECONDS WHAT COMMAND...  the same, but a timeout ends the script
+#                             through poll_gave_up WHAT SECONDS, which a
+#                             caller may define anew
 pids=()
 
+# A process given this long after SIGTERM is killed outright: a Wine child
+# stuck in its message loop would otherwise hold the script forever.
+STOP_GRACE_SECONDS=${STOP_GRACE_SECONDS:-10}
+
+not_alive() { ! kill -0 "$1" 2>/dev/null; }
+
 stop_started() {
-  local i
+  local i pid
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
+    pid=${pids[i]}
+    kill "$pid" 2>/dev/null || true
+    within "$STOP_GRACE_SECONDS" not_alive "$pid" || kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
   done
-  [ -z "${dir:-}" ] || rm -rf "$dir"
+  pids=()
+  [ -z "${1:-}" ] || rm -rf "$1"
 }
 
-# poll SECONDS WHAT COMMAND...: waits until COMMAND succeeds, or gives up.
-poll() {
-  local deadline=$((SECONDS + $1)) what=$2
-  shift 2
+within() {
+  local deadline=$((SECONDS + $1))
+  shift
   until "$@" >/dev/null 2>&1; do
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "$(basename "$0"): gave up waiting for $what" >&2
-      exit 1
-    fi
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.05
   done
+}
+
+poll_gave_up() {
+  echo "$(basename "$0"): gave up waiting for $1 after $2 s" >&2
+  exit 1
+}
+
+poll() {
+  local seconds=$1 what=$2
+  shift 2
+  within "$seconds" "$@" || poll_gave_up "$what" "$seconds"
 }

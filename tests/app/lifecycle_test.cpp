@@ -163,7 +163,7 @@ TEST(ShutDownTest, SavesThenRestoresThenRemovesTheIconThenEnds) {
             (std::vector<std::string>{"store.replace", "window.settext", "tray.2", "host.end"}));
   EXPECT_EQ(h.desktop.Caption(a), u"Report - Editor");
   EXPECT_FALSE(h.tray.iconShown());
-  EXPECT_EQ(h.tray.calls().back().data.hIcon, FakeNotifyArea::kWindowIconHandle);
+  EXPECT_EQ(h.tray.calls().back().data.picture, TrayPicture::kWindowIcon);
   EXPECT_FALSE(h.memory.Peek(u"ShowNow").has_value());
   EXPECT_EQ(h.memory.Peek(u"Format"), u"$c - $tt");
 }

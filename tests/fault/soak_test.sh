@@ -82,24 +82,16 @@ e2e_log "soak done: $events window events in $((SECONDS - start))s; resident mem
 # Last titles, set while no window is stamped (a retitle racing a stamp
 # write is the one thing no tracker can tell apart), then each window is
 # stamped once more and released.
-settles() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
 # The window manager may let an activation request go by; ask until it takes.
 activate_now() { xdotool windowactivate "$1" 2>/dev/null; is_active "$1"; }
 bring_forward() {
-  settles 20 activate_now "$1" ||
+  within 20 activate_now "$1" ||
     e2e_fail "window $1 not activated: $(xwininfo -id "$1" | grep 'Map State'); $(xprop -id "$1" _NET_WM_STATE)"
 }
 bring_forward "$anchor"
 lost=0
 for w in "${WINDOWS[@]}"; do
-  if ! settles 10 title_is "$w" "${TITLE[$w]}"; then
+  if ! within 10 title_is "$w" "${TITLE[$w]}"; then
     shown=$(title_of "$w")
     # Only one excuse: its program's last rename landed between a read and
     # a stamp write, and the window shows an earlier title of its own.

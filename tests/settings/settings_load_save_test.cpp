@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text/decimal.h"
 #include "core/text/utf8.h"
 #include "platform/sim/memory_settings_store.h"
 #include "settings/settings_keys.h"

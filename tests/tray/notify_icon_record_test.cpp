@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "platform/sim/call_log.h"
@@ -12,38 +11,14 @@
 namespace stampix {
 namespace {
 
-std::uint32_t ReadLittleEndian(const std::array<std::uint8_t, 88>& bytes, std::size_t offset) {
-  return static_cast<std::uint32_t>(bytes[offset]) |
-         static_cast<std::uint32_t>(bytes[offset + 1]) << 8 |
-         static_cast<std::uint32_t>(bytes[offset + 2]) << 16 |
-         static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
-}
-
-TEST(NotifyIconRecordTest, BytesAreTheFirstRecordVersionFieldByField) {
-  struct Case {
-    bool timerEnabled;
-    const char* tip;
-  };
-  const Case cases[] = {{true, "Q Stampix"}, {false, "Q Stampix - Disable"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.tip);
-    const auto bytes =
-        SerializeNotifyIconData(BuildNotifyIconData(0x12345678, 0xCAFE, c.timerEnabled));
-    EXPECT_EQ(ReadLittleEndian(bytes, 0), 88u);
-    EXPECT_EQ(bytes[4], 0x78);  // little-endian hWnd
-    EXPECT_EQ(ReadLittleEndian(bytes, 4), 0x12345678u);
-    EXPECT_EQ(ReadLittleEndian(bytes, 8), 100u);
-    EXPECT_EQ(ReadLittleEndian(bytes, 12), 7u);
-    EXPECT_EQ(ReadLittleEndian(bytes, 16), 1124u);
-    EXPECT_EQ(ReadLittleEndian(bytes, 20), 0xCAFEu);
-
-    const std::size_t length = std::strlen(c.tip);
-    // A reader that stops at the NUL sees exactly the tip.
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[24])), c.tip);
-    EXPECT_EQ(bytes[24 + length], 0);
-    for (std::size_t i = 24 + length + 1; i < 88; ++i) {
-      EXPECT_EQ(bytes[i], ' ') << "byte " << i;
-    }
+TEST(NotifyIconRecordTest, EveryRecordNamesTheOneIconAndItsCallback) {
+  for (bool on : {true, false}) {
+    const TrayIconRecord record = BuildTrayIconRecord(0x77, TrayPicture::kDisabled, on);
+    EXPECT_EQ(record.window, 0x77u);
+    EXPECT_EQ(record.id, 100u);
+    EXPECT_EQ(record.callbackMessage, 1124u);
+    EXPECT_EQ(record.picture, TrayPicture::kDisabled);
+    EXPECT_EQ(record.tip, on ? u"Q Stampix" : u"Q Stampix - Disable");
   }
 }
 
@@ -60,21 +35,21 @@ TEST_F(SysTrayIconTest, InitSubscribesTheHookBeforeAddingTheEnabledIcon) {
   EXPECT_EQ(area.hookWindow(), 0x77u);
   EXPECT_EQ(area.watchedMessages(), std::vector<std::uint32_t>{1124});
   ASSERT_TRUE(area.iconShown());
-  EXPECT_EQ(area.shownRecord(), BuildNotifyIconData(0x77, FakeNotifyArea::kEnabledHandle, true));
+  EXPECT_EQ(area.shownRecord(), BuildTrayIconRecord(0x77, TrayPicture::kEnabled, true));
 }
 
 TEST_F(SysTrayIconTest, PictureDefaultsToEnabledAndTheTipFollowsTheTimer) {
   struct Case {
     TrayPicture picture;
     bool timerEnabled;
-    PictureHandle handle;
+    TrayPicture sent;
   };
   const Case cases[] = {
-      {TrayPicture::kNone, true, FakeNotifyArea::kEnabledHandle},
-      {TrayPicture::kNone, false, FakeNotifyArea::kEnabledHandle},
-      {TrayPicture::kEnabled, false, FakeNotifyArea::kEnabledHandle},
-      {TrayPicture::kDisabled, true, FakeNotifyArea::kDisabledHandle},
-      {TrayPicture::kWindowIcon, true, FakeNotifyArea::kWindowIconHandle},
+      {TrayPicture::kNone, true, TrayPicture::kEnabled},
+      {TrayPicture::kNone, false, TrayPicture::kEnabled},
+      {TrayPicture::kEnabled, false, TrayPicture::kEnabled},
+      {TrayPicture::kDisabled, true, TrayPicture::kDisabled},
+      {TrayPicture::kWindowIcon, true, TrayPicture::kWindowIcon},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.picture) * 10 + c.timerEnabled);
@@ -82,7 +57,7 @@ TEST_F(SysTrayIconTest, PictureDefaultsToEnabledAndTheTipFollowsTheTimer) {
     mdlSysTrayIcon::SysTrayIcon(fresh, TrayAction::kModify, c.picture, 5, c.timerEnabled);
     ASSERT_EQ(fresh.calls().size(), 1u);
     EXPECT_EQ(fresh.calls()[0].action, TrayAction::kModify);
-    EXPECT_EQ(fresh.calls()[0].data, BuildNotifyIconData(5, c.handle, c.timerEnabled));
+    EXPECT_EQ(fresh.calls()[0].data, BuildTrayIconRecord(5, c.sent, c.timerEnabled));
   }
 }
 

@@ -27,7 +27,7 @@ class TrayCommandsTest : public ::testing::Test {
   }
 
   Form1& form() { return *h.form; }
-  const NotifyIconDataA& LastRecord() { return h.tray.calls().back().data; }
+  const TrayIconRecord& LastRecord() { return h.tray.calls().back().data; }
   int WritesToA() { return h.desktop.CountersOf(a).writes; }
 
   void ExpectStamping(bool on) {
@@ -35,9 +35,8 @@ class TrayCommandsTest : public ::testing::Test {
     EXPECT_EQ(form().DisableChecked(), !on);
     EXPECT_EQ(h.tray.calls().back().action, TrayAction::kModify);
     EXPECT_EQ(LastRecord(),
-              BuildNotifyIconData(
-                  h.host.FormWindowHandle(),
-                  on ? FakeNotifyArea::kEnabledHandle : FakeNotifyArea::kDisabledHandle, on));
+              BuildTrayIconRecord(h.host.FormWindowHandle(),
+                                  on ? TrayPicture::kEnabled : TrayPicture::kDisabled, on));
   }
 
   FormHarness h;
@@ -181,6 +180,36 @@ TEST_F(TrayCommandsTest, ExitEndsInEitherStampingStateAndRemovesTheIcon) {
     EXPECT_FALSE(fresh.tray.iconShown());
     EXPECT_EQ(fresh.tray.calls().back().action, TrayAction::kDelete);
   }
+}
+
+TEST_F(TrayCommandsTest, ARecreatedTrayGetsTheIconOfTheCurrentStampingState) {
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "stamping on" : "stamping off");
+    if (form().TimerEnabled() != on) h.Message(513);
+    h.tray.ForgetIcon();
+    form().TrayRecreated();
+    EXPECT_EQ(h.tray.calls().back().action, TrayAction::kAdd);
+    EXPECT_TRUE(h.tray.iconShown());
+    EXPECT_EQ(LastRecord(),
+              BuildTrayIconRecord(h.host.FormWindowHandle(),
+                                  on ? TrayPicture::kEnabled : TrayPicture::kDisabled, on));
+    EXPECT_EQ(form().TimerEnabled(), on);
+  }
+}
+
+TEST(TrayRecreatedTest, WithoutIconOrAfterTheEndNothingIsAdded) {
+  FormHarness noIcon({u"/noicon"});
+  ASSERT_TRUE(noIcon.form->Form_Load());
+  noIcon.form->TrayRecreated();
+  EXPECT_TRUE(noIcon.tray.calls().empty());
+
+  FormHarness ended;
+  ASSERT_TRUE(ended.form->Form_Load());
+  ended.form->mnuMenu_Click(2);
+  const std::size_t calls = ended.tray.calls().size();
+  ended.form->TrayRecreated();
+  EXPECT_EQ(ended.tray.calls().size(), calls);
+  EXPECT_FALSE(ended.tray.iconShown());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,8 +39,13 @@ class LoggedStore final : public SettingsStore {
   }
   bool ReplaceSection(const SettingEntries& entries) override {
     log_.Add("store.replace");
+    if (duringReplace) std::exchange(duringReplace, nullptr)();
     return inner_.ReplaceSection(entries);
   }
+
+  // Run once inside the next ReplaceSection, as something arriving in the
+  // middle of a save would.
+  std::function<void()> duringReplace;
 
  private:
   SettingsStore& inner_;
@@ -89,8 +95,9 @@ struct FormHarness {
         host(&log),
         instance(options.anotherInstanceRunning),
         form(std::make_unique<Form1>(FormServices{windows, clock, store, tray, host, instance,
-                                                  options.commandLine, u".", &view,
-                                                  options.targetObserver})) {}
+                                                  options.commandLine, u".", &view})) {
+    form->SetTargetObserver(options.targetObserver);
+  }
 
   // The same second ticks on unless a test moves the clock.
   void Tick() { form->Timer1_Timer(); }

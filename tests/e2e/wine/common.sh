@@ -2,6 +2,7 @@
 # E2E_HELPER and TRAY_ICON_DIR set by CTest. Every process a test starts is
 # recorded and stopped by its PID when the test ends.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/processes.sh"
 
 export DISPLAY=$(cat "$E2E_STATE/display.name")
 export WINEPREFIX=$E2E_STATE/prefix
@@ -9,7 +10,6 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The checks expect English designators (AM, PM) and a UTF-8 terminal.
 export LC_ALL=C.UTF-8
 work=$(mktemp -d "$E2E_STATE/test.XXXXXX")
-started_pids=()
 stampix_pid=""
 
 fail() {
@@ -20,15 +20,8 @@ fail() {
 note() { echo "-- $*"; }
 
 # wait_for SECONDS DESCRIPTION COMMAND...: polls until COMMAND succeeds.
-wait_for() {
-  local limit=$1 what=$2
-  local end=$((SECONDS + limit))
-  shift 2
-  until "$@"; do
-    ((SECONDS < end)) || fail "timed out after $limit s waiting for: $what"
-    sleep 0.1
-  done
-}
+poll_gave_up() { fail "timed out after $2 s waiting for: $1"; }
+wait_for() { poll "$@"; }
 
 helper() { wine "$E2E_HELPER" "$@" </dev/null 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
 
@@ -37,7 +30,7 @@ hex() { printf '%s' "$1" | od -An -tx1 | tr -d ' \n'; }
 # open_target NAME CAPTION: a window of the helper, in front.
 open_target() {
   wine "$E2E_HELPER" open "$1" "$(hex "$2")" </dev/null >"$work/target-$1.log" 2>&1 &
-  started_pids+=($!)
+  pids+=($!)
   # Stampix may stamp it before the first look: the window, not its caption.
   wait_for 20 "target $1 in front" helper in-front "$1"
 }
@@ -72,7 +65,7 @@ start_stampix() {
   wait_for 20 "no Stampix window left from before" no_stampix_window
   wine "$STAMPIX_EXE" "$@" </dev/null >"$work/stampix.log" 2>&1 &
   stampix_pid=$!
-  started_pids+=("$stampix_pid")
+  pids+=("$stampix_pid")
   wait_for 30 "Stampix's window" stampix_window_exists
   stampix_running || fail "Stampix ended at start: $(cat "$work/stampix.log")"
 }
@@ -81,7 +74,7 @@ stampix_running() { [ -n "$stampix_pid" ] && kill -0 "$stampix_pid" 2>/dev/null;
 
 # stop_stampix_by_close: WM_CLOSE from the helper, then the exit code.
 wait_stampix_exit() {
-  wait_for 30 "Stampix to end" bash -c "! kill -0 $stampix_pid 2>/dev/null"
+  wait_for 30 "Stampix to end" not_alive "$stampix_pid"
   local code=0
   wait "$stampix_pid" || code=$?
   stampix_pid=""
@@ -137,14 +130,7 @@ screenshot() {  # NAME: kept beside the test's other files
 
 finish() {
   local code=$?
-  local pid
-  for pid in "${started_pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in "${started_pids[@]}"; do
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-  done
+  STOP_GRACE_SECONDS=5 stop_started
   clear_registry
   if [ "$code" -eq 0 ]; then rm -rf "$work"; else echo "files kept in $work" >&2; fi
   exit "$code"

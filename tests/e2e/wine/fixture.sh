@@ -12,16 +12,10 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The checks expect English designators (AM, PM) and a UTF-8 terminal.
 export LC_ALL=C.UTF-8
 
-deadline_wait() {  # SECONDS DESCRIPTION COMMAND...
-  local end=$((SECONDS + $1)) what=$2
-  shift 2
-  until "$@"; do
-    if ((SECONDS >= end)); then
-      echo "fixture: timed out waiting for $what" >&2
-      return 1
-    fi
-    sleep 0.1
-  done
+source "$(dirname "$0")/../../../scripts/lib/processes.sh"
+poll_gave_up() {
+  echo "fixture: timed out waiting for $1" >&2
+  exit 1
 }
 
 case "$action" in
@@ -35,7 +29,7 @@ case "$action" in
     setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
       3>"$state/display" </dev/null >"$state/xvfb.log" 2>&1 &
     echo $! >"$state/xvfb.pid"
-    deadline_wait 20 "Xvfb" test -s "$state/display"
+    poll 20 "Xvfb" test -s "$state/display"
     export DISPLAY=":$(tr -dc 0-9 <"$state/display")" WINEPREFIX=$prefix
     echo "$DISPLAY" >"$state/display.name"
 
@@ -52,7 +46,7 @@ case "$action" in
         /d "${pair#*=}" /f >/dev/null 2>&1
     done
     # Start the desktop now, with output that no test waits on.
-    deadline_wait 60 "the taskbar" wine "$E2E_HELPER" taskbar </dev/null >>"$state/desktop.log" 2>&1
+    poll 60 "the taskbar" wine "$E2E_HELPER" taskbar </dev/null >>"$state/desktop.log" 2>&1
     echo "fixture: $DISPLAY, prefix ready"
     ;;
   cleanup)
@@ -63,7 +57,7 @@ case "$action" in
     if [ -s "$state/xvfb.pid" ]; then
       pid=$(cat "$state/xvfb.pid")
       kill "$pid" 2>/dev/null || true
-      deadline_wait 10 "Xvfb to end" bash -c "! kill -0 $pid 2>/dev/null" || kill -9 "$pid" 2>/dev/null || true
+      within 10 not_alive "$pid" || kill -9 "$pid" 2>/dev/null || true
       rm -f "$state/xvfb.pid"
     fi
     ;;

@@ -12,8 +12,8 @@ state_of_stampix | grep -q visible=0 || fail "the window is shown: $(state_of_st
 note "second launch"
 wine "$STAMPIX_EXE" </dev/null >"$work/second.log" 2>&1 &
 second=$!
-started_pids+=("$second")
-wait_for 20 "the second launch to end" bash -c "! kill -0 $second 2>/dev/null"
+pids+=("$second")
+wait_for 20 "the second launch to end" not_alive "$second"
 code=0
 wait "$second" || code=$?
 [ "$code" -eq 0 ] || fail "the second launch ended with $code"

@@ -10,8 +10,8 @@ for args in "" "/noicon"; do
   note "second launch with '${args}'"
   wine "$STAMPIX_EXE" $args </dev/null >"$work/second.log" 2>&1 &
   second=$!
-  started_pids+=("$second")
-  wait_for 20 "the second launch to end" bash -c "! kill -0 $second 2>/dev/null"
+  pids+=("$second")
+  wait_for 20 "the second launch to end" not_alive "$second"
   code=0
   wait "$second" || code=$?
   [ "$code" -eq 0 ] || fail "the second launch ended with $code"

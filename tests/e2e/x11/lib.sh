@@ -3,8 +3,8 @@
 # Source it, then call e2e_begin. Every process started here is stopped by
 # its PID when the script exits.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/processes.sh"
 
-E2E_PIDS=()
 E2E_DIR=""
 STAMPIX_PID=""
 
@@ -20,29 +20,15 @@ e2e_fail() {
 }
 
 # Last started first, each waited for, so that the X server goes last.
-e2e_cleanup() {
-  local i
-  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
-    kill "${E2E_PIDS[i]}" 2>/dev/null || true
-    wait "${E2E_PIDS[i]}" 2>/dev/null || true
-  done
-  [ -n "$E2E_DIR" ] && rm -rf "$E2E_DIR"
-}
+e2e_cleanup() { stop_started "$E2E_DIR"; }
 
 # wait_until SECONDS DESCRIPTION COMMAND...: polls COMMAND until it
 # succeeds; fails the test when the deadline passes.
-wait_until() {
-  local seconds=$1 what=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  until "$@" >/dev/null 2>&1; do
-    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "timed out waiting for: $what"
-    sleep 0.05
-  done
-}
+poll_gave_up() { e2e_fail "timed out waiting for: $1"; }
+wait_until() { poll "$@"; }
 
 # Remembers a background process for the cleanup.
-e2e_track() { E2E_PIDS+=("$1"); }
+e2e_track() { pids+=("$1"); }
 
 e2e_begin() {
   : "${STAMPIX_BIN:?STAMPIX_BIN must name the stampix binary}"
@@ -111,7 +97,6 @@ wait_stampix_exit() {
   [ "$code" -eq "$expected" ] || e2e_fail "stampix ended with $code, expected $expected"
 }
 
-not_alive() { ! kill -0 "$1" 2>/dev/null; }
 
 activate() {
   xdotool windowactivate "$1" >/dev/null 2>&1 || true

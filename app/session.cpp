@@ -1,0 +1,118 @@
+#include "app/session.h"
+
+#include "app/command_line.h"
+#include "core/text/decimal.h"
+
+namespace stampix {
+namespace {
+
+IconMode DecideIconMode(const SessionServices& s) {
+  if (!ShowIconFor(s.form.commandLine)) return IconMode::kNoIconAsked;
+  // A second launch only hands off; whether a tray exists is not its concern.
+  if (!s.trayAvailable && !s.form.instanceCheck.AnotherInstanceRunning()) {
+    return IconMode::kNoIconNoTray;
+  }
+  return IconMode::kIcon;
+}
+
+std::u16string Named(std::u16string text, std::u16string_view name) {
+  if (!name.empty()) {
+    text += u' ';
+    text += name;
+  }
+  return text;
+}
+
+FormServices FormServicesOf(const SessionServices& s, IconMode mode) {
+  FormServices form = s.form;
+  // Without a notification area the icon could not be reached: run as with
+  // /noicon, so that launching again shows the window.
+  if (mode == IconMode::kNoIconNoTray) form.commandLine += u" /noicon";
+  return form;
+}
+
+}  // namespace
+
+std::vector<std::u16string> RecoveryReportLines(const RecoveryReport& report,
+                                                std::u16string_view recordName) {
+  using Outcome = RecoveryReport::Outcome;
+  std::vector<std::u16string> lines;
+  if (report.outcome == Outcome::kUnreadable) {
+    lines.push_back(Named(u"stampix: cannot read the caption record", recordName));
+  } else if (report.outcome == Outcome::kJunk) {
+    lines.push_back(Named(u"stampix: the caption record", recordName) +
+                    u" was not a record; removed");
+  } else if (report.restored > 0 || report.writeFailed > 0) {
+    lines.push_back(u"stampix: gave " + DecimalText(report.restored) +
+                    u" window(s) their own title back after an unclean end");
+    if (report.writeFailed > 0) {
+      lines.push_back(u"stampix: " + DecimalText(report.writeFailed) +
+                      u" window(s) refused their own title back");
+    }
+  }
+  if (!report.cleared && report.outcome != Outcome::kUnreadable) {
+    lines.push_back(Named(u"stampix: cannot remove the caption record", recordName));
+  }
+  return lines;
+}
+
+Session::Session(SessionServices services)
+    : services_(std::move(services)),
+      mode_(DecideIconMode(services_)),
+      form_(FormServicesOf(services_, mode_)) {
+  if (services_.records == nullptr) return;
+  // While a window is stamped, the record lets the next start undo the
+  // stamp should this process be killed.
+  journal_.emplace(
+      *services_.records, [this] { return form_.CurrentStampInputs(); },
+      [this](std::string_view what) {
+        Report(
+            Named(u"stampix: " + std::u16string(what.begin(), what.end()), services_.recordName));
+      });
+  form_.SetTargetObserver(&*journal_);
+}
+
+bool Session::Start() {
+  if (mode_ == IconMode::kNoIconNoTray) {
+    Report(u"stampix: no system tray on this desktop; running as with /noicon");
+  }
+  if (!form_.Form_Load()) return false;
+  started_ = true;
+  // Only the one running instance, before its first tick.
+  if (services_.records != nullptr) {
+    const RecoveryReport report = RecoverCaptions(services_.form.windowText, *services_.records,
+                                                  services_.form.clock.Locale());
+    for (std::u16string& line : RecoveryReportLines(report, services_.recordName)) {
+      Report(std::move(line));
+    }
+  }
+  return true;
+}
+
+void Session::ShutDown(std::int16_t unloadMode) {
+  std::int16_t cancel = 0;
+  form_.Form_QueryUnload(cancel, unloadMode);
+}
+
+bool Session::ClearRecord() { return journal_ ? journal_->Clear() : true; }
+
+void Session::TrayHostAppeared() {
+  if (!started_ || ended()) return;
+  switch (mode_) {
+    case IconMode::kNoIconAsked:
+      break;
+    case IconMode::kNoIconNoTray:
+      mode_ = IconMode::kIcon;
+      form_.StartShowingIcon();
+      break;
+    case IconMode::kIcon:
+      form_.TrayRecreated();
+      break;
+  }
+}
+
+void Session::Report(std::u16string line) const {
+  if (services_.report) services_.report(line);
+}
+
+}  // namespace stampix

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/recovery/caption_journal.h"
+#include "core/recovery/caption_recovery.h"
+#include "platform/binding.h"
+#include "ui/form1.h"
+
+namespace stampix {
+
+// One line for the user, without its newline; the binding writes it where
+// its platform shows a program's messages (stderr, the console).
+using ReportSink = std::function<void(std::u16string_view line)>;
+
+// Everything a binding builds for one run. The references must outlive the
+// Session.
+struct SessionServices {
+  // What Form1 talks to; the session may add "/noicon" to its command line.
+  FormServices form;
+  // Where the caption record is kept; null where none can be (the binding
+  // says why).
+  CaptionRecordStore* records = nullptr;
+  // How the messages name the record (its path); empty to name none.
+  std::u16string recordName{};
+  // Whether a notification area exists at start.
+  bool trayAvailable = true;
+  ReportSink report{};
+};
+
+// How this instance runs its icon.
+enum class IconMode {
+  kIcon,
+  kNoIconAsked,   // "/noicon" on the command line
+  kNoIconNoTray,  // no notification area at start: runs as with "/noicon"
+};
+
+// The lines that tell the user what the start-up repair did; none when
+// there was nothing to repair.
+std::vector<std::u16string> RecoveryReportLines(const RecoveryReport& report,
+                                                std::u16string_view recordName);
+
+// The program's life on any desktop, from start to the removal of the
+// caption record. A binding builds the platform services, binds its window
+// and tray to form(), then:
+//   if (!session.Start()) return 0;   // a second launch
+//   run the event loop; every way out calls ShutDown (or a Form1 handler
+//   that ends in Form_QueryUnload);
+//   session.ClearRecord() once the target's caption is surely back.
+class Session {
+ public:
+  explicit Session(SessionServices services);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  Form1& form() { return form_; }
+  IconMode iconMode() const { return mode_; }
+
+  // Form_Load, then, for the one running instance only, the repair of the
+  // stamps a killed run left behind, reported, all before the first tick.
+  // Returns false for a second launch, which has left its show request and
+  // must end now with exit code 0.
+  bool Start();
+
+  // Any request to end (close, signal, end of the desktop session, lost
+  // display): the shut-down runs once however many ask.
+  void ShutDown(std::int16_t unloadMode);
+  bool ended() const { return form_.Unloaded(); }
+
+  // After the shut-down has given the target its own caption back: nothing
+  // is left stamped, so the record goes. False when it could not be removed.
+  bool ClearRecord();
+
+  // A notification area appeared after start (or was made anew): an
+  // instance without icon only for want of one starts showing it; one that
+  // shows its icon adds it again. "/noicon" stays without.
+  void TrayHostAppeared();
+
+ private:
+  void Report(std::u16string line) const;
+
+  SessionServices services_;
+  IconMode mode_;
+  bool started_ = false;
+  Form1 form_;
+  std::optional<CaptionJournal> journal_;
+};
+
+}  // namespace stampix
