@@ -4,6 +4,7 @@
 #include "app/show_request.h"
 #include "core/composer/caption_composer.h"
 #include "core/skip/skip_list.h"
+#include "core/skip/skipping_window_text.h"
 #include "core/tracker/title_tracker.h"
 #include "settings/settings_load.h"
 #include "settings/settings_save.h"
@@ -12,18 +13,34 @@
 #include "ui/layout.h"
 #include "ui/rule_list_editor.h"
 #include "ui/speed_slider.h"
+#include "ui/tray_menu.h"
 
 namespace stampix {
+
+namespace {
+
+// Where the platform names no programs, none is ever skipped.
+class NoProgramNames final : public ProgramNames {
+ public:
+  std::u16string ProgramOf(WindowHandle) override { return {}; }
+};
+
+}  // namespace
 
 struct Form1::State {
   explicit State(FormServices s)
       : services(std::move(s)),
         skipped(services.programNameCase),
-        tracker(services.windowText),
+        windows(services.windowText,
+                services.programNames != nullptr ? *services.programNames : noNames, skipped),
+        tracker(windows),
         slider(services.decimalSeparator) {}
 
   FormServices services;
+  NoProgramNames noNames;
   SkipList skipped;
+  // The tracker sees a skipped program's window as no window in front.
+  SkippingWindowText windows;
   TitleTracker tracker;
   std::u16string versionLabel;
   std::u16string formatText{u"$c - $tt"};  // txtFormat's design text
@@ -60,7 +77,7 @@ bool Form1::Form_Load() {
   for (FormPart part :
        {FormPart::kPresets, FormPart::kVersionLabel, FormPart::kTemplateText, FormPart::kAmPm,
         FormPart::kRuleList, FormPart::kRuleInput, FormPart::kRuleButtons, FormPart::kSpeed,
-        FormPart::kTimer, FormPart::kMenuCheck}) {
+        FormPart::kTimer, FormPart::kMenuCheck, FormPart::kSkippedPrograms}) {
     state_->Tell(part);
   }
   return true;
@@ -93,6 +110,7 @@ void Form1::StartData() {
     }
     void SetSkippedPrograms(std::vector<std::u16string> programs) override {
       state_.skipped.Assign(programs);
+      state_.Tell(FormPart::kSkippedPrograms);
     }
 
    private:
@@ -211,14 +229,18 @@ void Form1::picSpeed_KeyDown(std::int16_t KeyCode, std::int16_t Shift) {
   }
 }
 
-void Form1::Timer1_Timer() {
-  // A tick the toolkit had queued before the timer was switched off.
-  if (!state_->timerEnabled) return;
+void Form1::TickTracker() {
   state_->tracker.Tick([this](const std::u16string& baseCaption) {
     const CompositionInput input{state_->formatText, baseCaption, &state_->rules.Entries(),
                                  state_->ampm == 1};
     return ComposeCaption(input, state_->services.clock);
   });
+}
+
+void Form1::Timer1_Timer() {
+  // A tick the toolkit had queued before the timer was switched off.
+  if (!state_->timerEnabled) return;
+  TickTracker();
   AnswerShowRequest(state_->showIcon, state_->services.settings, state_->services.host);
 }
 
@@ -252,11 +274,9 @@ void Form1::Msghook1_Message(std::int32_t /*msg*/, std::int32_t wp, std::int32_t
                                   state_->timerEnabled);
       s.host.SetFocus();
       break;
-    case TrayCommand::kPopUpMenu: {
-      const int choice = s.host.PopUpMenu(state_->disableChecked);
-      if (choice >= 0) mnuMenu_Click(static_cast<std::int16_t>(choice));
+    case TrayCommand::kPopUpMenu:
+      PopUpTrayMenu();
       break;
-    }
   }
 }
 
@@ -277,6 +297,44 @@ void Form1::mnuMenu_Click(std::int16_t Index) {
       Form_QueryUnload(cancel, kUnloadByCode);
       break;
     }
+  }
+}
+
+void Form1::PopUpTrayMenu() {
+  FormServices& s = state_->services;
+  // Named before the menu opens: it is the window the user means.
+  const std::u16string program =
+      s.programNames != nullptr ? state_->windows.ProgramInFront() : std::u16string();
+  const TrayMenuState menu{.disableChecked = state_->disableChecked,
+                           .canSkip = s.programNames != nullptr,
+                           .programInFront = program,
+                           .programSkipped = state_->skipped.Contains(program),
+                           .canStartAtLogin = s.autostart != nullptr,
+                           .startsAtLogin = s.autostart != nullptr && s.autostart->Enabled()};
+  const std::vector<PopUpMenuItem> items = TrayMenuItems(menu);
+  const int choice = s.host.PopUpMenu(items);
+  if (choice < 0 || choice >= static_cast<int>(items.size()) || !items[choice].enabled) return;
+  if (choice == kSkipProgramItem) {
+    ToggleSkipped(program);
+  } else if (choice == kStartAtLoginItem) {
+    ToggleStartAtLogin();
+  } else if (!items[choice].separator) {
+    mnuMenu_Click(static_cast<std::int16_t>(choice));
+  }
+}
+
+void Form1::ToggleSkipped(const std::u16string& program) {
+  state_->skipped.Toggle(program);
+  state_->Tell(FormPart::kSkippedPrograms);
+  // A target that is now skipped gets its own caption back at once.
+  if (state_->timerEnabled) TickTracker();
+}
+
+void Form1::ToggleStartAtLogin() {
+  Autostart& autostart = *state_->services.autostart;
+  if (!autostart.SetEnabled(!autostart.Enabled())) {
+    state_->services.host.ShowMessageBox(u"Stampix could not change whether it starts at login.",
+                                         u"Stampix");
   }
 }
 
@@ -337,6 +395,20 @@ bool Form1::TimerEnabled() const { return state_->timerEnabled; }
 std::int32_t Form1::TimerInterval() const { return state_->timerInterval; }
 bool Form1::DisableChecked() const { return state_->disableChecked; }
 bool Form1::ShowIcon() const { return state_->showIcon; }
+const std::vector<std::u16string>& Form1::SkippedPrograms() const {
+  return state_->skipped.Programs();
+}
+
+std::u16string Form1::SkippedProgramsNote() const {
+  const std::vector<std::u16string>& programs = state_->skipped.Programs();
+  if (programs.empty()) return {};
+  std::u16string note = u"Not stamped: ";
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    if (i > 0) note += u", ";
+    note += programs[i];
+  }
+  return note;
+}
 const TitleTracker& Form1::Tracker() const { return state_->tracker; }
 
 }  // namespace stampix

@@ -11,6 +11,7 @@
 #include "core/recovery/caption_record.h"
 #include "core/skip/program_names.h"
 #include "core/tracker/window_text.h"
+#include "platform/autostart.h"
 #include "platform/form_host.h"
 #include "platform/instance_check.h"
 #include "platform/notify_area.h"
@@ -35,8 +36,12 @@ struct FormServices {
   // The user's decimal separator for the speed readout.
   std::u16string decimalSeparator = u".";
   FormView* view = nullptr;
-  // How the platform compares the program names of skipped windows.
+  // How the platform names the program of a window, and compares the names;
+  // without one no program can be skipped.
+  ProgramNames* programNames = nullptr;
   NameCase programNameCase = NameCase::kSensitive;
+  // Starting at login; without one the menu's entry is disabled.
+  Autostart* autostart = nullptr;
 };
 
 // The options window: owns all live state of the program and carries every
@@ -175,11 +180,21 @@ class Form1 {
   std::int32_t TimerInterval() const;
   bool DisableChecked() const;
   bool ShowIcon() const;
+  // The programs whose windows are never stamped, in the order added.
+  const std::vector<std::u16string>& SkippedPrograms() const;
+  // "Not stamped: a, b" for the options window; empty while none is skipped.
+  std::u16string SkippedProgramsNote() const;
   const TitleTracker& Tracker() const;
 
  private:
   // The left click's and "&Disable"'s switch: releases the target when off.
   void SwitchStamping();
+  // The tray menu with the entries beyond mnuMenu(0..2), and what they do.
+  void PopUpTrayMenu();
+  void ToggleSkipped(const std::u16string& program);
+  void ToggleStartAtLogin();
+  // One tracker tick, as Timer1 runs it.
+  void TickTracker();
 
   struct State;
   std::unique_ptr<State> state_;

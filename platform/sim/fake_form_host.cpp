@@ -46,9 +46,10 @@ void FakeFormHost::Beep() {
   ++beeps_;
 }
 
-int FakeFormHost::PopUpMenu(bool disableChecked) {
+int FakeFormHost::PopUpMenu(std::span<const PopUpMenuItem> items) {
   Log("host.menu");
-  menuPopUps_.push_back(disableChecked);
+  menuPopUps_.push_back(!items.empty() && items[0].checked);
+  lastMenu_.assign(items.begin(), items.end());
   if (menuScript_.empty()) return -1;
   const int choice = menuScript_.front();
   menuScript_.erase(menuScript_.begin());

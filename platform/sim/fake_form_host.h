@@ -23,7 +23,7 @@ class FakeFormHost final : public FormHost {
   bool SetFocus() override;
   void ShowMessageBox(std::u16string_view text, std::u16string_view title) override;
   void Beep() override;
-  int PopUpMenu(bool disableChecked) override;
+  int PopUpMenu(std::span<const PopUpMenuItem> items) override;
   void SetTrackPointer(TrackPointer pointer) override;
   WindowHandle FormWindowHandle() override { return handle_; }
   void EndProcess() override;
@@ -41,7 +41,10 @@ class FakeFormHost final : public FormHost {
   };
   const std::vector<MessageBoxCall>& messageBoxes() const { return messageBoxes_; }
   int beeps() const { return beeps_; }
+  // Whether "&Disable" was checked, for each pop-up so far.
   const std::vector<bool>& menuPopUps() const { return menuPopUps_; }
+  // The items of the last pop-up.
+  const std::vector<PopUpMenuItem>& lastMenu() const { return lastMenu_; }
   TrackPointer trackPointer() const { return pointer_; }
   int focusCalls() const { return focusCalls_; }
   int frontCalls() const { return frontCalls_; }
@@ -60,6 +63,7 @@ class FakeFormHost final : public FormHost {
   std::vector<MessageBoxCall> messageBoxes_;
   int beeps_ = 0;
   std::vector<bool> menuPopUps_;
+  std::vector<PopUpMenuItem> lastMenu_;
   TrackPointer pointer_ = TrackPointer::kDefault;
   int focusCalls_ = 0;
   int frontCalls_ = 0;

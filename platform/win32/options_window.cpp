@@ -249,6 +249,21 @@ void OptionsWindow::AddTooltips() {
   }
 }
 
+// The skipped programs as the tip of the window's own background.
+void OptionsWindow::ShowSkippedProgramsNote(std::wstring note) {
+  if (tooltips_ == nullptr) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = window_.get();
+  tool.uId = reinterpret_cast<UINT_PTR>(window_.get());
+  ::SendMessageW(tooltips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  skippedNote_ = std::move(note);
+  if (skippedNote_.empty()) return;
+  tool.lpszText = skippedNote_.data();
+  ::SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 HWND OptionsWindow::ControlWindow(std::string_view name) const {
   for (const Control& control : controls_) {
     if (control.item->name == name) return control.window;
@@ -556,6 +571,9 @@ void OptionsWindow::Changed(FormPart part) {
     case FormPart::kMenuCheck:
       // The menu is built when it pops up, with the check as it then stands.
       break;
+    case FormPart::kSkippedPrograms:
+      ShowSkippedProgramsNote(ToWide(form_->SkippedProgramsNote()));
+      break;
   }
   mirroring_ = wasMirroring;
 }
@@ -624,17 +642,20 @@ void OptionsWindow::ShowMessageBox(std::u16string_view text, std::u16string_view
 
 void OptionsWindow::Beep() { ::MessageBeep(MB_OK); }
 
-int OptionsWindow::PopUpMenu(bool disableChecked) {
+int OptionsWindow::PopUpMenu(std::span<const PopUpMenuItem> items) {
   UniqueMenu menu(::CreatePopupMenu());
   if (!menu) return -1;
-  std::vector<std::wstring> captions;
-  for (int i = 0; i < 3; ++i) {
-    const ControlEntry* item =
-        FindControl("mnuMenu(" + std::string(1, static_cast<char>('0' + i)) + ")");
-    captions.push_back(item != nullptr ? ToWide(item->caption) : std::wstring());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const PopUpMenuItem& item = items[i];
+    if (item.separator) {
+      ::AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
     UINT flags = MF_STRING;
-    if (i == 0 && disableChecked) flags |= MF_CHECKED;
-    ::AppendMenuW(menu.get(), flags, static_cast<UINT_PTR>(i + 1), captions.back().c_str());
+    if (item.checked) flags |= MF_CHECKED;
+    if (!item.enabled) flags |= MF_GRAYED;
+    // Command ids start at 1: TrackPopupMenuEx answers 0 for no choice.
+    ::AppendMenuW(menu.get(), flags, static_cast<UINT_PTR>(i + 1), ToWide(item.caption).c_str());
   }
   POINT at{};
   ::GetCursorPos(&at);
@@ -644,7 +665,7 @@ int OptionsWindow::PopUpMenu(bool disableChecked) {
   const int chosen = static_cast<int>(::TrackPopupMenuEx(menu.get(), TPM_RETURNCMD | TPM_NONOTIFY,
                                                          at.x, at.y, window_.get(), nullptr));
   ::PostMessageW(window_.get(), WM_NULL, 0, 0);
-  return chosen >= 1 && chosen <= 3 ? chosen - 1 : -1;
+  return chosen >= 1 && chosen <= static_cast<int>(items.size()) ? chosen - 1 : -1;
 }
 
 void OptionsWindow::SetTrackPointer(TrackPointer pointer) {

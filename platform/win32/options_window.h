@@ -48,7 +48,7 @@ class OptionsWindow final : public FormHost, public FormView {
   bool SetFocus() override;
   void ShowMessageBox(std::u16string_view text, std::u16string_view title) override;
   void Beep() override;
-  int PopUpMenu(bool disableChecked) override;
+  int PopUpMenu(std::span<const PopUpMenuItem> items) override;
   void SetTrackPointer(TrackPointer pointer) override;
   WindowHandle FormWindowHandle() override;
   void EndProcess() override;
@@ -72,6 +72,7 @@ class OptionsWindow final : public FormHost, public FormView {
   void CloseRequest(std::int16_t mode);
   void CreateControls();
   void AddTooltips();
+  void ShowSkippedProgramsNote(std::wstring note);
   void ApplyDpi(UINT dpi);
   void Paint();
   std::wstring ButtonCaption(const ControlEntry& item) const;
@@ -97,6 +98,7 @@ class OptionsWindow final : public FormHost, public FormView {
   HWND version_ = nullptr;
   std::array<HWND, 4> ruleButtons_{};
   HWND tooltips_ = nullptr;
+  std::wstring skippedNote_;
   HWND focus_ = nullptr;
   UINT taskbarCreated_ = 0;
 

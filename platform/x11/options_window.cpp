@@ -341,15 +341,23 @@ void OptionsWindow::ShowMessageBox(std::u16string_view text, std::u16string_view
 
 void OptionsWindow::Beep() { QApplication::beep(); }
 
-int OptionsWindow::PopUpMenu(bool disableChecked) {
-  if (menuItems_[0] != nullptr) {
-    menuItems_[0]->setChecked(disableChecked);
-  }
-  QAction* chosen = menu_.exec(QCursor::pos());
-  for (std::size_t i = 0; i < menuItems_.size(); ++i) {
-    if (chosen != nullptr && chosen == menuItems_[i]) {
-      return static_cast<int>(i);
+int OptionsWindow::PopUpMenu(std::span<const PopUpMenuItem> items) {
+  QMenu menu;
+  std::vector<QAction*> actions;
+  for (const PopUpMenuItem& item : items) {
+    if (item.separator) {
+      actions.push_back(menu.addSeparator());
+      continue;
     }
+    QAction* action = menu.addAction(ToQString(item.caption));
+    action->setCheckable(item.checkable);
+    action->setChecked(item.checked);
+    action->setEnabled(item.enabled);
+    actions.push_back(action);
+  }
+  QAction* chosen = menu.exec(QCursor::pos());
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    if (chosen != nullptr && chosen == actions[i]) return static_cast<int>(i);
   }
   return -1;
 }
@@ -451,6 +459,9 @@ void OptionsWindow::Changed(FormPart part) {
       break;
     case FormPart::kMenuCheck:
       if (menuItems_[0] != nullptr) menuItems_[0]->setChecked(form_->DisableChecked());
+      break;
+    case FormPart::kSkippedPrograms:
+      setToolTip(ToQString(form_->SkippedProgramsNote()));
       break;
   }
 }
