@@ -71,7 +71,7 @@ std::u16string JoinArguments(std::span<const std::u16string> arguments) {
 std::u16string UsageText() {
   return u"Usage: stampix [/noicon]\n"
          u"       stampix --compose TEMPLATE [--caption TEXT] [--rule RULE]... [--ampm]\n"
-         u"       stampix --help | --version\n"
+         u"       stampix --help | /? | --version\n"
          u"\n"
          u"Writes the time into the title bar of the window in front.\n"
          u"  /noicon     run without tray icon; launch again to show the options\n"
@@ -84,9 +84,11 @@ CommandLineOutcome RunCommandLine(std::span<const std::u16string> arguments, Sur
   if (arguments.empty()) return {};
   const std::u16string& first = arguments[0];
   if (first == u"--compose") return Compose(arguments, clock);
-  if (first != u"--help" && first != u"--version") return {};
+  // "/?" is how Windows programs are asked for help; it means the same on both desktops.
+  const bool help = first == u"--help" || first == u"/?";
+  if (!help && first != u"--version") return {};
   if (arguments.size() > 1) return Misuse(first + u" takes no further arguments");
-  if (first == u"--help") return Done(UsageText());
+  if (help) return Done(UsageText());
   return Done(u"Stampix " + Widen(kVersionText) + u"\n");
 }
 

@@ -15,7 +15,7 @@ bool ShowIconFor(std::u16string_view commandLine);
 // ends whose toolkit hands out an argument list.
 std::u16string JoinArguments(std::span<const std::u16string> arguments);
 
-// The outcome of the informational options --help, --version and
+// The outcome of the informational options --help (or /?), --version and
 // --compose TEMPLATE [--caption TEXT] [--rule RULE]... [--ampm].
 struct CommandLineOutcome {
   bool handled = false;  // false: start the program normally
@@ -25,7 +25,7 @@ struct CommandLineOutcome {
 };
 
 // arguments exclude the program's own path. Only a first argument of
-// --help, --version or --compose is handled; anything else starts the
+// --help, /?, --version or --compose is handled; anything else starts the
 // program. The front end prints out/err as UTF-8 and exits with exitCode.
 CommandLineOutcome RunCommandLine(std::span<const std::u16string> arguments, Surroundings& clock);
 

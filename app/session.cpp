@@ -68,7 +68,8 @@ Session::Session(SessionServices services)
       [this](std::string_view what) {
         Report(
             Named(u"stampix: " + std::u16string(what.begin(), what.end()), services_.recordName));
-      });
+      },
+      services_.nativeTitles);
   form_.SetTargetObserver(&*journal_);
 }
 
@@ -80,8 +81,9 @@ bool Session::Start() {
   started_ = true;
   // Only the one running instance, before its first tick.
   if (services_.records != nullptr) {
-    const RecoveryReport report = RecoverCaptions(services_.form.windowText, *services_.records,
-                                                  services_.form.clock.Locale());
+    const RecoveryReport report =
+        RecoverCaptions(services_.form.windowText, *services_.records,
+                        services_.form.clock.Locale(), services_.nativeTitles);
     for (std::u16string& line : RecoveryReportLines(report, services_.recordName)) {
       Report(std::move(line));
     }
@@ -89,7 +91,7 @@ bool Session::Start() {
   return true;
 }
 
-void Session::ShutDown(std::int16_t unloadMode) {
+void Session::ShutDown(UnloadMode unloadMode) {
   std::int16_t cancel = 0;
   form_.Form_QueryUnload(cancel, unloadMode);
 }

@@ -31,6 +31,9 @@ struct SessionServices {
   // Whether a notification area exists at start.
   bool trayAvailable = true;
   ReportSink report{};
+  // Where titles carry more than their text (X11), the binding that keeps
+  // and restores them exactly; null elsewhere.
+  NativeTitles* nativeTitles = nullptr;
 };
 
 // How this instance runs its icon.
@@ -69,7 +72,7 @@ class Session {
 
   // Any request to end (close, signal, end of the desktop session, lost
   // display): the shut-down runs once however many ask.
-  void ShutDown(std::int16_t unloadMode);
+  void ShutDown(UnloadMode unloadMode);
   bool ended() const { return form_.Unloaded(); }
 
   // After the shut-down has given the target its own caption back: nothing

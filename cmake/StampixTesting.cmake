@@ -5,6 +5,8 @@ if(CMAKE_CROSSCOMPILING)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  # Our warning policy is for our code; GoogleTest keeps its own.
+  set_target_properties(gtest gtest_main gmock gmock_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
   # GoogleTest 1.12 defines the GTest:: aliases itself.
   foreach(lib gtest gtest_main gmock)
     if(NOT TARGET GTest::${lib})

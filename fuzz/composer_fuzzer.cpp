@@ -49,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                           .weekday = data.ConsumeIntegralInRange(0, 6),
                           .hour = data.ConsumeIntegralInRange(0, 23),
                           .minute = data.ConsumeIntegralInRange(0, 59),
-                          .second = data.ConsumeIntegralInRange(0, 59)};
+                          .second = data.ConsumeIntegralInRange(0, 59),
+                          .millisecond = data.ConsumeIntegralInRange(0, 999)};
   clock.SetNow(now);
-  clock.SetSecondsSinceMidnight(data.ConsumeFloatingPointInRange(0.0f, 86399.99f));
   const bool ampm = data.ConsumeBool();
 
   std::vector<std::u16string> rules(data.ConsumeIntegralInRange<std::size_t>(0, 100));

@@ -81,7 +81,7 @@ void StartAndCheck(MemorySettingsStore& store, Check check) {
   if (options.ampm != 0 && options.ampm != 1) std::abort();
   check(options);
   std::int16_t cancel = 0;
-  form.Form_QueryUnload(cancel, 0);
+  form.Form_QueryUnload(cancel, UnloadMode::kControlMenu);
   if (!host.ended()) std::abort();
 }
 

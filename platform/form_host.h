@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "core/tracker/window_text.h"
+#include "ui/events.h"
 
 namespace stampix {
 
@@ -57,12 +59,12 @@ class FormHost {
 
   // Pops up the menu "Main" at the mouse pointer and waits until it closes:
   // items 0..2 are mnuMenu(0..2) of ui/layout.h, any further ones come after
-  // them as given. Returns the chosen item's index, or -1 for none.
+  // them as given. Returns the chosen item's index, or nullopt for none.
   // The front end must not call mnuMenu_Click itself: Form1 does. Ticks that
   // the toolkit runs while the menu is open are safe: Form1 has finished its
   // state changes before it pops the menu up. The same holds for the
   // message box.
-  virtual int PopUpMenu(std::span<const PopUpMenuItem> items) = 0;
+  virtual std::optional<std::size_t> PopUpMenu(std::span<const PopUpMenuItem> items) = 0;
 
   virtual void SetTrackPointer(TrackPointer pointer) = 0;
 

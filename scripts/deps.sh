@@ -6,14 +6,16 @@ set -euo pipefail
 groups=("$@")
 [ ${#groups[@]} -gt 0 ] || groups=(linux)
 
-want=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev)
+want=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format)
 for g in "${groups[@]}"; do
   case "$g" in
     linux) want+=(qt6-base-dev libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libx11-dev libx11-xcb-dev
                   xvfb xauth openbox xterm x11-utils xdotool wmctrl trayer imagemagick
-                  fonts-dejavu-core fonts-wqy-microhei fonts-liberation2 procps) ;;
+                  fonts-dejavu-core fonts-wqy-microhei fonts-liberation2 procps locales
+                  dbus-daemon dbus-bin python3-dbus xfce4-panel xfconf sway xwayland i3-wm twm
+                  python3-pyqt5) ;;
     windows) want+=(g++-mingw-w64-x86-64-posix wine64 wine fonts-wine fonts-liberation2 xvfb xauth
-                    xdotool imagemagick) ;;
+                    xdotool imagemagick icoutils) ;;
     fuzz) want+=(clang libclang-rt-14-dev) ;;
     packaging) want+=(dpkg-dev file lintian appstream man-db nsis gzip icoutils) ;;
     *) echo "deps.sh: unknown group '$g'" >&2; exit 2 ;;

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, stage by stage:
-#   1. Linux: unit tests, X11 end-to-end and fault tests (each starts its own Xvfb)
-#   2. the same under AddressSanitizer and UndefinedBehaviorSanitizer
-#   3. Windows: the MinGW cross build, unit and end-to-end tests under Wine
-#   4. the release files: Debian package (installed, run, purged) and the
-#      Windows zip and installer (the installer itself is tested under Wine in 3)
-#   5. short fuzz runs
+#   1. the format check: every tracked C++ file as clang-format leaves it
+#   2. Linux: unit tests, X11 end-to-end and fault tests (each starts its own Xvfb)
+#   3. the same in a Release build, as a distribution builds it
+#   4. the same under AddressSanitizer and UndefinedBehaviorSanitizer
+#   5. Windows: the MinGW cross build, unit and end-to-end tests under Wine
+#   6. the release files: Debian package (installed, run, purged) and the
+#      Windows zip and installer (the installer itself is tested under Wine in 5)
+#   7. short fuzz runs
 # Exits non-zero when any stage fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,10 +21,18 @@ jobs=$(nproc)
 
 stage() { printf '\n== %s\n' "$1"; }
 
+stage "Format check"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+
 stage "Linux build and tests"
 cmake --preset linux >/dev/null
 cmake --build --preset linux -j "$jobs"
 ctest --preset linux
+
+stage "Release build and tests"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
+ctest --preset release
 
 stage "Sanitizers"
 bash scripts/test-asan.sh

@@ -10,14 +10,17 @@
 namespace stampix {
 namespace {
 
-std::u16string Read(SettingsStore& store, std::u16string_view key, std::u16string_view fallback) {
+// Each read that fails clears ok.
+std::u16string Read(SettingsStore& store, std::u16string_view key, std::u16string_view fallback,
+                    bool& ok) {
   std::optional<std::u16string> value = store.GetSetting(key, fallback);
+  ok = ok && value.has_value();
   return value ? std::move(*value) : std::u16string(fallback);
 }
 
-std::u16string Read(SettingsStore& store, SettingKey key) {
+std::u16string Read(SettingsStore& store, SettingKey key, bool& ok) {
   const SettingKeyInfo& info = KeyInfo(key);
-  return Read(store, info.name, info.defaultValue);
+  return Read(store, info.name, info.defaultValue, ok);
 }
 
 bool IsTrueIgnoringCase(std::u16string_view value) {
@@ -33,13 +36,14 @@ bool IsTrueIgnoringCase(std::u16string_view value) {
 
 }  // namespace
 
-void LoadSettings(SettingsStore& store, SettingsTarget& target) {
-  target.SetTemplate(Read(store, SettingKey::kFormat));
+bool LoadSettings(SettingsStore& store, SettingsTarget& target) {
+  bool ok = true;
+  target.SetTemplate(Read(store, SettingKey::kFormat, ok));
 
-  if (IsTrueIgnoringCase(Read(store, SettingKey::kAmPm))) target.CheckAmPm();
+  if (IsTrueIgnoringCase(Read(store, SettingKey::kAmPm, ok))) target.CheckAmPm();
 
   // Only the first three characters count: "1000" reads as 100, "0100" as 10.
-  const std::u16string countText = Read(store, SettingKey::kRemoveCount);
+  const std::u16string countText = Read(store, SettingKey::kRemoveCount, ok);
   int count = ReadStoredNumber(std::u16string_view(countText).substr(0, 3));
   count = std::min(count, kRuleListLimit);
   if (count == -1) {
@@ -49,21 +53,22 @@ void LoadSettings(SettingsStore& store, SettingsTarget& target) {
     if (count < -1) count = 0;
     const std::u16string_view entryDefault = KeyInfo(SettingKey::kRemoveList).defaultValue;
     for (int i = 1; i <= count; ++i) {
-      target.AppendRule(Read(store, RemoveListKey(i), entryDefault));
+      target.AppendRule(Read(store, RemoveListKey(i), entryDefault, ok));
     }
   }
 
-  target.PlaceSlider(ReadStoredNumber(Read(store, SettingKey::kSpeed)));
+  target.PlaceSlider(ReadStoredNumber(Read(store, SettingKey::kSpeed, ok)));
 
   // Junk, negative or missing counts read as none; more than the list holds
   // are cut to it.
-  const int skipCount = std::clamp<int>(ReadStoredNumber(Read(store, SettingKey::kSkipCount)), 0,
-                                        static_cast<int>(kMaxSkippedPrograms));
+  const int skipCount = std::clamp<int>(ReadStoredNumber(Read(store, SettingKey::kSkipCount, ok)),
+                                        0, static_cast<int>(kMaxSkippedPrograms));
   std::vector<std::u16string> skipped;
   for (int i = 1; i <= skipCount; ++i) {
-    skipped.push_back(Read(store, SkipListKey(i), KeyInfo(SettingKey::kSkipList).defaultValue));
+    skipped.push_back(Read(store, SkipListKey(i), KeyInfo(SettingKey::kSkipList).defaultValue, ok));
   }
   target.SetSkippedPrograms(std::move(skipped));
+  return ok;
 }
 
 }  // namespace stampix

@@ -25,7 +25,9 @@ class SettingsTarget {
 
 // Reads Format, AMPM, RemoveCount, the rules, Speed and the skipped programs. A failed read counts
 // as the key's default, so a broken store starts the program as a first run
-// would instead of stopping it.
-void LoadSettings(SettingsStore& store, SettingsTarget& target);
+// would instead of stopping it. Returns false when any read failed: the
+// options then came (partly) from the defaults, and saving them would put
+// the defaults over what the store holds.
+[[nodiscard]] bool LoadSettings(SettingsStore& store, SettingsTarget& target);
 
 }  // namespace stampix

@@ -10,6 +10,25 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
+// A fraction, kept as the three facts half-to-even rounding needs.
+enum class Fraction { kBelowHalf, kHalf, kAboveHalf };
+
+// Reads ".ddd" at i, if there is one, deciding on the digits themselves so
+// that no binary rounding creeps in.
+Fraction ReadFraction(std::u16string_view value, std::size_t& i) {
+  if (i >= value.size() || value[i] != u'.') return Fraction::kBelowHalf;
+  ++i;
+  if (i >= value.size() || !IsDigit(value[i])) return Fraction::kBelowHalf;
+  const char16_t first = value[i++];
+  bool restNonZero = false;
+  while (i < value.size() && IsDigit(value[i])) {
+    restNonZero = restNonZero || value[i] != u'0';
+    ++i;
+  }
+  if (first > u'5' || (first == u'5' && restNonZero)) return Fraction::kAboveHalf;
+  return first == u'5' ? Fraction::kHalf : Fraction::kBelowHalf;
+}
+
 }  // namespace
 
 std::int16_t ReadStoredNumber(std::u16string_view value) {
@@ -32,25 +51,7 @@ std::int16_t ReadStoredNumber(std::u16string_view value) {
     ++i;
   }
 
-  // Fraction, kept as the three facts half-to-even rounding needs, decided
-  // on the digits themselves so that no binary rounding creeps in.
-  enum class Fraction { kBelowHalf, kHalf, kAboveHalf } fraction = Fraction::kBelowHalf;
-  if (i < value.size() && value[i] == u'.') {
-    ++i;
-    if (i < value.size() && IsDigit(value[i])) {
-      const char16_t first = value[i++];
-      bool restNonZero = false;
-      while (i < value.size() && IsDigit(value[i])) {
-        restNonZero = restNonZero || value[i] != u'0';
-        ++i;
-      }
-      if (first > u'5' || (first == u'5' && restNonZero)) {
-        fraction = Fraction::kAboveHalf;
-      } else if (first == u'5') {
-        fraction = Fraction::kHalf;
-      }
-    }
-  }
+  const Fraction fraction = ReadFraction(value, i);
 
   std::int64_t rounded = whole;
   if (fraction == Fraction::kAboveHalf || (fraction == Fraction::kHalf && whole % 2 != 0)) {

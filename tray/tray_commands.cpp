@@ -4,27 +4,27 @@
 
 namespace stampix {
 
-TrayCommand TrayCommandFor(std::int32_t identifier, std::int32_t mouseMessage) {
+TrayCommand TrayCommandFor(std::int32_t identifier, TrayMouseMessage mouseMessage) {
   if (identifier != static_cast<std::int32_t>(kTrayIconId)) return TrayCommand::kNone;
   switch (mouseMessage) {
-    case kMouseLeftDown:
+    case TrayMouseMessage::kLeftButtonDown:
       return TrayCommand::kSwitchStamping;
-    case kMouseLeftDouble:
+    case TrayMouseMessage::kLeftButtonDoubleClick:
       return TrayCommand::kToggleWindowAndStamping;
-    case kMouseRightDown:
+    case TrayMouseMessage::kRightButtonDown:
       return TrayCommand::kPopUpMenu;
     default:
       return TrayCommand::kNone;
   }
 }
 
-MenuCommand MenuCommandFor(std::int16_t index) {
-  switch (index) {
-    case 0:
+MenuCommand MenuCommandFor(MenuItem item) {
+  switch (item) {
+    case MenuItem::kDisable:
       return MenuCommand::kSwitchStamping;
-    case 1:
+    case MenuItem::kOptions:
       return MenuCommand::kToggleWindow;
-    case 2:
+    case MenuItem::kExit:
       return MenuCommand::kExit;
     default:
       return MenuCommand::kNone;

@@ -2,12 +2,9 @@
 
 #include <cstdint>
 
-namespace stampix {
+#include "ui/events.h"
 
-inline constexpr std::int32_t kMouseLeftDown = 513;    // WM_LBUTTONDOWN
-inline constexpr std::int32_t kMouseLeftUp = 514;      // WM_LBUTTONUP
-inline constexpr std::int32_t kMouseLeftDouble = 515;  // WM_LBUTTONDBLCLK
-inline constexpr std::int32_t kMouseRightDown = 516;   // WM_RBUTTONDOWN
+namespace stampix {
 
 enum class TrayCommand {
   kNone,
@@ -17,11 +14,12 @@ enum class TrayCommand {
 };
 
 // What a tray callback asks for; anything but identifier 100 is kNone.
-TrayCommand TrayCommandFor(std::int32_t identifier, std::int32_t mouseMessage);
+TrayCommand TrayCommandFor(std::int32_t identifier, TrayMouseMessage mouseMessage);
 
 enum class MenuCommand { kNone, kSwitchStamping, kToggleWindow, kExit };
 
-// mnuMenu(0) "&Disable", (1) "&Options", (2) "E&xit".
-MenuCommand MenuCommandFor(std::int16_t index);
+// mnuMenu(0) "&Disable", (1) "&Options", (2) "E&xit"; kNone for a value
+// that names no item.
+MenuCommand MenuCommandFor(MenuItem item);
 
 }  // namespace stampix

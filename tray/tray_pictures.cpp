@@ -140,6 +140,23 @@ bool ClockInk(int gx, int gy) {
   return false;
 }
 
+// Below 24 pixels the 24-grid picture loses whole rows and columns of its
+// digits: small icons are drawn on a 16-grid of their own, digits 3 x 5.
+constexpr int kSmallGrid = 16;
+constexpr int kSmallDigitTop = 5;
+constexpr int kSmallDigitHeight = 5;
+// "1" in columns 0..1, "2" in 3..5, the colon in 7, "3" in 9..11, "4" in 13..15.
+constexpr std::array<std::string_view, kSmallDigitHeight> kSmallInk{
+    ".#.###...###.#.#", "##...#.#...#.#.#", ".#.###....##.###",
+    ".#.#...#...#...#", ".#.###...###...#",
+};
+
+bool SmallClockInk(int gx, int gy) {
+  const int cy = gy - kSmallDigitTop;
+  if (cy < 0 || cy >= kSmallDigitHeight) return false;
+  return kSmallInk[static_cast<std::size_t>(cy)][static_cast<std::size_t>(gx)] == '#';
+}
+
 }  // namespace
 
 RgbaImage ClockIconImage(int size) {
@@ -148,18 +165,22 @@ RgbaImage ClockIconImage(int size) {
   constexpr Rgba kTileLine{0, 0, 160, 255};
   constexpr Rgba kBand{0, 0, 128, 255};
   constexpr Rgba kInk{255, 255, 255, 255};
+  const bool small = size < kGrid;
+  const int grid = small ? kSmallGrid : kGrid;
+  const int digitTop = small ? kSmallDigitTop : kDigitTop;
+  const int digitHeight = small ? kSmallDigitHeight : kDigitHeight;
 
   RgbaImage image;
   image.size = size;
-  image.pixels.resize(static_cast<std::size_t>(size * size));
+  image.pixels.resize(PixelIndex(0, size, size));
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const int gx = x * kGrid / size;
-      const int gy = y * kGrid / size;
+      const int gx = x * grid / size;
+      const int gy = y * grid / size;
       Rgba colour = (gx % 4 == 3 || gy % 4 == 3) ? kTileLine : kGround;
-      if (gy >= kDigitTop - 1 && gy <= kDigitTop + kDigitHeight) colour = kBand;
-      if (ClockInk(gx, gy)) colour = kInk;
-      image.pixels[static_cast<std::size_t>(y * size + x)] = colour;
+      if (gy >= digitTop - 1 && gy <= digitTop + digitHeight) colour = kBand;
+      if (small ? SmallClockInk(gx, gy) : ClockInk(gx, gy)) colour = kInk;
+      image.pixels[PixelIndex(x, y, size)] = colour;
     }
   }
   return image;

@@ -47,11 +47,17 @@ Rgba TrayPixel(TrayPictureKind kind, int x, int y);
 // 16-colour palette and an all-zero mask.
 std::array<std::uint8_t, kTrayIconFileSize> TrayIconFile(TrayPictureKind kind);
 
+// Where pixel (x, y) of a square of side `size` lies, rows top first;
+// widened before the product.
+constexpr std::size_t PixelIndex(int x, int y, int size) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x);
+}
+
 // A square RGBA image, rows top first.
 struct RgbaImage {
   int size = 0;
   std::vector<Rgba> pixels;  // size * size
-  Rgba At(int x, int y) const { return pixels[static_cast<std::size_t>(y * size + x)]; }
+  Rgba At(int x, int y) const { return pixels[PixelIndex(x, y, size)]; }
 };
 
 // The window icon and logo: "12:34" in digital-clock digits on a blue tiled

@@ -52,6 +52,9 @@ struct Form1::State {
   bool disableChecked = false;
   bool showIcon = false;
   bool unloaded = false;
+  // False after a load the store failed: the options shown are defaults,
+  // and the shut-down leaves the stored ones as they are.
+  bool storedOptionsRead = true;
 
   void Tell(FormPart part) const {
     if (services.view != nullptr) services.view->Changed(part);
@@ -97,16 +100,14 @@ void Form1::StartData() {
       form_.SetFormatText(std::move(text));
       state_.Tell(FormPart::kTemplateText);
     }
-    void CheckAmPm() override {
-      form_.SetAmPmValue(1);
-      state_.Tell(FormPart::kAmPm);
-    }
+    void CheckAmPm() override { form_.SetAmPmValue(1); }
     void AppendRule(std::u16string entry) override {
       state_.rules.AppendLoaded(std::move(entry));
       state_.Tell(FormPart::kRuleList);
     }
     void PlaceSlider(std::int16_t s) override {
-      form_.picSpeed_MouseMove(kMouseMiddle, 0, PositionForStoredSpeed(s), 0.0f);
+      form_.picSpeed_MouseMove(MouseButtons::kMiddle, ShiftKeys::kNone, PositionForStoredSpeed(s),
+                               0.0f);
     }
     void SetSkippedPrograms(std::vector<std::u16string> programs) override {
       state_.skipped.Assign(programs);
@@ -117,10 +118,10 @@ void Form1::StartData() {
     Form1& form_;
     State& state_;
   } target(*this, *state_);
-  LoadSettings(state_->services.settings, target);
+  state_->storedOptionsRead = LoadSettings(state_->services.settings, target);
 }
 
-void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, std::int16_t /*UnloadMode*/) {
+void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, UnloadMode /*Mode*/) {
   // A second way out (a signal, the session's end, a lost server) may come
   // while or after the first ran: the options are saved once, from the
   // state the first request found.
@@ -128,9 +129,11 @@ void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, std::int16_t /*UnloadMode
   state_->unloaded = true;
   FormServices& s = state_->services;
   // Every step runs whatever the one before it reported.
-  SaveSettings(s.settings,
-               SavedOptions{state_->formatText, state_->ampm == 1, state_->timerInterval,
-                            state_->rules.Entries(), state_->skipped.Programs()});
+  if (state_->storedOptionsRead) {
+    SaveSettings(s.settings,
+                 SavedOptions{state_->formatText, state_->ampm == 1, state_->timerInterval,
+                              state_->rules.Entries(), state_->skipped.Programs()});
+  }
   state_->tracker.RestoreCaption();
   mdlSysTrayIcon::SysTrayIcon(s.notifyArea, TrayAction::kDelete, TrayPicture::kWindowIcon,
                               s.host.FormWindowHandle(), state_->timerEnabled);
@@ -165,10 +168,13 @@ void Form1::ChoosePreset(int index) {
 void Form1::SetAmPmValue(int value) {
   if (value < 0 || value > 2 || value == state_->ampm) return;
   state_->ampm = value;
+  // Reported although the user made the change: a check box that does not
+  // tick itself (a plain Win32 BS_CHECKBOX) shows it only this way.
+  state_->Tell(FormPart::kAmPm);
   chkOptions_Click(0);
 }
 
-void Form1::btnRemove_Click(std::int16_t Index) {
+void Form1::btnRemove_Click(RuleButton Index) {
   switch (state_->rules.Click(Index)) {
     case RuleEdit::kNothing:
       break;
@@ -194,11 +200,11 @@ void Form1::lstRemove_Click() {
 
 void Form1::lstRemove_DblClick() {}
 
-void Form1::txtRemove_KeyPress(std::int16_t& KeyAscii) {
-  if (KeyAscii != kKeyEnter) return;
-  btnRemove_Click(0);
+void Form1::txtRemove_KeyPress(KeyChar& KeyAscii) {
+  if (KeyAscii != KeyChar::kReturn) return;
+  btnRemove_Click(RuleButton::kAdd);
   // Swallowed, so the field neither gets the key nor beeps for it.
-  KeyAscii = 0;
+  KeyAscii = KeyChar::kNone;
 }
 
 void Form1::SetRuleInputText(std::u16string text) { state_->rules.SetInput(std::move(text)); }
@@ -207,25 +213,25 @@ void Form1::SetRuleSelection(int index) {
   if (state_->rules.Select(index)) state_->Tell(FormPart::kRuleButtons);
 }
 
-void Form1::picSpeed_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) {
+void Form1::picSpeed_MouseDown(MouseButtons Button, ShiftKeys Shift, float X, float Y) {
   state_->services.host.SetTrackPointer(state_->slider.BeginDrag());
   picSpeed_MouseMove(Button, Shift, X, Y);
 }
 
-void Form1::picSpeed_MouseMove(std::int16_t Button, std::int16_t /*Shift*/, float X, float /*Y*/) {
+void Form1::picSpeed_MouseMove(MouseButtons Button, ShiftKeys /*Shift*/, float X, float /*Y*/) {
   if (!state_->slider.Move(Button, X, state_->timerInterval)) return;
   state_->Tell(FormPart::kSpeed);
   state_->Tell(FormPart::kTimer);
 }
 
-void Form1::picSpeed_MouseUp(std::int16_t /*Button*/, std::int16_t /*Shift*/, float /*X*/,
+void Form1::picSpeed_MouseUp(MouseButtons /*Button*/, ShiftKeys /*Shift*/, float /*X*/,
                              float /*Y*/) {
   state_->services.host.SetTrackPointer(state_->slider.EndDrag());
 }
 
-void Form1::picSpeed_KeyDown(std::int16_t KeyCode, std::int16_t Shift) {
+void Form1::picSpeed_KeyDown(VirtualKey KeyCode, ShiftKeys Shift) {
   if (const std::optional<float> x = state_->slider.KeyTarget(KeyCode, Shift)) {
-    picSpeed_MouseMove(kMouseMiddle, 0, *x, 0.0f);
+    picSpeed_MouseMove(MouseButtons::kMiddle, ShiftKeys::kNone, *x, 0.0f);
   }
 }
 
@@ -252,7 +258,7 @@ TrayPicture PictureFor(bool timerEnabled) {
 
 }  // namespace
 
-void Form1::Msghook1_Message(std::int32_t /*msg*/, std::int32_t wp, std::int32_t lp,
+void Form1::Msghook1_Message(std::int32_t /*msg*/, std::int32_t wp, TrayMouseMessage lp,
                              std::int32_t& /*result*/) {
   FormServices& s = state_->services;
   switch (TrayCommandFor(wp, lp)) {
@@ -267,11 +273,12 @@ void Form1::Msghook1_Message(std::int32_t /*msg*/, std::int32_t wp, std::int32_t
       state_->disableChecked = !state_->timerEnabled;
       state_->Tell(FormPart::kTimer);
       state_->Tell(FormPart::kMenuCheck);
-      // No release here: a target stamped while stamping is off keeps its
-      // caption until focus moves or the program ends.
       mdlSysTrayIcon::SysTrayIcon(s.notifyArea, TrayAction::kModify,
                                   PictureFor(state_->timerEnabled), s.host.FormWindowHandle(),
                                   state_->timerEnabled);
+      // Off as after a left click: a target stamped between the two clicks
+      // would otherwise keep a frozen time.
+      if (!state_->timerEnabled) state_->tracker.ReleaseTarget();
       s.host.SetFocus();
       break;
     case TrayCommand::kPopUpMenu:
@@ -280,7 +287,7 @@ void Form1::Msghook1_Message(std::int32_t /*msg*/, std::int32_t wp, std::int32_t
   }
 }
 
-void Form1::mnuMenu_Click(std::int16_t Index) {
+void Form1::mnuMenu_Click(MenuItem Index) {
   FormHost& host = state_->services.host;
   switch (MenuCommandFor(Index)) {
     case MenuCommand::kNone:
@@ -293,8 +300,7 @@ void Form1::mnuMenu_Click(std::int16_t Index) {
       break;
     case MenuCommand::kExit: {
       std::int16_t cancel = 0;
-      constexpr std::int16_t kUnloadByCode = 1;
-      Form_QueryUnload(cancel, kUnloadByCode);
+      Form_QueryUnload(cancel, UnloadMode::kCode);
       break;
     }
   }
@@ -312,14 +318,14 @@ void Form1::PopUpTrayMenu() {
                            .canStartAtLogin = s.autostart != nullptr,
                            .startsAtLogin = s.autostart != nullptr && s.autostart->Enabled()};
   const std::vector<PopUpMenuItem> items = TrayMenuItems(menu);
-  const int choice = s.host.PopUpMenu(items);
-  if (choice < 0 || choice >= static_cast<int>(items.size()) || !items[choice].enabled) return;
-  if (choice == kSkipProgramItem) {
+  const std::optional<std::size_t> choice = s.host.PopUpMenu(items);
+  if (!choice || *choice >= items.size() || !items[*choice].enabled) return;
+  if (*choice == kSkipProgramItem) {
     ToggleSkipped(program);
-  } else if (choice == kStartAtLoginItem) {
+  } else if (*choice == kStartAtLoginItem) {
     ToggleStartAtLogin();
-  } else if (!items[choice].separator) {
-    mnuMenu_Click(static_cast<std::int16_t>(choice));
+  } else if (*choice < kMenuItems.size()) {
+    mnuMenu_Click(kMenuItems[*choice]);
   }
 }
 
@@ -375,8 +381,8 @@ void Form1::SwitchStamping() {
 }
 
 std::u16string Form1::FixString(const std::u16string& templ) {
-  const CompositionInput input{templ, state_->tracker.Slot(0), &state_->rules.Entries(),
-                               state_->ampm == 1};
+  const CompositionInput input{templ, state_->tracker.Slot(CaptionSlot::kBase),
+                               &state_->rules.Entries(), state_->ampm == 1};
   return ComposeCaption(input, state_->services.clock);
 }
 
@@ -387,7 +393,9 @@ int Form1::AmPmValue() const { return state_->ampm; }
 const std::vector<std::u16string>& Form1::RuleEntries() const { return state_->rules.Entries(); }
 int Form1::RuleSelection() const { return state_->rules.Selection(); }
 const std::u16string& Form1::RuleInputText() const { return state_->rules.Input(); }
-bool Form1::RuleButtonEnabled(int index) const { return state_->rules.ButtonEnabled(index); }
+bool Form1::RuleButtonEnabled(RuleButton button) const {
+  return state_->rules.ButtonEnabled(button);
+}
 float Form1::SpeedBarWidth() const { return state_->slider.BarWidth(); }
 const std::u16string& Form1::SpeedReadout() const { return state_->slider.Readout(); }
 const std::u16string& Form1::SpeedTag() const { return state_->slider.Tag(); }

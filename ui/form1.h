@@ -16,6 +16,7 @@
 #include "platform/instance_check.h"
 #include "platform/notify_area.h"
 #include "platform/settings_store.h"
+#include "ui/events.h"
 #include "ui/form_view.h"
 
 namespace stampix {
@@ -63,25 +64,28 @@ struct FormServices {
 //       window minimized/maximized/restored  Form_Resize()
 //       txtRemove text edited                SetRuleInputText(text)
 //       txtRemove key typed (character)      txtRemove_KeyPress(code); drop
-//                                            the key when code comes back 0
+//                                            the key when code comes back
+//                                            KeyChar::kNone
 //       btnRemove(i) clicked                 btnRemove_Click(i)
 //       lstRemove selection changed by user  SetRuleSelection(index)
 //       lstRemove double click               lstRemove_DblClick()
 //       picSpeed press/move/release          picSpeed_MouseDown/Move/Up with
-//                                            Button bits (1 left, 2 right,
-//                                            4 middle), Shift bits (1 Shift,
-//                                            2 Ctrl, 4 Alt), X/Y in twips
-//                                            inside the track's border; grab
-//                                            the mouse for the whole drag
+//                                            the MouseButtons and ShiftKeys
+//                                            held, X/Y in twips inside the
+//                                            track's border; grab the mouse
+//                                            for the whole drag
 //       picSpeed key down                    picSpeed_KeyDown(vk, shift)
 //       native timer expiry                  Timer1_Timer()
 //       tray callback                        Msghook1_Message(1124, id, mouse, r)
 //       notification area made anew          TrayRecreated()
-//       close request (any origin)           Form_QueryUnload(cancel, mode)
+//       close request (any origin)           Form_QueryUnload(cancel, origin)
+//     The argument types are those of ui/events.h.
 //  4. Never call a handler from inside a mirror update (see FormView). The
 //     setters for user edits do not report the piece the user just edited
 //     back to the view (the widget already shows it); pieces that change as
-//     a consequence (button states, the timer) are reported.
+//     a consequence (button states, the timer) are reported. The AM/PM value
+//     is reported on every change, so a check box that does not tick itself
+//     still follows the click.
 //  5. Form1 starts with Timer1 enabled at 250 ms but the front end starts its
 //     native timer only when Form_Load reports FormPart::kTimer, so no tick
 //     runs before start-up has finished.
@@ -101,7 +105,7 @@ class Form1 {
   // Any request to close the window. Never refuses (Cancel is left as it
   // came); ends with FormHost::EndProcess(). Runs its steps once: a request
   // that arrives after (or during) the first does nothing.
-  void Form_QueryUnload(std::int16_t& Cancel, std::int16_t UnloadMode);
+  void Form_QueryUnload(std::int16_t& Cancel, UnloadMode Mode);
   bool Unloaded() const;
   void Form_Resize();
 
@@ -114,32 +118,33 @@ class Form1 {
   // The user picked preset `index` (0-based) from the drop-down: the text
   // changes without raising txtFormat_Change. Out-of-range indices do nothing.
   void ChoosePreset(int index);
-  // 0 unchecked, 1 checked, 2 grayed. Raises chkOptions_Click(0) when the
-  // value changes.
+  // 0 unchecked, 1 checked, 2 grayed. When the value changes: reports
+  // FormPart::kAmPm, then raises chkOptions_Click(0).
   void SetAmPmValue(int value);
 
   // --- Rule list editor ----------------------------------------------------
-  void btnRemove_Click(std::int16_t Index);
+  void btnRemove_Click(RuleButton Index);
   void lstRemove_Click();
   void lstRemove_DblClick();
-  void txtRemove_KeyPress(std::int16_t& KeyAscii);
+  void txtRemove_KeyPress(KeyChar& KeyAscii);
   void SetRuleInputText(std::u16string text);
   // -1 for none; raises lstRemove_Click. Out-of-range indices do nothing.
   void SetRuleSelection(int index);
 
   // --- Speed slider ----------------------------------------------------------
-  void picSpeed_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y);
-  void picSpeed_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
-  void picSpeed_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y);
-  void picSpeed_KeyDown(std::int16_t KeyCode, std::int16_t Shift);
+  void picSpeed_MouseDown(MouseButtons Button, ShiftKeys Shift, float X, float Y);
+  void picSpeed_MouseMove(MouseButtons Button, ShiftKeys Shift, float X, float Y);
+  void picSpeed_MouseUp(MouseButtons Button, ShiftKeys Shift, float X, float Y);
+  void picSpeed_KeyDown(VirtualKey KeyCode, ShiftKeys Shift);
 
   // --- Ticks, tray and menu ------------------------------------------------
   // One tracker tick, then the show-request poll.
   void Timer1_Timer();
   // The hook event: only the identifier and the mouse message are read;
   // result is left as it came.
-  void Msghook1_Message(std::int32_t msg, std::int32_t wp, std::int32_t lp, std::int32_t& result);
-  void mnuMenu_Click(std::int16_t Index);
+  void Msghook1_Message(std::int32_t msg, std::int32_t wp, TrayMouseMessage lp,
+                        std::int32_t& result);
+  void mnuMenu_Click(MenuItem Index);
   // The notification area was made anew and has forgotten the icon (the
   // taskbar restarted, another tray host took over): an instance that shows
   // its icon adds it again, with the picture and tip of the current stamping
@@ -169,8 +174,7 @@ class Form1 {
   const std::vector<std::u16string>& RuleEntries() const;
   int RuleSelection() const;
   const std::u16string& RuleInputText() const;
-  // Index 0..3 as btnRemove(Index).
-  bool RuleButtonEnabled(int index) const;
+  bool RuleButtonEnabled(RuleButton button) const;
   // shpSpeed's width in twips.
   float SpeedBarWidth() const;
   const std::u16string& SpeedReadout() const;

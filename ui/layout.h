@@ -1,8 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "ui/events.h"
 
 namespace stampix {
 
@@ -32,12 +36,18 @@ enum class ControlKind {
 
 enum class SystemColor { kNone, kButtonShadow, kButtonHighlight, kWindow, kHighlight };
 
+inline constexpr int kSymbolCharset = 2;
+// The kind of face a font is, so that a substitute for a missing one is of
+// the same kind.
+enum class FontFamily { kAny, kSerif, kSansSerif };
+
 struct FontChoice {
   std::u16string_view name;  // empty: the window's default font
   float sizePt = 0;
   bool bold = false;
-  int charset = 0;  // 0 ANSI, 2 symbol, 177 Hebrew
+  int charset = 0;  // 0 ANSI, 2 (kSymbolCharset) symbol, 177 Hebrew
   int weight = 400;
+  FontFamily family = FontFamily::kAny;
 };
 
 struct LineEnds {
@@ -55,6 +65,9 @@ struct ControlEntry {
   std::u16string_view caption;
   FontChoice font;
   std::u16string_view tooltip;
+  // What a screen reader says for a control whose caption is no word (the
+  // symbol-font buttons); empty: the caption.
+  std::u16string_view accessibleName;
   int tabIndex = -1;  // position in the focus order; -1 takes no focus
   bool visible = true;
   bool enabled = true;
@@ -66,6 +79,28 @@ struct ControlEntry {
 std::span<const ControlEntry> Controls();
 // nullptr when no control has that name.
 const ControlEntry* FindControl(std::string_view name);
+
+// The index of a control array's member: 2 for ("btnRemove(2)", "btnRemove").
+// nullopt unless name is exactly the array's name, "(", decimal digits and
+// ")", with a value that fits an int.
+std::optional<int> ArrayIndex(std::string_view name, std::string_view array);
+// The button or menu item a control of the table stands for.
+std::optional<RuleButton> RuleButtonOf(std::string_view name);
+std::optional<MenuItem> MenuItemOf(std::string_view name);
+// Their entries in the table; never null for a named value.
+const ControlEntry* EntryOf(RuleButton button);
+const ControlEntry* EntryOf(MenuItem item);
+
+// Whether a control's font is the symbol font (Marlett), whose letters the
+// buttons use as pictures.
+bool UsesSymbolFont(const ControlEntry& entry);
+// The caption to show where the symbol font is missing: the symbol buttons'
+// pictures as common characters (add "+", delete "×", up "▲", down
+// "▼"), any other caption as it is.
+std::u16string_view CaptionWithoutSymbolFont(const ControlEntry& entry);
+
+// The controls that take the focus, in the order Tab moves it (tabIndex).
+std::vector<const ControlEntry*> TabOrder(std::span<const ControlEntry> controls = Controls());
 
 // txtFormat's drop-down list, in the order added.
 std::span<const std::u16string_view> PresetTemplates();

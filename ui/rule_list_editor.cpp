@@ -39,15 +39,15 @@ RuleEdit RuleListEditor::MoveDown() {
   return RuleEdit::kChanged;
 }
 
-RuleEdit RuleListEditor::Click(std::int16_t index) {
-  switch (index) {
-    case 0:
+RuleEdit RuleListEditor::Click(RuleButton button) {
+  switch (button) {
+    case RuleButton::kAdd:
       return Add();
-    case 1:
+    case RuleButton::kDelete:
       return Delete();
-    case 2:
+    case RuleButton::kMoveUp:
       return MoveUp();
-    case 3:
+    case RuleButton::kMoveDown:
       return MoveDown();
     default:
       return RuleEdit::kNothing;
@@ -57,9 +57,9 @@ RuleEdit RuleListEditor::Click(std::int16_t index) {
 void RuleListEditor::SelectionClicked() {
   const int i = selection_;
   const int n = static_cast<int>(entries_.size());
-  enabled_[1] = i != -1;
-  enabled_[2] = i > 0;
-  enabled_[3] = i != -1 && i < n - 1;
+  enabled_[IndexOf(RuleButton::kDelete)] = i != -1;
+  enabled_[IndexOf(RuleButton::kMoveUp)] = i > 0;
+  enabled_[IndexOf(RuleButton::kMoveDown)] = i != -1 && i < n - 1;
 }
 
 bool RuleListEditor::Select(int index) {
@@ -69,9 +69,9 @@ bool RuleListEditor::Select(int index) {
   return true;
 }
 
-bool RuleListEditor::ButtonEnabled(int index) const {
-  if (index < 0 || index >= static_cast<int>(enabled_.size())) return false;
-  return enabled_[static_cast<std::size_t>(index)];
+bool RuleListEditor::ButtonEnabled(RuleButton button) const {
+  const std::size_t index = IndexOf(button);
+  return index < enabled_.size() && enabled_[index];
 }
 
 }  // namespace stampix

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/composer/rules.h"
+#include "ui/events.h"
 
 namespace stampix {
 
 inline constexpr std::u16string_view kTooManyItemsText = u"Too Many Items!!! You must delete some";
 inline constexpr std::u16string_view kTooManyItemsTitle = u"Stampix";
-inline constexpr std::int16_t kKeyEnter = 13;
 
 // What an edit asks of the window around the editor.
 enum class RuleEdit {
@@ -29,8 +29,8 @@ class RuleListEditor {
   RuleEdit Delete();
   RuleEdit MoveUp();
   RuleEdit MoveDown();
-  // btnRemove_Click(index); indices other than 0..3 do nothing.
-  RuleEdit Click(std::int16_t index);
+  // btnRemove_Click(Index); a value that names no button does nothing.
+  RuleEdit Click(RuleButton button);
 
   // The selection changed: sets the delete and move buttons.
   void SelectionClicked();
@@ -45,14 +45,15 @@ class RuleListEditor {
   const std::vector<std::u16string>& Entries() const { return entries_; }
   int Selection() const { return selection_; }
   const std::u16string& Input() const { return input_; }
-  bool ButtonEnabled(int index) const;
+  // False for a value that names no button.
+  bool ButtonEnabled(RuleButton button) const;
 
  private:
   std::vector<std::u16string> entries_;
   int selection_ = -1;
   std::u16string input_;
   // Add is always on; delete, up and down wait for a selection.
-  std::array<bool, 4> enabled_{true, false, false, false};
+  std::array<bool, kRuleButtons.size()> enabled_{true, false, false, false};
 };
 
 }  // namespace stampix

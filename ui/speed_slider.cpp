@@ -1,5 +1,6 @@
 #include "ui/speed_slider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -36,6 +37,37 @@ std::u16string SpeedReadout(std::int32_t interval, std::u16string_view decimalSe
   return text;
 }
 
+int BarDevicePixels(float widthTwips, double devicePixelsPerTwip) {
+  const auto pixels = static_cast<int>(std::lround(widthTwips * devicePixelsPerTwip));
+  return pixels < 1 ? 1 : pixels;
+}
+
+namespace {
+
+double Linear(std::uint8_t channel) {
+  const double c = channel / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+}  // namespace
+
+double RelativeLuminance(Rgb colour) {
+  return 0.2126 * Linear(colour.red) + 0.7152 * Linear(colour.green) + 0.0722 * Linear(colour.blue);
+}
+
+double ContrastRatio(Rgb a, Rgb b) {
+  const double la = RelativeLuminance(a);
+  const double lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Rgb ReadoutColourOver(Rgb background, Rgb preferred) {
+  if (ContrastRatio(preferred, background) >= kReadoutMinContrast) return preferred;
+  constexpr Rgb kBlack{0, 0, 0};
+  constexpr Rgb kWhite{255, 255, 255};
+  return ContrastRatio(kBlack, background) >= ContrastRatio(kWhite, background) ? kBlack : kWhite;
+}
+
 TrackPointer SpeedSlider::BeginDrag() {
   tag_.assign(1, u'1');
   return TrackPointer::kSizeWestEast;
@@ -46,8 +78,9 @@ TrackPointer SpeedSlider::EndDrag() {
   return TrackPointer::kDefault;
 }
 
-bool SpeedSlider::Move(std::int16_t button, float x, std::int32_t& interval) {
-  if (!Dragging() && button != kMouseMiddle) return false;
+bool SpeedSlider::Move(MouseButtons button, float x, std::int32_t& interval) {
+  // The middle button alone: also the program's own calls.
+  if (!Dragging() && button != MouseButtons::kMiddle) return false;
   barWidth_ = ClampBarWidth(x);
   // The interval follows the width the bar now holds.
   interval = IntervalForBarWidth(barWidth_);
@@ -55,11 +88,11 @@ bool SpeedSlider::Move(std::int16_t button, float x, std::int32_t& interval) {
   return true;
 }
 
-std::optional<float> SpeedSlider::KeyTarget(std::int16_t keyCode, std::int16_t shift) const {
+std::optional<float> SpeedSlider::KeyTarget(VirtualKey keyCode, ShiftKeys shift) const {
   float step = 40.0f;
-  if (shift != 0) step += 280.0f;
-  if (keyCode == kKeyRight) return barWidth_ + step;
-  if (keyCode == kKeyLeft) return barWidth_ - step;
+  if (shift != ShiftKeys::kNone) step += 280.0f;
+  if (keyCode == VirtualKey::kRight) return barWidth_ + step;
+  if (keyCode == VirtualKey::kLeft) return barWidth_ - step;
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/form_host.h"
+#include "ui/events.h"
 
 namespace stampix {
 
@@ -14,10 +15,6 @@ namespace stampix {
 inline constexpr float kSpeedTrackInnerWidth = 2865.0f;
 inline constexpr std::int32_t kMinInterval = 1;
 inline constexpr std::int32_t kMaxInterval = 2000;
-
-inline constexpr std::int16_t kMouseMiddle = 4;
-inline constexpr std::int16_t kKeyLeft = 37;
-inline constexpr std::int16_t kKeyRight = 39;
 
 // floor(w * 1999 / W) + 1 in double: 1 near the left end, 2000 at w = W.
 std::int32_t IntervalForBarWidth(float w);
@@ -32,6 +29,33 @@ float ClampBarWidth(float x);
 // interval / 1000 with two decimals, halves up, and " sec": 250 -> "0.25 sec".
 std::u16string SpeedReadout(std::int32_t interval, std::u16string_view decimalSeparator);
 
+// The bar's width on screen: never less than one device pixel, so that at
+// 1 ms it still shows.
+int BarDevicePixels(float widthTwips, double devicePixelsPerTwip);
+
+// A colour of the screen, 8 bits a channel (sRGB).
+struct Rgb {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// WCAG 2 relative luminance, 0 (black) to 1 (white).
+double RelativeLuminance(Rgb colour);
+// WCAG 2 contrast ratio, 1 to 21.
+double ContrastRatio(Rgb a, Rgb b);
+
+// The contrast the readout keeps against what lies beneath it.
+inline constexpr double kReadoutMinContrast = 4.5;
+
+// The readout's colour over a background (the bar, or the bare track): the
+// system's own text colour for that background when it stands out enough,
+// otherwise black or white, whichever stands out more (one of them always
+// reaches 4.58:1). The front ends draw the readout in two parts, each in the
+// colour for what it covers, so it reads at every bar width.
+Rgb ReadoutColourOver(Rgb background, Rgb preferred);
+
 // The slider's own state: the bar width shpSpeed holds (twips, float), the
 // drag flag in picSpeed's tag and lblSpeed's readout. The interval it sets is
 // the caller's Timer1 interval, passed in by reference.
@@ -45,10 +69,10 @@ class SpeedSlider {
   TrackPointer EndDrag();
   // The setting operation; runs while dragging or for the middle button alone
   // and sets interval. Returns whether it ran.
-  bool Move(std::int16_t button, float x, std::int32_t& interval);
+  bool Move(MouseButtons button, float x, std::int32_t& interval);
   // Where an arrow key sends the bar: 40 twips, 320 with any modifier held;
   // nullopt for other keys.
-  std::optional<float> KeyTarget(std::int16_t keyCode, std::int16_t shift) const;
+  std::optional<float> KeyTarget(VirtualKey keyCode, ShiftKeys shift) const;
 
   float BarWidth() const { return barWidth_; }
   const std::u16string& Tag() const { return tag_; }

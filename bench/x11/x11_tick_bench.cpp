@@ -55,8 +55,8 @@ void BM_SteadyTick(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyTick);
 
-// Every tick composes a new caption and writes it; the next tick re-reads
-// the title after the PropertyNotify of that write.
+// Every tick composes a new caption and writes it, checked under a server
+// grab; the PropertyNotify of our own write costs no read.
 void BM_StampingTick(benchmark::State& state) {
   Live live;
   if (!Ready(state, live)) return;
@@ -67,9 +67,17 @@ void BM_StampingTick(benchmark::State& state) {
     return base + u" - " + std::u16string(digits.begin(), digits.end());
   };
   tracker.Tick(compose);  // takes the target
+  const std::uint64_t roundTrips = live.windows->round_trips();
+  const std::uint64_t grabs = live.windows->server_grabs();
   for (auto _ : state) {
     tracker.Tick(compose);
   }
+  state.counters["round_trips_per_tick"] =
+      benchmark::Counter(static_cast<double>(live.windows->round_trips() - roundTrips),
+                         benchmark::Counter::kAvgIterations);
+  state.counters["grabs_per_tick"] =
+      benchmark::Counter(static_cast<double>(live.windows->server_grabs() - grabs),
+                         benchmark::Counter::kAvgIterations);
   tracker.ReleaseTarget();
 }
 BENCHMARK(BM_StampingTick);

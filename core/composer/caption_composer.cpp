@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <optional>
 
 #include "core/composer/replace_all.h"
 #include "core/composer/rules.h"
@@ -33,11 +34,19 @@ std::u16string ComposeCaption(const CompositionInput& input, Surroundings& clock
 
   std::u16string scratch;
   std::u16string value;
+  // Taken when the first clock token is met, then shared by all: a date
+  // and a time from two readings could straddle midnight.
+  std::optional<LocalDateTime> now;
   std::bitset<128> afterDollar = CharactersAfterDollar(text);
   for (const TokenSpec& token : kTokens) {
     // A token that does not occur needs no reading.
     if (!afterDollar.test(token.text[1]) || text.find(token.text) == std::u16string::npos) continue;
-    FormatTokenValue(token.kind, clock, input.ampm, value);
+    if (ReadsClock(token.kind)) {
+      if (!now) now = clock.Now();
+      FormatClockToken(token.kind, *now, clock.Locale(), input.ampm, value);
+    } else {
+      FormatDirectoryToken(clock.CurrentDirectory(), value);
+    }
     ReplaceAllInPlace(text, token.text, value, scratch);
     afterDollar = CharactersAfterDollar(text);
   }

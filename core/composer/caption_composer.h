@@ -17,8 +17,8 @@ struct CompositionInput {
 };
 
 // Cleans the base caption with the rules, replaces the template's tokens in
-// their fixed order and the cleaned caption last. Reads the clock once per
-// time or date token that occurs in the template.
+// their fixed order and the cleaned caption last. Reads the clock once if
+// any time or date token occurs in the template, not at all otherwise.
 std::u16string ComposeCaption(const CompositionInput& input, Surroundings& clock);
 
 }  // namespace stampix

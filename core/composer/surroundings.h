@@ -14,6 +14,7 @@ struct LocalDateTime {
   int hour = 0;     // 0..23
   int minute = 0;
   int second = 0;
+  int millisecond = 0;  // 0..999, of the same instant as the fields above
 };
 
 // The user's regional texts that the time and date tokens use.
@@ -29,14 +30,13 @@ struct LocaleTexts {
 };
 
 // What a composition reads from its surroundings: the clock, the user's
-// regional texts and the current directory. Each call is one fresh
-// reading; the composer asks once per token that occurs in the template.
+// regional texts and the current directory. A composition reads the clock
+// at most once and takes every time and date token from that reading.
 class Surroundings {
  public:
   virtual ~Surroundings() = default;
+  // One fresh reading: date, time of day and milliseconds of one instant.
   virtual LocalDateTime Now() = 0;
-  // Seconds elapsed since local midnight, with the fraction.
-  virtual float SecondsSinceMidnight() = 0;
   virtual const LocaleTexts& Locale() = 0;
   virtual std::u16string CurrentDirectory() = 0;
 };

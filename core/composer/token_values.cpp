@@ -1,7 +1,5 @@
 #include "core/composer/token_values.h"
 
-#include <cmath>
-
 #include "core/text/decimal.h"
 
 namespace stampix {
@@ -36,35 +34,23 @@ void AppendTime(std::u16string& out, const LocalDateTime& now, const LocaleTexts
 
 }  // namespace
 
-int HundredthsOf(float secondsSinceMidnight) {
-  const double product = static_cast<double>(secondsSinceMidnight) * 100.0;
-  // Explicit half-to-even, independent of the floating-point rounding mode.
-  double whole = std::floor(product);
-  const double fraction = product - whole;
-  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
-  double remainder = std::fmod(whole, 100.0);
-  if (remainder < 0) remainder += 100.0;
-  return static_cast<int>(remainder);
+int HundredthsOf(const LocalDateTime& now) {
+  // A reading out of range gives a two-digit value all the same.
+  const int millisecond = now.millisecond < 0 ? 0 : now.millisecond % 1000;
+  return millisecond / 10;
 }
 
-void FormatTokenValue(TokenKind kind, Surroundings& clock, bool ampm, std::u16string& out) {
-  out.clear();
-  if (kind == TokenKind::kDirectory) {
-    out = clock.CurrentDirectory();
-    // "$C" keeps the final caption pass out of the path.
-    for (std::size_t pos = out.find(kCaptionToken); pos != std::u16string::npos;
-         pos = out.find(kCaptionToken, pos + kCaptionToken.size())) {
-      out[pos + 1] = u'C';
-    }
-    return;
+void FormatDirectoryToken(std::u16string_view directory, std::u16string& out) {
+  out.assign(directory);
+  for (std::size_t pos = out.find(kCaptionToken); pos != std::u16string::npos;
+       pos = out.find(kCaptionToken, pos + kCaptionToken.size())) {
+    out[pos + 1] = u'C';
   }
-  if (kind == TokenKind::kHundredths) {
-    AppendDecimal(out, HundredthsOf(clock.SecondsSinceMidnight()), 2);
-    return;
-  }
+}
 
-  const LocalDateTime now = clock.Now();
-  const LocaleTexts& locale = clock.Locale();
+void FormatClockToken(TokenKind kind, const LocalDateTime& now, const LocaleTexts& locale,
+                      bool ampm, std::u16string& out) {
+  out.clear();
   switch (kind) {
     case TokenKind::kTimeWithSeconds:
       AppendTime(out, now, locale, ampm, true);
@@ -108,8 +94,10 @@ void FormatTokenValue(TokenKind kind, Surroundings& clock, bool ampm, std::u16st
       AppendDecimal(out, now.year % 100, 2);
       break;
     case TokenKind::kHundredths:
+      AppendDecimal(out, HundredthsOf(now), 2);
+      break;
     case TokenKind::kDirectory:
-      break;  // handled above
+      break;  // not a clock token
   }
 }
 

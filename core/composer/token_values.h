@@ -49,12 +49,20 @@ inline constexpr std::array<TokenSpec, 13> kTokens = {{
 
 inline constexpr std::u16string_view kCaptionToken = u"$c";
 
-// Hundredths of the current second from seconds since midnight: the
-// product by 100 in double precision, rounded half to even, modulo 100.
-int HundredthsOf(float secondsSinceMidnight);
+// Hundredths of the reading's second, truncated: never ahead of its
+// seconds, so "$tt.$ms" reads as one instant.
+int HundredthsOf(const LocalDateTime& now);
 
-// Takes one fresh reading of what the token needs and writes its value
-// into out (which is cleared first).
-void FormatTokenValue(TokenKind kind, Surroundings& clock, bool ampm, std::u16string& out);
+// Whether the token's value comes from the clock.
+constexpr bool ReadsClock(TokenKind kind) { return kind != TokenKind::kDirectory; }
+
+// Writes the value of a clock token for the reading `now` into out (which
+// is cleared first).
+void FormatClockToken(TokenKind kind, const LocalDateTime& now, const LocaleTexts& locale,
+                      bool ampm, std::u16string& out);
+
+// The directory token's value: the path with every "$c" written "$C", so
+// the final caption pass never puts the caption into it.
+void FormatDirectoryToken(std::u16string_view directory, std::u16string& out);
 
 }  // namespace stampix

@@ -4,8 +4,9 @@
 
 namespace stampix {
 
-CaptionJournal::CaptionJournal(CaptionRecordStore& store, InputsSource inputs, FailureSink failure)
-    : store_(store), inputs_(std::move(inputs)), failure_(std::move(failure)) {}
+CaptionJournal::CaptionJournal(CaptionRecordStore& store, InputsSource inputs, FailureSink failure,
+                               NativeTitles* titles)
+    : store_(store), inputs_(std::move(inputs)), failure_(std::move(failure)), titles_(titles) {}
 
 void CaptionJournal::TargetTaken(WindowHandle target, std::uint64_t identity,
                                  const std::u16string& ownCaption) {
@@ -29,8 +30,10 @@ void CaptionJournal::Record(WindowHandle target, std::u16string_view ownCaption)
     Clear();
     return;
   }
-  CaptionRecord record{.inputs = inputs_(),
-                       .windows = {{target, identity_, std::u16string(ownCaption)}}};
+  CaptionRecord record{
+      .inputs = inputs_(),
+      .windows = {{target, identity_, std::u16string(ownCaption),
+                   titles_ != nullptr ? titles_->OwnTitleRecord(target) : std::string()}}};
   std::string bytes = SerializeCaptionRecord(record);
   if (inStep_ && bytes == lastWritten_) return;
   ++storeCalls_;

@@ -6,6 +6,7 @@
 
 #include "core/recovery/caption_record.h"
 #include "core/recovery/caption_record_store.h"
+#include "core/recovery/native_titles.h"
 #include "core/tracker/target_observer.h"
 
 namespace stampix {
@@ -19,7 +20,10 @@ class CaptionJournal final : public TargetObserver {
   // Told once when the store starts failing, not on every later failure.
   using FailureSink = std::function<void(std::string_view what)>;
 
-  CaptionJournal(CaptionRecordStore& store, InputsSource inputs, FailureSink failure = {});
+  // titles (not owned, may be null) adds each target's own title in the
+  // binding's form to the record.
+  CaptionJournal(CaptionRecordStore& store, InputsSource inputs, FailureSink failure = {},
+                 NativeTitles* titles = nullptr);
 
   void TargetTaken(WindowHandle target, std::uint64_t identity,
                    const std::u16string& ownCaption) override;
@@ -40,6 +44,7 @@ class CaptionJournal final : public TargetObserver {
   CaptionRecordStore& store_;
   InputsSource inputs_;
   FailureSink failure_;
+  NativeTitles* titles_;
   std::uint64_t identity_ = 0;
   std::string lastWritten_;  // empty: the store holds no record
   bool inStep_ = false;      // lastWritten_ is what the store holds

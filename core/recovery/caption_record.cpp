@@ -5,7 +5,8 @@
 namespace stampix {
 namespace {
 
-constexpr std::string_view kMagic{"STPXCAP\x01", 8};
+constexpr std::string_view kMagicVersion1{"STPXCAP\x01", 8};
+constexpr std::string_view kMagic{"STPXCAP\x02", 8};
 
 class Writer {
  public:
@@ -24,6 +25,10 @@ class Writer {
     }
   }
   void Raw(std::string_view bytes) { out_.append(bytes); }
+  void Bytes(std::string_view bytes) {
+    U32(static_cast<std::uint32_t>(bytes.size()));
+    out_.append(bytes);
+  }
   std::string Take() { return std::move(out_); }
 
  private:
@@ -60,6 +65,13 @@ class Reader {
     }
     return text;
   }
+  std::optional<std::string> Bytes() {
+    auto length = Unsigned(4);
+    if (!length || *length > bytes_.size()) return std::nullopt;
+    std::string bytes(bytes_.substr(0, static_cast<std::size_t>(*length)));
+    bytes_.remove_prefix(static_cast<std::size_t>(*length));
+    return bytes;
+  }
   bool AtEnd() const { return bytes_.empty(); }
 
  private:
@@ -81,13 +93,15 @@ std::string SerializeCaptionRecord(const CaptionRecord& record) {
     out.U32(window.window);
     out.U64(window.identity);
     out.Text(window.ownCaption);
+    out.Bytes(window.nativeTitle);
   }
   return out.Take();
 }
 
 std::optional<CaptionRecord> ParseCaptionRecord(std::string_view bytes) {
   Reader in(bytes);
-  if (!in.Raw(kMagic)) return std::nullopt;
+  const bool version1 = in.Raw(kMagicVersion1);
+  if (!version1 && !in.Raw(kMagic)) return std::nullopt;
   CaptionRecord record;
   auto ampm = in.Unsigned(1);
   if (!ampm || *ampm > 1) return std::nullopt;
@@ -114,7 +128,10 @@ std::optional<CaptionRecord> ParseCaptionRecord(std::string_view bytes) {
     if (!handle || !identity) return std::nullopt;
     auto caption = in.Text();
     if (!caption) return std::nullopt;
-    record.windows.push_back({static_cast<WindowHandle>(*handle), *identity, std::move(*caption)});
+    auto native = version1 ? std::optional<std::string>(std::string()) : in.Bytes();
+    if (!native) return std::nullopt;
+    record.windows.push_back(
+        {static_cast<WindowHandle>(*handle), *identity, std::move(*caption), std::move(*native)});
   }
   if (!in.AtEnd()) return std::nullopt;
   return record;

@@ -26,6 +26,9 @@ struct StampedWindow {
   WindowHandle window = 0;
   std::uint64_t identity = 0;
   std::u16string ownCaption;
+  // The own caption in the binding's form, raw (NativeTitles); empty where
+  // the binding keeps none, or in a record of the first version.
+  std::string nativeTitle;
 
   bool operator==(const StampedWindow&) const = default;
 };
@@ -43,11 +46,13 @@ struct CaptionRecord {
 inline constexpr std::size_t kMaxRecordedRules = 255;
 inline constexpr std::size_t kMaxRecordedWindows = 64;
 
-// A compact binary form that keeps every UTF-16 unit, lone surrogates too:
-// the restore must give back exactly the caption the window had.
+// A compact binary form that keeps every UTF-16 unit, lone surrogates too,
+// and every byte of a native title: the restore must give back exactly the
+// caption the window had.
 std::string SerializeCaptionRecord(const CaptionRecord& record);
 
-// std::nullopt for anything that is not a complete record of this version.
+// std::nullopt for anything that is not a complete record of this version
+// or of the first one (left by an earlier release; it has no native titles).
 std::optional<CaptionRecord> ParseCaptionRecord(std::string_view bytes);
 
 }  // namespace stampix

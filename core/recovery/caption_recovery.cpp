@@ -19,7 +19,7 @@ std::u16string ReadCaption(WindowText& windows, WindowHandle window) {
 }  // namespace
 
 RecoveryReport RecoverCaptions(WindowText& windows, CaptionRecordStore& store,
-                               const LocaleTexts& locale) {
+                               const LocaleTexts& locale, NativeTitles* titles) {
   RecoveryReport report;
   CaptionRecordStore::ReadResult read = store.Read();
   if (read.status == CaptionRecordStore::ReadStatus::kAbsent) return report;
@@ -49,7 +49,10 @@ RecoveryReport RecoverCaptions(WindowText& windows, CaptionRecordStore& store,
       ++report.changed;
       continue;
     }
-    if (windows.SetWindowText(entry.window, entry.ownCaption)) {
+    const bool restored = titles != nullptr && !entry.nativeTitle.empty()
+                              ? titles->RestoreTitleRecord(entry.window, entry.nativeTitle)
+                              : windows.SetWindowText(entry.window, entry.ownCaption);
+    if (restored) {
       ++report.restored;
     } else {
       ++report.writeFailed;

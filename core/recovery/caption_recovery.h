@@ -2,6 +2,7 @@
 
 #include "core/composer/surroundings.h"
 #include "core/recovery/caption_record_store.h"
+#include "core/recovery/native_titles.h"
 #include "core/tracker/window_text.h"
 
 namespace stampix {
@@ -24,7 +25,9 @@ struct RecoveryReport {
 // once at start, before the first tick: a recorded window gets its own
 // caption back only while it is still the same window and still shows a
 // caption the recorded inputs could have composed from that own caption.
+// A window recorded with its title in native form gets that back through
+// titles (may be null), exactly; others get their own caption written.
 RecoveryReport RecoverCaptions(WindowText& windows, CaptionRecordStore& store,
-                               const LocaleTexts& locale);
+                               const LocaleTexts& locale, NativeTitles* titles = nullptr);
 
 }  // namespace stampix

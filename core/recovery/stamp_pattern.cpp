@@ -160,6 +160,37 @@ void StampPattern::AppendToken(TokenKind kind, const LocaleTexts& locale, bool a
   }
 }
 
+bool StampPattern::Advance(const Atom& atom, std::u16string_view caption, std::size_t at,
+                           std::vector<std::size_t>& ends) {
+  const std::u16string_view rest = caption.substr(at);
+  switch (atom.kind) {
+    case Atom::Kind::kLiteral: {
+      // A window's caption ends at its first NUL, so a stamp with one shows
+      // only what came before it.
+      const std::u16string_view shown =
+          std::u16string_view(atom.literal).substr(0, atom.literal.find(u'\0'));
+      if (shown.size() < atom.literal.size() && rest == shown) return true;
+      if (rest.starts_with(atom.literal)) ends.push_back(at + atom.literal.size());
+      break;
+    }
+    case Atom::Kind::kDigits: {
+      int count = 0;
+      while (count < atom.maxDigits && count < static_cast<int>(rest.size()) &&
+             IsDigit(rest[count])) {
+        ++count;
+        if (count >= atom.minDigits) ends.push_back(at + count);
+      }
+      break;
+    }
+    case Atom::Kind::kOneOf:
+      for (const auto& choice : atom.choices) {
+        if (rest.starts_with(choice)) ends.push_back(at + choice.size());
+      }
+      break;
+  }
+  return false;
+}
+
 bool StampPattern::Matches(std::u16string_view caption) const {
   // Every position of caption that the atoms so far can end at; names and
   // one-or-two digit days may branch, so this is a set, kept sorted.
@@ -168,32 +199,7 @@ bool StampPattern::Matches(std::u16string_view caption) const {
   for (const Atom& atom : atoms_) {
     next.clear();
     for (std::size_t at : ends) {
-      const std::u16string_view rest = caption.substr(at);
-      switch (atom.kind) {
-        case Atom::Kind::kLiteral: {
-          // A window's caption ends at its first NUL, so a stamp with one
-          // shows only what came before it.
-          const std::u16string_view shown =
-              std::u16string_view(atom.literal).substr(0, atom.literal.find(u'\0'));
-          if (shown.size() < atom.literal.size() && rest == shown) return true;
-          if (rest.starts_with(atom.literal)) next.push_back(at + atom.literal.size());
-          break;
-        }
-        case Atom::Kind::kDigits: {
-          int count = 0;
-          while (count < atom.maxDigits && count < static_cast<int>(rest.size()) &&
-                 IsDigit(rest[count])) {
-            ++count;
-            if (count >= atom.minDigits) next.push_back(at + count);
-          }
-          break;
-        }
-        case Atom::Kind::kOneOf:
-          for (const auto& choice : atom.choices) {
-            if (rest.starts_with(choice)) next.push_back(at + choice.size());
-          }
-          break;
-      }
+      if (Advance(atom, caption, at, next)) return true;
     }
     std::sort(next.begin(), next.end());
     next.erase(std::unique(next.begin(), next.end()), next.end());

@@ -36,6 +36,10 @@ class StampPattern {
   void AppendDigits(int minDigits, int maxDigits);
   void AppendOneOf(std::vector<std::u16string> choices);
   void AppendToken(TokenKind kind, const LocaleTexts& locale, bool ampm);
+  // Adds to `ends` every position where atom, started at `at`, can end.
+  // True when the caption is shown whole there: it matches at once.
+  static bool Advance(const Atom& atom, std::u16string_view caption, std::size_t at,
+                      std::vector<std::size_t>& ends);
 
   std::vector<Atom> atoms_;
 };

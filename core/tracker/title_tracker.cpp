@@ -18,15 +18,12 @@ void AssignUpToNul(std::u16string& slot, const std::u16string& text) {
 
 TitleTracker::TitleTracker(WindowText& windows) : windows_(windows) {}
 
-const std::u16string& TitleTracker::Slot(int index) const {
-  if (index < 0 || index >= static_cast<int>(slots_.size())) {
-    throw std::out_of_range("caption slot index");
+const std::u16string& TitleTracker::Slot(CaptionSlot slot) const {
+  const auto index = static_cast<std::size_t>(slot);
+  if (index >= slots_.size()) {
+    throw std::out_of_range("caption slot");
   }
-  return slots_[static_cast<std::size_t>(index)];
-}
-
-void TitleTracker::SetSlot(int index, const std::u16string& text) {
-  AssignUpToNul(slots_[static_cast<std::size_t>(index)], text);
+  return slots_[index];
 }
 
 void TitleTracker::ReadCaption(WindowHandle window, std::u16string& caption) {
@@ -112,47 +109,63 @@ void TitleTracker::Tick(const FixStringFn& fixString) {
     return;
   }
 
-  std::u16string& observed = slots_[1];
+  std::u16string& base = SlotText(CaptionSlot::kBase);
+  std::u16string& observed = SlotText(CaptionSlot::kObserved);
   ReadCaption(hWndActive_, observed);
-  SetSlot(0, oldCaption_);
-  SetSlot(2, newCaption_);
+  AssignUpToNul(base, oldCaption_);
+  AssignUpToNul(SlotText(CaptionSlot::kComposed), newCaption_);
 
+  const std::uint64_t identity = hWndTarget_ != 0 && targetIdentity_ != 0
+                                     ? windows_.WindowIdentity(hWndTarget_)
+                                     : targetIdentity_;
+  if (ShowsOwnCaption(identity)) {
+    // First stamping tick, or the window's program set a caption of its own.
+    AdoptShownCaption(identity);
+  }
+
+  if (base.empty() && observed.empty()) {
+    return;  // a window without a caption of its own is never stamped
+  }
+  Stamp(fixString);
+}
+
+bool TitleTracker::ShowsOwnCaption(std::uint64_t identity) const {
+  // A handle that came back as a new window is a new target whatever it
+  // shows: it may show just what the closed one did.
+  if (identity != targetIdentity_) return true;
+  if (Slot(CaptionSlot::kObserved) != Slot(CaptionSlot::kComposed)) return true;
+  // Captions too long to read all read as empty: the length tells ours apart.
+  if (readLength_ != newCaptionLength_) return true;
   // Until a stamp went into this target, NewCaption belongs to another window
   // (or to none) and says nothing about what this one shows: a caption its
   // program set since the target was taken is its own, even one that reads
   // as empty (too long) or happens to equal that old stamp.
-  // A handle that came back as a new window is a new target whatever it
-  // shows: it may show just what the closed one did.
-  const std::uint64_t identity = hWndTarget_ != 0 && targetIdentity_ != 0
-                                     ? windows_.WindowIdentity(hWndTarget_)
-                                     : targetIdentity_;
-  const bool reborn = identity != targetIdentity_;
-  if (reborn || slots_[1] != slots_[2] || readLength_ != newCaptionLength_ ||
-      (hWndTarget_ != 0 && !targetWritten_)) {
-    // First stamping tick, or the window's program set a caption of its own.
-    const bool ownCaptionChanged = oldCaption_ != observed;
-    oldCaption_ = observed;
-    if (hWndTarget_ != 0) {
-      if (reborn) {
-        // The target closed and its handle came back as a new window: that
-        // window's caption is its own, and restores now go to it.
-        targetIdentity_ = identity;
-        targetWritten_ = false;
-        if (observer_ != nullptr) {
-          observer_->TargetTaken(hWndTarget_, targetIdentity_, oldCaption_);
-        }
-      } else if (ownCaptionChanged && observer_ != nullptr) {
-        observer_->OwnCaptionChanged(hWndTarget_, oldCaption_);
-      }
-    }
-    slots_[0] = slots_[1];
-  }
+  return hWndTarget_ != 0 && !targetWritten_;
+}
 
-  if (slots_[0].empty() && slots_[1].empty()) {
-    return;  // a window without a caption of its own is never stamped
+void TitleTracker::AdoptShownCaption(std::uint64_t identity) {
+  const std::u16string& observed = SlotText(CaptionSlot::kObserved);
+  const bool ownCaptionChanged = oldCaption_ != observed;
+  oldCaption_ = observed;
+  if (hWndTarget_ != 0) {
+    if (identity != targetIdentity_) {
+      // The target closed and its handle came back as a new window: that
+      // window's caption is its own, and restores now go to it.
+      targetIdentity_ = identity;
+      targetWritten_ = false;
+      if (observer_ != nullptr) {
+        observer_->TargetTaken(hWndTarget_, targetIdentity_, oldCaption_);
+      }
+    } else if (ownCaptionChanged && observer_ != nullptr) {
+      observer_->OwnCaptionChanged(hWndTarget_, oldCaption_);
+    }
   }
-  newCaption_ = fixString(slots_[0]);
-  if (slots_[1] != newCaption_) {
+  SlotText(CaptionSlot::kBase) = observed;
+}
+
+void TitleTracker::Stamp(const FixStringFn& fixString) {
+  newCaption_ = fixString(SlotText(CaptionSlot::kBase));
+  if (SlotText(CaptionSlot::kObserved) != newCaption_) {
     windows_.SetWindowText(hWndActive_, newCaption_);
     targetWritten_ = hWndActive_ != 0;
     // Keep what the window made of it, so that the next tick recognises

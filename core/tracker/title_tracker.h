@@ -10,6 +10,13 @@
 
 namespace stampix {
 
+// The three caption slots of a tick, held in the hidden labels L(0..2).
+enum class CaptionSlot {
+  kBase = 0,      // the target's own caption, as the composer reads it
+  kObserved = 1,  // what the target shows in this tick
+  kComposed = 2,  // NewCaption as it stood at the start of this tick
+};
+
 // Follows the foreground window: stamps the window it manages (the target)
 // with a composed caption and gives a target its own caption back when it
 // is given up. Runs on one thread; nothing here is locked.
@@ -41,15 +48,21 @@ class TitleTracker {
   const std::u16string& OldCaption() const { return oldCaption_; }
   const std::u16string& NewCaption() const { return newCaption_; }
 
-  // 0 base caption, 1 observed caption, 2 composed caption; throws
-  // std::out_of_range for any other index.
-  const std::u16string& Slot(int index) const;
+  // Throws std::out_of_range for a value that names no slot.
+  const std::u16string& Slot(CaptionSlot slot) const;
 
  private:
   void ReadCaption(WindowHandle window, std::u16string& caption);
   void WriteBackOwnCaption();
   void TakeTarget(WindowHandle window);
-  void SetSlot(int index, const std::u16string& text);
+  // Whether the target shows a caption of its own rather than our last
+  // stamp; identity is what its handle names now.
+  bool ShowsOwnCaption(std::uint64_t identity) const;
+  // The shown caption becomes the target's own (OldCaption and slot 0).
+  void AdoptShownCaption(std::uint64_t identity);
+  // Composes from slot 0 and writes when the window shows something else.
+  void Stamp(const FixStringFn& fixString);
+  std::u16string& SlotText(CaptionSlot slot) { return slots_[static_cast<std::size_t>(slot)]; }
 
   WindowText& windows_;
   TargetObserver* observer_ = nullptr;

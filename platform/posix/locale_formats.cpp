@@ -1,114 +1,152 @@
 #include "platform/posix/locale_formats.h"
 
-#include <algorithm>
-#include <cstring>
+#include <optional>
+#include <vector>
 
 namespace stampix {
 namespace {
 
+constexpr std::u16string_view kFlags = u"_-0^#";
+
+// One piece of a strftime format: a conversion (its letter) or literal text.
+struct Piece {
+  char16_t conversion = 0;  // 0: literal
+  std::u16string literal;
+};
+
 // Composite conversions that carry their own separators.
-std::string_view Expansion(char conversion, std::string_view ampmTimeFormat) {
+std::optional<std::u16string_view> Expansion(char16_t conversion,
+                                             std::u16string_view ampmTimeFormat) {
   switch (conversion) {
-    case 'T':
-      return "%H:%M:%S";
-    case 'R':
-      return "%H:%M";
-    case 'D':
-      return "%m/%d/%y";
-    case 'F':
-      return "%Y-%m-%d";
-    case 'r':
-      return ampmTimeFormat;
+    case u'T':
+      return u"%H:%M:%S";
+    case u'R':
+      return u"%H:%M";
+    case u'D':
+      return u"%m/%d/%y";
+    case u'F':
+      return u"%Y-%m-%d";
+    case u'r':
+      // glibc's own fallback when the locale leaves T_FMT_AMPM empty.
+      return ampmTimeFormat.empty() ? u"%I:%M:%S %p" : ampmTimeFormat;
     default:
-      return {};
+      return std::nullopt;
   }
 }
 
-// Length of the conversion at format[i] == '%', or 0 for "%%" and a dangling '%'.
-std::size_t ConversionLength(std::string_view format, std::size_t i) {
-  std::size_t j = i + 1;
-  while (j < format.size() && std::strchr("_-0^#", format[j]) != nullptr) ++j;
-  while (j < format.size() && format[j] >= '0' && format[j] <= '9') ++j;
-  if (j < format.size() && (format[j] == 'E' || format[j] == 'O')) ++j;
-  if (j >= format.size() || format[j] == '%') return 0;
-  return j - i + 1;
+void AppendLiteral(std::vector<Piece>& pieces, std::u16string_view text) {
+  if (pieces.empty() || pieces.back().conversion != 0) pieces.emplace_back();
+  pieces.back().literal.append(text);
 }
 
-// Writes composites out, nested at most depth levels (locales nest shallowly).
-std::string Expand(std::string_view format, std::string_view ampmTimeFormat, int depth) {
-  std::string out;
+// Splits format into pieces, composites written out up to depth levels
+// (locales nest shallowly; %r may name a format holding %T).
+void Split(std::u16string_view format, std::u16string_view ampmTimeFormat, int depth,
+           std::vector<Piece>& pieces) {
   for (std::size_t i = 0; i < format.size();) {
-    if (format[i] != '%') {
-      out.push_back(format[i++]);
+    if (format[i] != u'%') {
+      AppendLiteral(pieces, format.substr(i, 1));
+      ++i;
       continue;
     }
-    const std::size_t length = ConversionLength(format, i);
-    if (length == 0) {
-      const std::size_t literal = std::min<std::size_t>(2, format.size() - i);
-      out.append(format.substr(i, literal));
-      i += literal;
-      continue;
+    std::size_t j = i + 1;
+    while (j < format.size() && kFlags.find(format[j]) != std::u16string_view::npos) ++j;
+    while (j < format.size() && format[j] >= u'0' && format[j] <= u'9') ++j;
+    if (j < format.size() && (format[j] == u'E' || format[j] == u'O')) ++j;
+    if (j >= format.size()) {  // a dangling '%' stands for itself
+      AppendLiteral(pieces, format.substr(i));
+      break;
     }
-    const std::string_view expansion = Expansion(format[i + length - 1], ampmTimeFormat);
-    if (!expansion.empty() && depth > 0) {
-      out += Expand(expansion, ampmTimeFormat, depth - 1);
+    const char16_t conversion = format[j];
+    i = j + 1;
+    if (conversion == u'%') {
+      AppendLiteral(pieces, u"%");
+    } else if (conversion == u'n') {
+      AppendLiteral(pieces, u"\n");
+    } else if (conversion == u't') {
+      AppendLiteral(pieces, u"\t");
+    } else if (const auto expansion = Expansion(conversion, ampmTimeFormat);
+               expansion && depth > 0) {
+      Split(*expansion, ampmTimeFormat, depth - 1, pieces);
     } else {
-      out.append(format.substr(i, length));
+      pieces.push_back({conversion, {}});
     }
-    i += length;
   }
-  return out;
 }
 
-// Bytes of the first character at text[0] in a multibyte codeset; UTF-8
-// lead bytes tell the length, other codesets here are single-byte.
-std::size_t FirstCharacterLength(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 1;
-  if (lead >= 0xF0)
-    length = 4;
-  else if (lead >= 0xE0)
-    length = 3;
-  else if (lead >= 0xC0)
-    length = 2;
-  return std::min(length, text.size());
+bool IsField(char16_t conversion, FormatFields fields) {
+  const std::u16string_view letters = fields == FormatFields::kTime ? u"HIklMS" : u"demBbhyYCGg";
+  return conversion != 0 && letters.find(conversion) != std::u16string_view::npos;
+}
+
+char32_t FirstCodePoint(std::u16string_view text) {
+  const char16_t first = text[0];
+  if (first >= 0xD800 && first <= 0xDBFF && text.size() > 1 && text[1] >= 0xDC00 &&
+      text[1] <= 0xDFFF) {
+    return 0x10000 + ((static_cast<char32_t>(first) - 0xD800) << 10) + (text[1] - 0xDC00);
+  }
+  return first;
+}
+
+// A punctuation mark, possibly followed by blanks ("%Y. %m. %d.").
+bool IsSeparator(std::u16string_view literal, const PunctuationTest& isPunctuation) {
+  if (literal.empty()) return false;
+  const char32_t first = FirstCodePoint(literal);
+  if (!isPunctuation(first)) return false;
+  const std::size_t units = first > 0xFFFF ? 2 : 1;
+  return literal.find_first_not_of(u' ', units) == std::u16string_view::npos;
+}
+
+std::u16string Trimmed(std::u16string text) {
+  const std::size_t first = text.find_first_not_of(u" \t");
+  if (first == std::u16string::npos) return {};
+  const std::size_t last = text.find_last_not_of(u" \t");
+  return text.substr(first, last - first + 1);
 }
 
 }  // namespace
 
-std::string SeparatorFromFormat(std::string_view format, std::string_view ampmTimeFormat) {
-  const std::string expanded = Expand(format, ampmTimeFormat, 2);
-  const std::string_view text = expanded;
-  bool seenConversion = false;
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t conversion = text[i] == '%' ? ConversionLength(text, i) : 0;
-    if (conversion > 0) {
-      if (seenConversion) return {};  // two conversions with nothing between
-      seenConversion = true;
-      i += conversion;
+std::u16string SeparatorFromFormat(std::u16string_view format, FormatFields fields,
+                                   const PunctuationTest& isPunctuation,
+                                   std::u16string_view ampmTimeFormat) {
+  std::vector<Piece> pieces;
+  Split(format, ampmTimeFormat, 2, pieces);
+  // Only the first two fields that follow each other count: "%d %b, %Y"
+  // separates day and month by a blank, and its comma is no date separator.
+  const Piece* previousField = nullptr;
+  std::u16string_view between;
+  for (const Piece& piece : pieces) {
+    if (piece.conversion == 0) {
+      between = piece.literal;
       continue;
     }
-    if (seenConversion) {
-      // "%%" stands for a literal percent sign.
-      if (text[i] == '%') return "%";
-      return std::string(text.substr(i, FirstCharacterLength(text.substr(i))));
+    if (!IsField(piece.conversion, fields)) {
+      previousField = nullptr;
+      continue;
     }
-    i += text[i] == '%' && i + 1 < text.size() ? 2 : 1;
+    if (previousField != nullptr) {
+      return IsSeparator(between, isPunctuation) ? std::u16string(between) : std::u16string();
+    }
+    previousField = &piece;
+    between = {};
   }
   return {};
 }
 
-LocaleTexts LocaleTextsFrom(const LangInfoReader& read, const LocaleDecoder& decode) {
+LocaleTexts LocaleTextsFrom(const LangInfoReader& read, const LocaleDecoder& decode,
+                            const PunctuationTest& isPunctuation) {
   LocaleTexts texts;
-  const std::string ampmFormat = read(T_FMT_AMPM);
-  const std::string timeSeparator = SeparatorFromFormat(read(T_FMT), ampmFormat);
-  const std::string dateSeparator = SeparatorFromFormat(read(D_FMT), ampmFormat);
-  if (!timeSeparator.empty()) texts.timeSeparator = decode(timeSeparator);
-  if (!dateSeparator.empty()) texts.dateSeparator = decode(dateSeparator);
-  const std::string am = read(AM_STR);
-  const std::string pm = read(PM_STR);
-  if (!am.empty()) texts.amDesignator = decode(am);
-  if (!pm.empty()) texts.pmDesignator = decode(pm);
+  const std::u16string ampmFormat = decode(read(T_FMT_AMPM));
+  const std::u16string timeSeparator =
+      SeparatorFromFormat(decode(read(T_FMT)), FormatFields::kTime, isPunctuation, ampmFormat);
+  const std::u16string dateSeparator =
+      SeparatorFromFormat(decode(read(D_FMT)), FormatFields::kDate, isPunctuation, ampmFormat);
+  if (!timeSeparator.empty()) texts.timeSeparator = timeSeparator;
+  if (!dateSeparator.empty()) texts.dateSeparator = dateSeparator;
+  std::u16string am = Trimmed(decode(read(AM_STR)));
+  std::u16string pm = Trimmed(decode(read(PM_STR)));
+  if (!am.empty()) texts.amDesignator = std::move(am);
+  if (!pm.empty()) texts.pmDesignator = std::move(pm);
 
   static constexpr nl_item kMonths[12] = {MON_1, MON_2, MON_3, MON_4,  MON_5,  MON_6,
                                           MON_7, MON_8, MON_9, MON_10, MON_11, MON_12};
@@ -119,12 +157,12 @@ LocaleTexts LocaleTextsFrom(const LangInfoReader& read, const LocaleDecoder& dec
   static constexpr nl_item kDayAbbreviations[7] = {ABDAY_1, ABDAY_2, ABDAY_3, ABDAY_4,
                                                    ABDAY_5, ABDAY_6, ABDAY_7};
   for (std::size_t i = 0; i < 12; ++i) {
-    texts.monthNames[i] = decode(read(kMonths[i]));
-    texts.monthAbbreviations[i] = decode(read(kMonthAbbreviations[i]));
+    texts.monthNames[i] = Trimmed(decode(read(kMonths[i])));
+    texts.monthAbbreviations[i] = Trimmed(decode(read(kMonthAbbreviations[i])));
   }
   for (std::size_t i = 0; i < 7; ++i) {
-    texts.weekdayNames[i] = decode(read(kDays[i]));
-    texts.weekdayAbbreviations[i] = decode(read(kDayAbbreviations[i]));
+    texts.weekdayNames[i] = Trimmed(decode(read(kDays[i])));
+    texts.weekdayAbbreviations[i] = Trimmed(decode(read(kDayAbbreviations[i])));
   }
   return texts;
 }

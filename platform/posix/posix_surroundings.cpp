@@ -1,11 +1,15 @@
 #include "platform/posix/posix_surroundings.h"
 
+#include <locale.h>
 #include <time.h>
 #include <unistd.h>
+#include <wctype.h>
 
 #include <cerrno>
 #include <climits>
+#include <clocale>
 #include <cwchar>
+#include <cwctype>
 #include <vector>
 
 #include "core/text/utf8.h"
@@ -56,9 +60,49 @@ std::u16string DecodeLocaleText(std::string_view bytes) {
   return out;
 }
 
-PosixSurroundings::PosixSurroundings()
-    : locale_(LocaleTextsFrom([](nl_item item) { return std::string(nl_langinfo(item)); },
-                              DecodeLocaleText)) {}
+namespace {
+
+// The locale named by LC_TIME, whole: its texts are in its own codeset,
+// which need not be LC_CTYPE's (LANG=C with LC_TIME=de_DE.UTF-8).
+class TimeLocale {
+ public:
+  TimeLocale() {
+    const char* name = std::setlocale(LC_TIME, nullptr);
+    if (name != nullptr) locale_ = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(0));
+    // A name that newlocale does not take: read as the program does.
+    if (locale_ == static_cast<locale_t>(0)) locale_ = duplocale(LC_GLOBAL_LOCALE);
+  }
+  ~TimeLocale() {
+    if (locale_ != static_cast<locale_t>(0)) freelocale(locale_);
+  }
+  TimeLocale(const TimeLocale&) = delete;
+  TimeLocale& operator=(const TimeLocale&) = delete;
+
+  LocaleTexts Texts() const {
+    if (locale_ == static_cast<locale_t>(0)) {
+      return LocaleTextsFrom([](nl_item item) { return std::string(nl_langinfo(item)); },
+                             DecodeLocaleText,
+                             [](char32_t c) { return iswpunct(static_cast<wint_t>(c)) != 0; });
+    }
+    return LocaleTextsFrom(
+        [this](nl_item item) { return std::string(nl_langinfo_l(item, locale_)); },
+        [this](std::string_view bytes) {
+          // mbrtowc has no _l form: decode with this locale current on the thread.
+          const locale_t previous = uselocale(locale_);
+          std::u16string text = DecodeLocaleText(bytes);
+          uselocale(previous);
+          return text;
+        },
+        [this](char32_t c) { return iswpunct_l(static_cast<wint_t>(c), locale_) != 0; });
+  }
+
+ private:
+  locale_t locale_ = static_cast<locale_t>(0);
+};
+
+}  // namespace
+
+PosixSurroundings::PosixSurroundings() : locale_(TimeLocale().Texts()) {}
 
 LocalDateTime PosixSurroundings::Now() {
   const WallClock clock = ReadWallClock();
@@ -72,16 +116,8 @@ LocalDateTime PosixSurroundings::Now() {
           .weekday = t.tm_wday,
           .hour = t.tm_hour,
           .minute = t.tm_min,
-          .second = t.tm_sec};
-}
-
-float PosixSurroundings::SecondsSinceMidnight() {
-  const WallClock clock = ReadWallClock();
-  if (!clock.valid) return 0.0f;
-  const struct tm& t = clock.local;
-  // A leap second (tm_sec 60) stays inside the day's last minute.
-  const double seconds = t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec + clock.nanoseconds / 1e9;
-  return static_cast<float>(seconds);
+          .second = t.tm_sec,
+          .millisecond = static_cast<int>(clock.nanoseconds / 1000000)};
 }
 
 const LocaleTexts& PosixSurroundings::Locale() { return locale_; }

@@ -8,14 +8,14 @@
 namespace stampix {
 
 // The wall clock, the user's LC_TIME texts and the working directory.
-// Takes the locale texts once, when constructed, from whatever locale the
-// program selected with setlocale before; never selects one itself.
+// Takes the locale texts once, when constructed, from the LC_TIME locale
+// the program selected with setlocale before, decoded in that locale's own
+// codeset; never selects one itself.
 class PosixSurroundings final : public Surroundings {
  public:
   PosixSurroundings();
 
   LocalDateTime Now() override;
-  float SecondsSinceMidnight() override;
   const LocaleTexts& Locale() override;
   std::u16string CurrentDirectory() override;
 

@@ -46,12 +46,12 @@ void FakeFormHost::Beep() {
   ++beeps_;
 }
 
-int FakeFormHost::PopUpMenu(std::span<const PopUpMenuItem> items) {
+std::optional<std::size_t> FakeFormHost::PopUpMenu(std::span<const PopUpMenuItem> items) {
   Log("host.menu");
   menuPopUps_.push_back(!items.empty() && items[0].checked);
   lastMenu_.assign(items.begin(), items.end());
-  if (menuScript_.empty()) return -1;
-  const int choice = menuScript_.front();
+  if (menuScript_.empty()) return std::nullopt;
+  const std::optional<std::size_t> choice = menuScript_.front();
   menuScript_.erase(menuScript_.begin());
   return choice;
 }

@@ -23,7 +23,7 @@ class FakeFormHost final : public FormHost {
   bool SetFocus() override;
   void ShowMessageBox(std::u16string_view text, std::u16string_view title) override;
   void Beep() override;
-  int PopUpMenu(std::span<const PopUpMenuItem> items) override;
+  std::optional<std::size_t> PopUpMenu(std::span<const PopUpMenuItem> items) override;
   void SetTrackPointer(TrackPointer pointer) override;
   WindowHandle FormWindowHandle() override { return handle_; }
   void EndProcess() override;
@@ -32,8 +32,18 @@ class FakeFormHost final : public FormHost {
   void UserSetsState(WindowState state) { state_ = state; }
   // Every show, state, front and focus request is refused.
   void RefuseWindowRequests(bool refuse) { refuse_ = refuse; }
-  // Indices the next pop-ups return, first first; -1 once the script is used up.
-  void ScriptMenu(std::vector<int> choices) { menuScript_ = std::move(choices); }
+  // The indices the next pop-ups return, first first, nullopt for none; none
+  // once the script is used up.
+  void ScriptMenu(std::vector<std::optional<std::size_t>> choices) {
+    menuScript_ = std::move(choices);
+  }
+  // The same by the described items mnuMenu(0..2).
+  void ScriptMenu(const std::vector<std::optional<MenuItem>>& choices) {
+    menuScript_.clear();
+    for (const std::optional<MenuItem>& choice : choices) {
+      menuScript_.push_back(choice ? std::optional<std::size_t>(IndexOf(*choice)) : std::nullopt);
+    }
+  }
 
   struct MessageBoxCall {
     std::u16string text;
@@ -59,7 +69,7 @@ class FakeFormHost final : public FormHost {
   bool visible_ = false;
   WindowState state_ = WindowState::kNormal;
   bool refuse_ = false;
-  std::vector<int> menuScript_;
+  std::vector<std::optional<std::size_t>> menuScript_;
   std::vector<MessageBoxCall> messageBoxes_;
   int beeps_ = 0;
   std::vector<bool> menuPopUps_;

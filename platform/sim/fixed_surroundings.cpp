@@ -15,19 +15,20 @@ LocaleTexts EnglishLocaleTexts() {
 }
 
 FixedSurroundings::FixedSurroundings()
-    : now_{.year = 2004, .month = 3, .day = 5, .weekday = 5, .hour = 21, .minute = 5, .second = 7},
-      seconds_(75907.46f),
+    : now_{.year = 2004,
+           .month = 3,
+           .day = 5,
+           .weekday = 5,
+           .hour = 21,
+           .minute = 5,
+           .second = 7,
+           .millisecond = 460},
       locale_(EnglishLocaleTexts()),
       directory_(u"C:\\Tools") {}
 
 LocalDateTime FixedSurroundings::Now() {
   ++readings_;
   return now_;
-}
-
-float FixedSurroundings::SecondsSinceMidnight() {
-  ++readings_;
-  return seconds_;
 }
 
 const LocaleTexts& FixedSurroundings::Locale() { return locale_; }

@@ -14,22 +14,19 @@ class FixedSurroundings final : public Surroundings {
   FixedSurroundings();
 
   LocalDateTime Now() override;
-  float SecondsSinceMidnight() override;
   const LocaleTexts& Locale() override;
   std::u16string CurrentDirectory() override;
 
   void SetNow(const LocalDateTime& now) { now_ = now; }
-  void SetSecondsSinceMidnight(float seconds) { seconds_ = seconds; }
   LocaleTexts& MutableLocale() { return locale_; }
   void SetCurrentDirectory(std::u16string directory) { directory_ = std::move(directory); }
 
-  // Calls of Now() and SecondsSinceMidnight() so far.
+  // Calls of Now() so far.
   int readings() const { return readings_; }
   void ResetReadings() { readings_ = 0; }
 
  private:
   LocalDateTime now_;
-  float seconds_;
   LocaleTexts locale_;
   std::u16string directory_;
   int readings_ = 0;

@@ -15,7 +15,7 @@ int CALLBACK NoteFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
 
 bool SameFont(const FontChoice& a, const FontChoice& b) {
   return a.name == b.name && a.sizePt == b.sizePt && a.bold == b.bold && a.charset == b.charset &&
-         a.weight == b.weight;
+         a.weight == b.weight && a.family == b.family;
 }
 
 UniqueFont MessageFont(UINT dpi) {
@@ -55,9 +55,13 @@ HFONT ControlFonts::FontFor(const FontChoice& item) {
   }
   const std::wstring face = ToWide(item.name);
   const int weight = item.bold ? FW_BOLD : item.weight;
+  // The family tells the font mapper what to take when the face is missing.
+  const DWORD family = item.family == FontFamily::kSerif       ? FF_ROMAN
+                       : item.family == FontFamily::kSansSerif ? FF_SWISS
+                                                               : FF_DONTCARE;
   UniqueFont font(::CreateFontW(PointsToFontHeight(item.sizePt, dpi_), 0, 0, 0, weight, FALSE,
                                 FALSE, FALSE, static_cast<DWORD>(item.charset), OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | family,
                                 face.c_str()));
   if (!font) return DefaultFont();
   fonts_.push_back(Entry{item, std::move(font)});

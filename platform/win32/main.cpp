@@ -37,10 +37,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   ::InitCommonControlsEx(&classes);
 
   NamedMutexInstanceCheck instanceCheck;
+  if (!instanceCheck.failure().empty()) {
+    // Two instances would stamp each other's stamps into every caption.
+    WriteOutput(OutputStream::kErr, u"stampix: cannot tell whether Stampix already runs (" +
+                                        instanceCheck.failure() + u"); not starting\n");
+    return 1;
+  }
   Win32WindowText windowText;
   RegistrySettingsStore settings;
   ShellNotifyArea notifyArea;
   OptionsWindow window(instance, notifyArea);
+  window.OnRegionalSettingsChange([&clock] { clock.ReadLocaleAgain(); });
   RegistryCaptionRecord records;
   Session session(SessionServices{.form = {.windowText = windowText,
                                            .clock = clock,

@@ -7,10 +7,17 @@ namespace stampix::win32 {
 NamedMutexInstanceCheck::NamedMutexInstanceCheck(std::wstring name) {
   mutex_.reset(::CreateMutexW(nullptr, FALSE, name.c_str()));
   const DWORD error = ::GetLastError();
-  // Access denied means the mutex exists but belongs to a process we may not
-  // open, which is still another instance. Any other failure lets this one run.
-  anotherRunning_ =
-      (mutex_ && error == ERROR_ALREADY_EXISTS) || (!mutex_ && error == ERROR_ACCESS_DENIED);
+  if (mutex_) {
+    anotherRunning_ = error == ERROR_ALREADY_EXISTS;
+    return;
+  }
+  // Access denied: the name is held by a process we may not open; an
+  // invalid handle: by an object that is no mutex. Either may or may not be
+  // another instance of ours.
+  const std::wstring digits = std::to_wstring(error);
+  failure_ = u"the name " + std::u16string(name.begin(), name.end()) +
+             u" is taken by an object this program cannot open (error " +
+             std::u16string(digits.begin(), digits.end()) + u")";
 }
 
 }  // namespace stampix::win32

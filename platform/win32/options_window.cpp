@@ -15,10 +15,6 @@ constexpr UINT_PTR kTimerId = 1;
 // Enter and Escape.
 constexpr int kFirstControlId = 100;
 constexpr UINT_PTR kRuleInputSubclass = 1;
-// Form_QueryUnload's origins: the window's close command, and the end of the
-// session.
-constexpr std::int16_t kUnloadFromControlMenu = 0;
-constexpr std::int16_t kUnloadFromSessionEnd = 2;
 // The height of txtFormat's drop-down list below its edit field.
 constexpr int kComboListTwips = 3000;
 
@@ -50,14 +46,6 @@ RECT TwipsRect(const ControlEntry& item, UINT dpi) {
   return RECT{TwipsToPixels(item.left, dpi), TwipsToPixels(item.top, dpi),
               TwipsToPixels(item.left + item.width, dpi),
               TwipsToPixels(item.top + item.height, dpi)};
-}
-
-int IndexOfButton(std::string_view name) {
-  // "btnRemove(i)"
-  if (name.size() == 12 && name.starts_with("btnRemove(") && name[11] == ')') {
-    return name[10] - '0';
-  }
-  return -1;
 }
 
 // The width of a one-line label's text in its font; 0 for other labels.
@@ -132,104 +120,143 @@ bool OptionsWindow::Create(Form1& form) {
 }
 
 std::wstring OptionsWindow::ButtonCaption(const ControlEntry& item) const {
-  if (marlett_ || item.font.name != u"Marlett") return ToWide(item.caption);
-  // Marlett's glyphs for add, delete, up and down, from a common font instead.
-  if (item.caption == u"b") return L"+";
-  if (item.caption == u"r") return L"\u00D7";
-  if (item.caption == u"5") return L"\u25B2";
-  if (item.caption == u"6") return L"\u25BC";
-  return ToWide(item.caption);
+  return ToWide(marlett_ ? item.caption : CaptionWithoutSymbolFont(item));
+}
+
+void OptionsWindow::DrawSymbolButton(const DRAWITEMSTRUCT& draw) const {
+  const ControlEntry* item = nullptr;
+  for (const Control& control : controls_) {
+    if (control.window == draw.hwndItem) item = control.item;
+  }
+  if (item == nullptr) return;
+  RECT rect = draw.rcItem;
+  const bool pressed = (draw.itemState & ODS_SELECTED) != 0;
+  const bool disabled = (draw.itemState & ODS_DISABLED) != 0;
+  ::DrawFrameControl(
+      draw.hDC, &rect, DFC_BUTTON,
+      DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0) | (disabled ? DFCS_INACTIVE : 0));
+  const std::wstring symbol = ButtonCaption(*item);
+  const ScopedSelection font(
+      draw.hDC, reinterpret_cast<HGDIOBJ>(::SendMessageW(draw.hwndItem, WM_GETFONT, 0, 0)));
+  ::SetBkMode(draw.hDC, TRANSPARENT);
+  if (pressed) ::OffsetRect(&rect, 1, 1);
+  UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  if (disabled) {
+    // Etched, as the system draws a disabled button's caption.
+    RECT etch = rect;
+    ::OffsetRect(&etch, 1, 1);
+    ::SetTextColor(draw.hDC, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    ::DrawTextW(draw.hDC, symbol.c_str(), static_cast<int>(symbol.size()), &etch, format);
+    ::SetTextColor(draw.hDC, ::GetSysColor(COLOR_GRAYTEXT));
+  } else {
+    ::SetTextColor(draw.hDC, ::GetSysColor(COLOR_BTNTEXT));
+  }
+  ::DrawTextW(draw.hDC, symbol.c_str(), static_cast<int>(symbol.size()), &rect, format);
+  if ((draw.itemState & ODS_FOCUS) != 0) {
+    RECT focus = draw.rcItem;
+    ::InflateRect(&focus, -3, -3);
+    ::DrawFocusRect(draw.hDC, &focus);
+  }
 }
 
 void OptionsWindow::CreateControls() {
+  // Creation order is the tab order: the dialog manager moves the focus in
+  // z-order. The controls that take no focus follow in table order.
+  std::vector<const ControlEntry*> order = TabOrder();
+  for (const ControlEntry& item : Controls()) {
+    if (item.tabIndex < 0) order.push_back(&item);
+  }
   const auto table = Controls();
-  // Creation order is the tab order: focusable controls first, by tabIndex.
-  std::vector<const ControlEntry*> order;
-  for (const ControlEntry& item : table) order.push_back(&item);
-  std::stable_sort(order.begin(), order.end(), [](const ControlEntry* a, const ControlEntry* b) {
-    const int ta = a->tabIndex < 0 ? 1000 : a->tabIndex;
-    const int tb = b->tabIndex < 0 ? 1000 : b->tabIndex;
-    return ta < tb;
-  });
-
-  const ControlEntry* bar = FindControl("shpSpeed");
-  const ControlEntry* readout = FindControl("lblSpeed");
   for (const ControlEntry* item : order) {
     if (!item->visible || !item->parent.empty()) continue;
     const int id = kFirstControlId + static_cast<int>(item - table.data());
-    const DWORD tab = item->tabIndex >= 0 ? WS_TABSTOP : 0;
-    const DWORD disabled = item->enabled ? 0 : WS_DISABLED;
-    // Some controls of the table overlap by a pixel or two; the one above
-    // in z-order (created earlier) draws there.
-    const DWORD common = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | tab | disabled;
-    const std::wstring caption = ToWide(item->caption);
-    const wchar_t* className = nullptr;
-    DWORD style = common;
-    DWORD exStyle = 0;
-    std::wstring text = caption;
-    switch (item->kind) {
-      case ControlKind::kLabel:
-        className = WC_STATICW;
-        // A one-line label stays on one line whatever the font's width.
-        style |=
-            (item->caption.find(u'\n') == std::u16string_view::npos ? SS_LEFTNOWORDWRAP : SS_LEFT) |
-            (item->tooltip.empty() ? 0 : SS_NOTIFY);
-        break;
-      case ControlKind::kComboBox:
-        className = WC_COMBOBOXW;
-        style |= CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
-        break;
-      case ControlKind::kCheckBox:
-        className = WC_BUTTONW;
-        // Drawn by us from Form1's value: it can also be grayed.
-        style |= BS_3STATE;
-        break;
-      case ControlKind::kTextBox:
-        className = WC_EDITW;
-        style |= ES_AUTOHSCROLL;
-        exStyle = WS_EX_CLIENTEDGE;
-        break;
-      case ControlKind::kListBox:
-        className = WC_LISTBOXW;
-        style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
-        exStyle = WS_EX_CLIENTEDGE;
-        break;
-      case ControlKind::kButton:
-        className = WC_BUTTONW;
-        style |= BS_PUSHBUTTON;
-        text = ButtonCaption(*item);
-        break;
-      case ControlKind::kSliderTrack: {
-        track_ = std::make_unique<SpeedTrack>(*form_, *bar, *readout);
-        HWND trackWindow = track_->Create(window_.get(), id, instance_);
-        controls_.push_back(Control{item, trackWindow, id, ToWide(item->tooltip)});
-        continue;
-      }
-      default:
-        // Lines and the logo are painted by the window itself.
-        controls_.push_back(Control{item, nullptr, id, {}});
-        continue;
-    }
-    HWND control =
-        ::CreateWindowExW(exStyle, className, text.c_str(), style, 0, 0, 0, 0, window_.get(),
-                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-    controls_.push_back(Control{item, control, id, ToWide(item->tooltip)});
+    controls_.push_back(Control{item, CreateControl(*item, id), id, ToWide(item->tooltip)});
   }
+  focus_ = format_;
+}
 
-  format_ = ControlWindow("txtFormat");
-  ampm_ = ControlWindow("chkOptions(0)");
-  ruleInput_ = ControlWindow("txtRemove");
-  ruleList_ = ControlWindow("lstRemove");
-  version_ = ControlWindow("lblHelp(3)");
-  for (int i = 0; i < 4; ++i) {
-    ruleButtons_[static_cast<std::size_t>(i)] =
-        ControlWindow("btnRemove(" + std::string(1, static_cast<char>('0' + i)) + ")");
+HWND OptionsWindow::CreateControl(const ControlEntry& item, int id) {
+  switch (item.kind) {
+    case ControlKind::kLabel:
+      return CreateLabel(item, id);
+    case ControlKind::kComboBox:
+      format_ =
+          CreateNative(item, id, WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL, 0);
+      return format_;
+    case ControlKind::kCheckBox:
+      // Drawn by us from Form1's value: it can also be grayed.
+      ampm_ = CreateNative(item, id, WC_BUTTONW, BS_3STATE, 0);
+      return ampm_;
+    case ControlKind::kTextBox:
+      return CreateRuleInput(item, id);
+    case ControlKind::kListBox:
+      ruleList_ = CreateNative(item, id, WC_LISTBOXW,
+                               LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, WS_EX_CLIENTEDGE);
+      return ruleList_;
+    case ControlKind::kButton:
+      return CreateRuleButton(item, id);
+    case ControlKind::kSliderTrack:
+      return CreateSpeedTrack(id);
+    default:
+      // Lines and the logo are painted by the window itself.
+      return nullptr;
   }
+}
+
+HWND OptionsWindow::CreateNative(const ControlEntry& item, int id, const wchar_t* className,
+                                 DWORD style, DWORD exStyle, std::u16string_view text) {
+  const DWORD tab = item.tabIndex >= 0 ? WS_TABSTOP : 0;
+  const DWORD disabled = item.enabled ? 0 : WS_DISABLED;
+  // Some controls of the table overlap by a pixel or two; the one above in
+  // z-order (created earlier) draws there.
+  const DWORD common = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | tab | disabled;
+  const std::wstring wide = ToWide(text);
+  return ::CreateWindowExW(exStyle, className, wide.c_str(), common | style, 0, 0, 0, 0,
+                           window_.get(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           instance_, nullptr);
+}
+
+HWND OptionsWindow::CreateNative(const ControlEntry& item, int id, const wchar_t* className,
+                                 DWORD style, DWORD exStyle) {
+  return CreateNative(item, id, className, style, exStyle, item.caption);
+}
+
+HWND OptionsWindow::CreateLabel(const ControlEntry& item, int id) {
+  // A one-line label stays on one line whatever the font's width.
+  const DWORD wrap =
+      item.caption.find(u'\n') == std::u16string_view::npos ? SS_LEFTNOWORDWRAP : SS_LEFT;
+  HWND label = CreateNative(item, id, WC_STATICW, wrap | (item.tooltip.empty() ? 0 : SS_NOTIFY), 0);
+  if (item.name == "lblHelp(3)") version_ = label;
+  return label;
+}
+
+HWND OptionsWindow::CreateRuleInput(const ControlEntry& item, int id) {
+  ruleInput_ = CreateNative(item, id, WC_EDITW, ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
   if (ruleInput_ != nullptr) {
     ::SetWindowSubclass(ruleInput_, RuleInputProcedure, kRuleInputSubclass,
                         reinterpret_cast<DWORD_PTR>(this));
   }
-  focus_ = format_;
+  return ruleInput_;
+}
+
+HWND OptionsWindow::CreateRuleButton(const ControlEntry& item, int id) {
+  // A screen reader reads a button's window text: where the layout names the
+  // button, the text holds the name and DrawSymbolButton draws the symbol.
+  HWND button = item.accessibleName.empty()
+                    ? CreateNative(item, id, WC_BUTTONW, BS_PUSHBUTTON, 0,
+                                   marlett_ ? item.caption : CaptionWithoutSymbolFont(item))
+                    : CreateNative(item, id, WC_BUTTONW, BS_OWNERDRAW, 0, item.accessibleName);
+  if (const std::optional<RuleButton> which = RuleButtonOf(item.name)) {
+    ruleButtons_[IndexOf(*which)] = button;
+  }
+  return button;
+}
+
+HWND OptionsWindow::CreateSpeedTrack(int id) {
+  const ControlEntry* bar = FindControl("shpSpeed");
+  const ControlEntry* readout = FindControl("lblSpeed");
+  track_ = std::make_unique<SpeedTrack>(*form_, *bar, *readout);
+  return track_->Create(window_.get(), id, instance_);
 }
 
 void OptionsWindow::AddTooltips() {
@@ -264,13 +291,6 @@ void OptionsWindow::ShowSkippedProgramsNote(std::wstring note) {
   ::SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-HWND OptionsWindow::ControlWindow(std::string_view name) const {
-  for (const Control& control : controls_) {
-    if (control.item->name == name) return control.window;
-  }
-  return nullptr;
-}
-
 void OptionsWindow::ApplyDpi(UINT dpi) {
   dpi_ = dpi;
   fonts_ = std::make_unique<ControlFonts>(dpi);
@@ -287,10 +307,9 @@ void OptionsWindow::ApplyDpi(UINT dpi) {
   for (const Control& control : controls_) {
     if (control.window == nullptr) continue;
     const ControlEntry& item = *control.item;
-    HFONT font = fonts_->FontFor(item.font);
-    if (item.kind == ControlKind::kButton && item.font.name == u"Marlett" && !marlett_) {
-      font = fonts_->DefaultFont();
-    }
+    // Without the symbol font the buttons show common characters instead.
+    HFONT font =
+        UsesSymbolFont(item) && !marlett_ ? fonts_->DefaultFont() : fonts_->FontFor(item.font);
     ::SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   for (const Control& control : controls_) {
@@ -352,9 +371,9 @@ LRESULT CALLBACK OptionsWindow::RuleInputProcedure(HWND window, UINT message, WP
     }
     case WM_CHAR:
       if (!self->ended_ && self->form_ != nullptr) {
-        auto keyAscii = static_cast<std::int16_t>(wParam);
+        auto keyAscii = static_cast<KeyChar>(wParam);
         self->form_->txtRemove_KeyPress(keyAscii);
-        if (keyAscii == 0) return 0;
+        if (keyAscii == KeyChar::kNone) return 0;
         wParam = static_cast<WPARAM>(static_cast<std::uint16_t>(keyAscii));
       }
       break;
@@ -372,7 +391,7 @@ LRESULT OptionsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kTrayCallbackMessage && notifyArea_.Watches(window, message)) {
     std::int32_t result = 0;
     form_->Msghook1_Message(static_cast<std::int32_t>(message), static_cast<std::int32_t>(wParam),
-                            static_cast<std::int32_t>(lParam), result);
+                            static_cast<TrayMouseMessage>(lParam), result);
     return result;
   }
   if (taskbarCreated_ != 0 && message == taskbarCreated_) {
@@ -380,10 +399,14 @@ LRESULT OptionsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     form_->TrayRecreated();
     return 0;
   }
+  return WindowMessage(message, wParam, lParam);
+}
+
+LRESULT OptionsWindow::WindowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       if (lParam != 0 && !mirroring_) {
-        Command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        Command(HIWORD(wParam), reinterpret_cast<HWND>(lParam));
       }
       return 0;
     case WM_TIMER:
@@ -396,21 +419,15 @@ LRESULT OptionsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focused = ::GetFocus();
-        if (focused != nullptr && ::IsChild(window, focused)) focus_ = focused;
-      } else if (focus_ != nullptr && !::IsIconic(window)) {
-        ::SetFocus(focus_);
-        return 0;
-      }
+      if (Activate(LOWORD(wParam) != WA_INACTIVE)) return 0;
       break;
     case WM_CLOSE:
-      CloseRequest(kUnloadFromControlMenu);
+      CloseRequest(UnloadMode::kControlMenu);
       return 0;
     case WM_QUERYENDSESSION:
       return TRUE;
     case WM_ENDSESSION:
-      if (wParam != FALSE) CloseRequest(kUnloadFromSessionEnd);
+      if (wParam != FALSE) CloseRequest(UnloadMode::kSessionEnd);
       return 0;
     case WM_CTLCOLORSTATIC: {
       const auto dc = reinterpret_cast<HDC>(wParam);
@@ -421,49 +438,82 @@ LRESULT OptionsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint();
       return 0;
-    case WM_DPICHANGED: {
-      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-      ::SetWindowPos(window, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-      ApplyDpi(HIWORD(wParam));
-      return 0;
+    case WM_DRAWITEM: {
+      const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (draw->CtlType != ODT_BUTTON) break;
+      DrawSymbolButton(*draw);
+      return TRUE;
     }
+    case WM_SETTINGCHANGE:
+      if (lParam != 0 && regionalSettingsChanged_ &&
+          std::wstring_view(reinterpret_cast<const wchar_t*>(lParam)) == L"intl") {
+        regionalSettingsChanged_();
+      }
+      break;
+    case WM_DPICHANGED:
+      MoveToDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     default:
       break;
   }
-  return ::DefWindowProcW(window, message, wParam, lParam);
+  return ::DefWindowProcW(window_.get(), message, wParam, lParam);
 }
 
-void OptionsWindow::CloseRequest(std::int16_t mode) {
+bool OptionsWindow::Activate(bool active) {
+  HWND window = window_.get();
+  if (!active) {
+    HWND focused = ::GetFocus();
+    if (focused != nullptr && ::IsChild(window, focused)) focus_ = focused;
+    return false;
+  }
+  if (focus_ == nullptr || ::IsIconic(window)) return false;
+  // The control that had the focus gets it back, not the first one.
+  ::SetFocus(focus_);
+  return true;
+}
+
+void OptionsWindow::MoveToDpi(UINT dpi, const RECT& suggested) {
+  ::SetWindowPos(window_.get(), nullptr, suggested.left, suggested.top,
+                 suggested.right - suggested.left, suggested.bottom - suggested.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  ApplyDpi(dpi);
+}
+
+void OptionsWindow::CloseRequest(UnloadMode mode) {
   std::int16_t cancel = 0;
   form_->Form_QueryUnload(cancel, mode);
 }
 
-void OptionsWindow::Command(int id, int code, HWND control) {
+void OptionsWindow::Command(int code, HWND control) {
   if (control == format_) {
-    if (code == CBN_EDITCHANGE) form_->SetFormatText(WindowTextOf(format_));
-    if (code == CBN_SELCHANGE) {
-      const auto index = ::SendMessageW(format_, CB_GETCURSEL, 0, 0);
-      if (index != CB_ERR) form_->ChoosePreset(static_cast<int>(index));
-    }
+    TemplateCommand(code);
   } else if (control == ampm_) {
     if (code == BN_CLICKED) form_->SetAmPmValue(form_->AmPmValue() == 1 ? 0 : 1);
   } else if (control == ruleInput_) {
     if (code == EN_CHANGE) form_->SetRuleInputText(WindowTextOf(ruleInput_));
   } else if (control == ruleList_) {
-    if (code == LBN_SELCHANGE) {
-      const auto index = ::SendMessageW(ruleList_, LB_GETCURSEL, 0, 0);
-      form_->SetRuleSelection(index == LB_ERR ? -1 : static_cast<int>(index));
-    }
-    if (code == LBN_DBLCLK) form_->lstRemove_DblClick();
+    RuleListCommand(code);
   } else if (code == BN_CLICKED) {
-    for (const Control& c : controls_) {
-      if (c.id != id) continue;
-      const int index = IndexOfButton(c.item->name);
-      if (index >= 0) form_->btnRemove_Click(static_cast<std::int16_t>(index));
+    for (const RuleButton button : kRuleButtons) {
+      if (control == ruleButtons_[IndexOf(button)]) form_->btnRemove_Click(button);
     }
   }
+}
+
+void OptionsWindow::TemplateCommand(int code) {
+  if (code == CBN_EDITCHANGE) form_->SetFormatText(WindowTextOf(format_));
+  if (code == CBN_SELCHANGE) {
+    const auto index = ::SendMessageW(format_, CB_GETCURSEL, 0, 0);
+    if (index != CB_ERR) form_->ChoosePreset(static_cast<int>(index));
+  }
+}
+
+void OptionsWindow::RuleListCommand(int code) {
+  if (code == LBN_SELCHANGE) {
+    const auto index = ::SendMessageW(ruleList_, LB_GETCURSEL, 0, 0);
+    form_->SetRuleSelection(index == LB_ERR ? -1 : static_cast<int>(index));
+  }
+  if (code == LBN_DBLCLK) form_->lstRemove_DblClick();
 }
 
 void OptionsWindow::Paint() {
@@ -498,76 +548,32 @@ void OptionsWindow::Changed(FormPart part) {
   mirroring_ = true;
   switch (part) {
     case FormPart::kPresets:
-      ::SendMessageW(format_, CB_RESETCONTENT, 0, 0);
-      for (std::u16string_view preset : form_->Presets()) {
-        const std::wstring wide = ToWide(preset);
-        ::SendMessageW(format_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-      }
-      // Emptying the list also emptied the edit field.
-      SetTextIfDifferent(format_, form_->FormatText());
+      MirrorPresets();
       break;
     case FormPart::kVersionLabel:
-      SetTextIfDifferent(version_, form_->VersionLabel());
-      if (const ControlEntry* item = FindControl("lblHelp(3)"); item != nullptr && version_) {
-        const RECT r = TwipsRect(*item, dpi_);
-        ::SetWindowPos(version_, nullptr, 0, 0,
-                       std::max<int>(r.right - r.left, TextWidth(version_)), r.bottom - r.top,
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-      }
+      MirrorVersionLabel();
       break;
     case FormPart::kTemplateText:
       SetTextIfDifferent(format_, form_->FormatText());
       break;
-    case FormPart::kAmPm: {
-      const int value = form_->AmPmValue();
-      ::SendMessageW(ampm_, BM_SETCHECK,
-                     value == 1   ? BST_CHECKED
-                     : value == 2 ? BST_INDETERMINATE
-                                  : BST_UNCHECKED,
-                     0);
+    case FormPart::kAmPm:
+      MirrorAmPm();
       break;
-    }
-    case FormPart::kRuleList: {
-      ::SendMessageW(ruleList_, WM_SETREDRAW, FALSE, 0);
-      ::SendMessageW(ruleList_, LB_RESETCONTENT, 0, 0);
-      for (const std::u16string& entry : form_->RuleEntries()) {
-        const std::wstring wide = ToWide(entry);
-        ::SendMessageW(ruleList_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-      }
-      ::SendMessageW(ruleList_, LB_SETCURSEL, static_cast<WPARAM>(form_->RuleSelection()), 0);
-      ::SendMessageW(ruleList_, WM_SETREDRAW, TRUE, 0);
-      ::InvalidateRect(ruleList_, nullptr, TRUE);
+    case FormPart::kRuleList:
+      MirrorRuleList();
       break;
-    }
     case FormPart::kRuleInput:
       SetTextIfDifferent(ruleInput_, form_->RuleInputText());
       break;
     case FormPart::kRuleButtons:
-      for (int i = 0; i < 4; ++i) {
-        HWND button = ruleButtons_[static_cast<std::size_t>(i)];
-        const bool enable = form_->RuleButtonEnabled(i);
-        // A disabled button cannot keep the focus: pass it on first.
-        if (!enable && ::GetFocus() == button) {
-          ::SetFocus(::GetNextDlgTabItem(window_.get(), button, FALSE));
-        }
-        ::EnableWindow(button, enable ? TRUE : FALSE);
-      }
+      MirrorRuleButtons();
       break;
     case FormPart::kSpeed:
       if (track_) track_->Redraw();
       break;
-    case FormPart::kTimer: {
-      const bool enabled = form_->TimerEnabled();
-      const auto interval = static_cast<UINT>(std::max<std::int32_t>(form_->TimerInterval(), 1));
-      if (enabled && (!timerRunning_ || interval != timerInterval_)) {
-        timerRunning_ = ::SetTimer(window_.get(), kTimerId, interval, nullptr) != 0;
-        timerInterval_ = interval;
-      } else if (!enabled && timerRunning_) {
-        ::KillTimer(window_.get(), kTimerId);
-        timerRunning_ = false;
-      }
+    case FormPart::kTimer:
+      MirrorTimer();
       break;
-    }
     case FormPart::kMenuCheck:
       // The menu is built when it pops up, with the check as it then stands.
       break;
@@ -576,6 +582,70 @@ void OptionsWindow::Changed(FormPart part) {
       break;
   }
   mirroring_ = wasMirroring;
+}
+
+void OptionsWindow::MirrorPresets() {
+  ::SendMessageW(format_, CB_RESETCONTENT, 0, 0);
+  for (std::u16string_view preset : form_->Presets()) {
+    const std::wstring wide = ToWide(preset);
+    ::SendMessageW(format_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  }
+  // Emptying the list also emptied the edit field.
+  SetTextIfDifferent(format_, form_->FormatText());
+}
+
+void OptionsWindow::MirrorVersionLabel() {
+  SetTextIfDifferent(version_, form_->VersionLabel());
+  if (const ControlEntry* item = FindControl("lblHelp(3)"); item != nullptr && version_) {
+    const RECT r = TwipsRect(*item, dpi_);
+    ::SetWindowPos(version_, nullptr, 0, 0, std::max<int>(r.right - r.left, TextWidth(version_)),
+                   r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void OptionsWindow::MirrorAmPm() {
+  const int value = form_->AmPmValue();
+  ::SendMessageW(ampm_, BM_SETCHECK,
+                 value == 1   ? BST_CHECKED
+                 : value == 2 ? BST_INDETERMINATE
+                              : BST_UNCHECKED,
+                 0);
+}
+
+void OptionsWindow::MirrorRuleList() {
+  ::SendMessageW(ruleList_, WM_SETREDRAW, FALSE, 0);
+  ::SendMessageW(ruleList_, LB_RESETCONTENT, 0, 0);
+  for (const std::u16string& entry : form_->RuleEntries()) {
+    const std::wstring wide = ToWide(entry);
+    ::SendMessageW(ruleList_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  }
+  ::SendMessageW(ruleList_, LB_SETCURSEL, static_cast<WPARAM>(form_->RuleSelection()), 0);
+  ::SendMessageW(ruleList_, WM_SETREDRAW, TRUE, 0);
+  ::InvalidateRect(ruleList_, nullptr, TRUE);
+}
+
+void OptionsWindow::MirrorRuleButtons() {
+  for (const RuleButton which : kRuleButtons) {
+    HWND button = ruleButtons_[IndexOf(which)];
+    const bool enable = form_->RuleButtonEnabled(which);
+    // A disabled button cannot keep the focus: pass it on first.
+    if (!enable && ::GetFocus() == button) {
+      ::SetFocus(::GetNextDlgTabItem(window_.get(), button, FALSE));
+    }
+    ::EnableWindow(button, enable ? TRUE : FALSE);
+  }
+}
+
+void OptionsWindow::MirrorTimer() {
+  const bool enabled = form_->TimerEnabled();
+  const auto interval = static_cast<UINT>(std::max<std::int32_t>(form_->TimerInterval(), 1));
+  if (enabled && (!timerRunning_ || interval != timerInterval_)) {
+    timerRunning_ = ::SetTimer(window_.get(), kTimerId, interval, nullptr) != 0;
+    timerInterval_ = interval;
+  } else if (!enabled && timerRunning_) {
+    ::KillTimer(window_.get(), kTimerId);
+    timerRunning_ = false;
+  }
 }
 
 bool OptionsWindow::IsVisible() { return ::IsWindowVisible(window_.get()) != FALSE; }
@@ -642,9 +712,9 @@ void OptionsWindow::ShowMessageBox(std::u16string_view text, std::u16string_view
 
 void OptionsWindow::Beep() { ::MessageBeep(MB_OK); }
 
-int OptionsWindow::PopUpMenu(std::span<const PopUpMenuItem> items) {
+std::optional<std::size_t> OptionsWindow::PopUpMenu(std::span<const PopUpMenuItem> items) {
   UniqueMenu menu(::CreatePopupMenu());
-  if (!menu) return -1;
+  if (!menu) return std::nullopt;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const PopUpMenuItem& item = items[i];
     if (item.separator) {
@@ -665,7 +735,8 @@ int OptionsWindow::PopUpMenu(std::span<const PopUpMenuItem> items) {
   const int chosen = static_cast<int>(::TrackPopupMenuEx(menu.get(), TPM_RETURNCMD | TPM_NONOTIFY,
                                                          at.x, at.y, window_.get(), nullptr));
   ::PostMessageW(window_.get(), WM_NULL, 0, 0);
-  return chosen >= 1 && chosen <= static_cast<int>(items.size()) ? chosen - 1 : -1;
+  if (chosen < 1 || chosen > static_cast<int>(items.size())) return std::nullopt;
+  return static_cast<std::size_t>(chosen - 1);
 }
 
 void OptionsWindow::SetTrackPointer(TrackPointer pointer) {

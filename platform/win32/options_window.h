@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/win32/native_handles.h"
 #include "platform/win32/shell_notify_area.h"
 #include "platform/win32/speed_track.h"
+#include "ui/events.h"
 #include "ui/form_view.h"
 #include "ui/layout.h"
 
@@ -39,6 +41,11 @@ class OptionsWindow final : public FormHost, public FormView {
 
   HWND window() const { return window_.get(); }
 
+  // Called when the user changes the regional settings.
+  void OnRegionalSettingsChange(std::function<void()> listener) {
+    regionalSettingsChanged_ = std::move(listener);
+  }
+
   // FormHost
   bool IsVisible() override;
   bool SetVisible(bool visible) override;
@@ -48,7 +55,7 @@ class OptionsWindow final : public FormHost, public FormView {
   bool SetFocus() override;
   void ShowMessageBox(std::u16string_view text, std::u16string_view title) override;
   void Beep() override;
-  int PopUpMenu(std::span<const PopUpMenuItem> items) override;
+  std::optional<std::size_t> PopUpMenu(std::span<const PopUpMenuItem> items) override;
   void SetTrackPointer(TrackPointer pointer) override;
   WindowHandle FormWindowHandle() override;
   void EndProcess() override;
@@ -68,16 +75,42 @@ class OptionsWindow final : public FormHost, public FormView {
   static LRESULT CALLBACK RuleInputProcedure(HWND window, UINT message, WPARAM wParam,
                                              LPARAM lParam, UINT_PTR, DWORD_PTR self);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  void Command(int id, int code, HWND control);
-  void CloseRequest(std::int16_t mode);
+  // The messages of the window itself, after the tray's.
+  LRESULT WindowMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Keeps the focused control over a deactivation and gives it back on
+  // activation; true when the focus was set here.
+  bool Activate(bool active);
+  void MoveToDpi(UINT dpi, const RECT& suggested);
+  void Command(int code, HWND control);
+  void TemplateCommand(int code);  // txtFormat's notifications
+  void RuleListCommand(int code);  // lstRemove's
+  void CloseRequest(UnloadMode mode);
   void CreateControls();
+  // One factory per kind of control; each notes the windows Form1's parts
+  // are mirrored into. nullptr for what the window paints itself.
+  HWND CreateControl(const ControlEntry& item, int id);
+  HWND CreateNative(const ControlEntry& item, int id, const wchar_t* className, DWORD style,
+                    DWORD exStyle, std::u16string_view text);
+  HWND CreateNative(const ControlEntry& item, int id, const wchar_t* className, DWORD style,
+                    DWORD exStyle);
+  HWND CreateLabel(const ControlEntry& item, int id);
+  HWND CreateRuleInput(const ControlEntry& item, int id);
+  HWND CreateRuleButton(const ControlEntry& item, int id);
+  HWND CreateSpeedTrack(int id);
   void AddTooltips();
   void ShowSkippedProgramsNote(std::wstring note);
   void ApplyDpi(UINT dpi);
   void Paint();
   std::wstring ButtonCaption(const ControlEntry& item) const;
-  HWND ControlWindow(std::string_view name) const;
+  void DrawSymbolButton(const DRAWITEMSTRUCT& draw) const;
   void SetTextIfDifferent(HWND control, const std::u16string& text);
+  // One for each FormPart that takes more than a line.
+  void MirrorPresets();
+  void MirrorVersionLabel();
+  void MirrorAmPm();
+  void MirrorRuleList();
+  void MirrorRuleButtons();
+  void MirrorTimer();
 
   HINSTANCE instance_;
   ShellNotifyArea& notifyArea_;
@@ -96,7 +129,7 @@ class OptionsWindow final : public FormHost, public FormView {
   HWND ruleInput_ = nullptr;
   HWND ruleList_ = nullptr;
   HWND version_ = nullptr;
-  std::array<HWND, 4> ruleButtons_{};
+  std::array<HWND, kRuleButtons.size()> ruleButtons_{};
   HWND tooltips_ = nullptr;
   std::wstring skippedNote_;
   HWND focus_ = nullptr;
@@ -111,6 +144,7 @@ class OptionsWindow final : public FormHost, public FormView {
   // The state to take when a hidden window is next shown.
   std::optional<WindowState> pendingState_;
   bool ended_ = false;
+  std::function<void()> regionalSettingsChanged_;
 };
 
 }  // namespace stampix::win32

@@ -4,26 +4,24 @@
 #include "platform/win32/native_handles.h"
 #include "platform/win32/wide_text.h"
 #include "ui/form1.h"
+#include "ui/speed_slider.h"
 
 namespace stampix::win32 {
 namespace {
 
-constexpr std::int16_t kLeft = 1, kRight = 2, kMiddle = 4;
-
-// Shift bits as Form1 takes them: 1 Shift, 2 Ctrl, 4 Alt.
-std::int16_t ShiftBits() {
-  std::int16_t bits = 0;
-  if (::GetKeyState(VK_SHIFT) < 0) bits |= 1;
-  if (::GetKeyState(VK_CONTROL) < 0) bits |= 2;
-  if (::GetKeyState(VK_MENU) < 0) bits |= 4;
+ShiftKeys ShiftBits() {
+  ShiftKeys bits = ShiftKeys::kNone;
+  if (::GetKeyState(VK_SHIFT) < 0) bits |= ShiftKeys::kShift;
+  if (::GetKeyState(VK_CONTROL) < 0) bits |= ShiftKeys::kCtrl;
+  if (::GetKeyState(VK_MENU) < 0) bits |= ShiftKeys::kAlt;
   return bits;
 }
 
-std::int16_t ButtonBits(WPARAM wParam) {
-  std::int16_t bits = 0;
-  if (wParam & MK_LBUTTON) bits |= kLeft;
-  if (wParam & MK_RBUTTON) bits |= kRight;
-  if (wParam & MK_MBUTTON) bits |= kMiddle;
+MouseButtons ButtonBits(WPARAM wParam) {
+  MouseButtons bits = MouseButtons::kNone;
+  if (wParam & MK_LBUTTON) bits |= MouseButtons::kLeft;
+  if (wParam & MK_RBUTTON) bits |= MouseButtons::kRight;
+  if (wParam & MK_MBUTTON) bits |= MouseButtons::kMiddle;
   return bits;
 }
 
@@ -31,6 +29,15 @@ RECT TwipsRect(const ControlEntry& item, UINT dpi) {
   return RECT{TwipsToPixels(item.left, dpi), TwipsToPixels(item.top, dpi),
               TwipsToPixels(item.left + item.width, dpi),
               TwipsToPixels(item.top + item.height, dpi)};
+}
+
+Rgb ToRgb(COLORREF colour) { return {GetRValue(colour), GetGValue(colour), GetBValue(colour)}; }
+
+// The readout's colour over a system colour, preferring another system colour.
+COLORREF ReadoutColour(int background, int preferred) {
+  const Rgb chosen =
+      ReadoutColourOver(ToRgb(::GetSysColor(background)), ToRgb(::GetSysColor(preferred)));
+  return RGB(chosen.red, chosen.green, chosen.blue);
 }
 
 }  // namespace
@@ -84,54 +91,58 @@ LRESULT CALLBACK SpeedTrack::Procedure(HWND window, UINT message, WPARAM wParam,
 float SpeedTrack::TwipsX(LPARAM lParam) const { return PixelsToTwips(GET_X_LPARAM(lParam), dpi_); }
 float SpeedTrack::TwipsY(LPARAM lParam) const { return PixelsToTwips(GET_Y_LPARAM(lParam), dpi_); }
 
-void SpeedTrack::MouseDown(std::int16_t button, WPARAM, LPARAM lParam) {
+void SpeedTrack::MouseDown(MouseButtons button, WPARAM, LPARAM lParam) {
   ::SetFocus(window_);
-  if (held_ == 0) ::SetCapture(window_);
-  held_ = static_cast<std::int16_t>(held_ | button);
+  if (held_ == MouseButtons::kNone) ::SetCapture(window_);
+  held_ |= button;
   form_.picSpeed_MouseDown(button, ShiftBits(), TwipsX(lParam), TwipsY(lParam));
 }
 
-void SpeedTrack::MouseUp(std::int16_t button, WPARAM, LPARAM lParam) {
-  if ((held_ & button) == 0) return;
-  held_ = static_cast<std::int16_t>(held_ & ~button);
-  if (held_ == 0 && ::GetCapture() == window_) ::ReleaseCapture();
+void SpeedTrack::MouseUp(MouseButtons button, WPARAM, LPARAM lParam) {
+  if ((held_ & button) == MouseButtons::kNone) return;
+  held_ &= ~button;
+  if (held_ == MouseButtons::kNone && ::GetCapture() == window_) ::ReleaseCapture();
   form_.picSpeed_MouseUp(button, ShiftBits(), TwipsX(lParam), TwipsY(lParam));
+}
+
+void SpeedTrack::CaptureLost(HWND capturer) {
+  // The release went elsewhere (another window took the mouse): end the drag
+  // as if it had come here, or the bar would follow a free pointer.
+  if (held_ != MouseButtons::kNone && capturer != window_) {
+    const MouseButtons held = held_;
+    held_ = MouseButtons::kNone;
+    form_.picSpeed_MouseUp(held, ShiftBits(), 0, 0);
+  }
 }
 
 LRESULT SpeedTrack::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      MouseDown(kLeft, wParam, lParam);
+      MouseDown(MouseButtons::kLeft, wParam, lParam);
       return 0;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
-      MouseDown(kRight, wParam, lParam);
+      MouseDown(MouseButtons::kRight, wParam, lParam);
       return 0;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONDBLCLK:
-      MouseDown(kMiddle, wParam, lParam);
+      MouseDown(MouseButtons::kMiddle, wParam, lParam);
       return 0;
     case WM_LBUTTONUP:
-      MouseUp(kLeft, wParam, lParam);
+      MouseUp(MouseButtons::kLeft, wParam, lParam);
       return 0;
     case WM_RBUTTONUP:
-      MouseUp(kRight, wParam, lParam);
+      MouseUp(MouseButtons::kRight, wParam, lParam);
       return 0;
     case WM_MBUTTONUP:
-      MouseUp(kMiddle, wParam, lParam);
+      MouseUp(MouseButtons::kMiddle, wParam, lParam);
       return 0;
     case WM_MOUSEMOVE:
       form_.picSpeed_MouseMove(ButtonBits(wParam), ShiftBits(), TwipsX(lParam), TwipsY(lParam));
       return 0;
     case WM_CAPTURECHANGED:
-      // The release went elsewhere (another window took the mouse): end the
-      // drag as if it had come here, or the bar would follow a free pointer.
-      if (held_ != 0 && reinterpret_cast<HWND>(lParam) != window_) {
-        const std::int16_t held = held_;
-        held_ = 0;
-        form_.picSpeed_MouseUp(held, ShiftBits(), 0, 0);
-      }
+      CaptureLost(reinterpret_cast<HWND>(lParam));
       return 0;
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT) {
@@ -143,8 +154,16 @@ LRESULT SpeedTrack::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
     case WM_KEYDOWN:
-      form_.picSpeed_KeyDown(static_cast<std::int16_t>(wParam), ShiftBits());
+      form_.picSpeed_KeyDown(static_cast<VirtualKey>(wParam), ShiftBits());
       return 0;
+    case WM_SYSKEYDOWN:
+      // With Alt held the arrows come as system keys; they move the bar as
+      // with Shift or Ctrl. The key still goes on to DefWindowProc: unseen,
+      // it would take the release of Alt for Alt alone and open menu mode.
+      if (wParam == VK_LEFT || wParam == VK_RIGHT) {
+        form_.picSpeed_KeyDown(static_cast<VirtualKey>(wParam), ShiftBits());
+      }
+      break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       Redraw();
@@ -174,17 +193,29 @@ void SpeedTrack::Paint() {
     const ScopedSelection useBitmap(dc, bitmap.get());
     ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_WINDOW));
     RECT barRect = TwipsRect(bar_, dpi_);
-    barRect.right = barRect.left + TwipsToPixels(static_cast<int>(form_.SpeedBarWidth()), dpi_);
+    // At least one pixel: at 1 ms the bar is 1 twip wide.
+    barRect.right = barRect.left + BarDevicePixels(form_.SpeedBarWidth(),
+                                                   static_cast<double>(dpi_) / kTwipsPerInch);
     ::FillRect(dc, &barRect, ::GetSysColorBrush(COLOR_HIGHLIGHT));
 
     RECT textRect = TwipsRect(readout_, dpi_);
     const std::wstring readout = ToWide(form_.SpeedReadout());
     const ScopedSelection useFont(dc, font_);
     ::SetBkMode(dc, TRANSPARENT);
-    // lblSpeed is a disabled label: its text is drawn greyed, as such labels are.
-    ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
-    ::DrawTextW(dc, readout.c_str(), static_cast<int>(readout.size()), &textRect,
-                DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    // Each part of the readout in the colour that reads over what it covers.
+    const auto drawReadout = [&](COLORREF colour) {
+      ::SetTextColor(dc, colour);
+      ::DrawTextW(dc, readout.c_str(), static_cast<int>(readout.size()), &textRect,
+                  DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    };
+    const int saved = ::SaveDC(dc);
+    ::IntersectClipRect(dc, barRect.left, barRect.top, barRect.right, barRect.bottom);
+    drawReadout(ReadoutColour(COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT));
+    ::RestoreDC(dc, saved);
+    const int savedAgain = ::SaveDC(dc);
+    ::ExcludeClipRect(dc, barRect.left, barRect.top, barRect.right, barRect.bottom);
+    drawReadout(ReadoutColour(COLOR_WINDOW, COLOR_WINDOWTEXT));
+    ::RestoreDC(dc, savedAgain);
 
     if (::GetFocus() == window_) {
       RECT focus = client;

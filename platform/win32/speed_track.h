@@ -2,6 +2,7 @@
 
 #include "platform/form_host.h"
 #include "platform/win32/windows_api.h"
+#include "ui/events.h"
 #include "ui/layout.h"
 
 namespace stampix {
@@ -36,8 +37,9 @@ class SpeedTrack {
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
-  void MouseDown(std::int16_t button, WPARAM wParam, LPARAM lParam);
-  void MouseUp(std::int16_t button, WPARAM wParam, LPARAM lParam);
+  void MouseDown(MouseButtons button, WPARAM wParam, LPARAM lParam);
+  void MouseUp(MouseButtons button, WPARAM wParam, LPARAM lParam);
+  void CaptureLost(HWND capturer);
   float TwipsX(LPARAM lParam) const;
   float TwipsY(LPARAM lParam) const;
 
@@ -49,7 +51,7 @@ class SpeedTrack {
   HFONT font_ = nullptr;
   TrackPointer pointer_ = TrackPointer::kDefault;
   // Buttons pressed on the track and not yet released.
-  std::int16_t held_ = 0;
+  MouseButtons held_ = MouseButtons::kNone;
 };
 
 }  // namespace stampix::win32

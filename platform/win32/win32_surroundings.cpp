@@ -25,8 +25,14 @@ LocaleTexts ReadLocaleTexts(const wchar_t* localeName) {
   LocaleTexts texts;
   ReadLocaleText(localeName, LOCALE_STIME, texts.timeSeparator);
   ReadLocaleText(localeName, LOCALE_SDATE, texts.dateSeparator);
-  ReadLocaleText(localeName, LOCALE_S1159, texts.amDesignator);
-  ReadLocaleText(localeName, LOCALE_S2359, texts.pmDesignator);
+  // A 24-hour locale gives no designators; a 12-hour time without one would
+  // read as the wrong half of the day, so "AM" and "PM" stay, as on Linux.
+  std::u16string am;
+  std::u16string pm;
+  ReadLocaleText(localeName, LOCALE_S1159, am);
+  ReadLocaleText(localeName, LOCALE_S2359, pm);
+  if (!am.empty()) texts.amDesignator = std::move(am);
+  if (!pm.empty()) texts.pmDesignator = std::move(pm);
   for (int month = 0; month < 12; ++month) {
     const auto index = static_cast<std::size_t>(month);
     ReadLocaleText(localeName, LOCALE_SMONTHNAME1 + month, texts.monthNames[index]);
@@ -51,6 +57,8 @@ std::u16string ReadUserDecimalSeparator() {
 
 Win32Surroundings::Win32Surroundings() : locale_(ReadLocaleTexts(nullptr)) {}
 
+void Win32Surroundings::ReadLocaleAgain() { locale_ = ReadLocaleTexts(nullptr); }
+
 LocalDateTime Win32Surroundings::Now() {
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
@@ -60,15 +68,8 @@ LocalDateTime Win32Surroundings::Now() {
                        .weekday = now.wDayOfWeek,
                        .hour = now.wHour,
                        .minute = now.wMinute,
-                       .second = now.wSecond};
-}
-
-float Win32Surroundings::SecondsSinceMidnight() {
-  SYSTEMTIME now{};
-  ::GetLocalTime(&now);
-  const double seconds =
-      now.wHour * 3600.0 + now.wMinute * 60.0 + now.wSecond + now.wMilliseconds / 1000.0;
-  return static_cast<float>(seconds);
+                       .second = now.wSecond,
+                       .millisecond = now.wMilliseconds};
 }
 
 const LocaleTexts& Win32Surroundings::Locale() { return locale_; }

@@ -2,33 +2,79 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstring>
+
+#include "platform/x11/user_directories.h"
 
 namespace stampix {
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
 
 LockFileInstanceCheck::LockFileInstanceCheck(const std::string& path) {
-  fd_.reset(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (path.empty()) {
+    failure_ = "no folder of this user's own for the lock";
+    return;
+  }
+  if (!IsPrivateDirectory(FolderOf(path))) {
+    failure_ = FolderOf(path) + " is not a folder only this user may enter";
+    return;
+  }
+  fd_.reset(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600));
   if (!fd_.valid()) {
+    failure_ = "cannot open " + path + ": " + std::strerror(errno);
+    return;
+  }
+  struct stat st {};
+  if (fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+    failure_ = path + " is not a file of this user";
+    fd_.reset();
     return;
   }
   while (flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) {
       continue;
     }
-    anotherRunning_ = errno == EWOULDBLOCK;
+    if (errno == EWOULDBLOCK) {
+      anotherRunning_ = true;
+    } else {
+      failure_ = "cannot lock " + path + ": " + std::strerror(errno);
+      fd_.reset();
+    }
     break;
   }
 }
 
-std::string LockFileInstanceCheck::DefaultPath() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] == '/') {
-    return std::string(runtime) + "/stampix.lock";
+std::string LockFileInstanceCheck::FirstPrivatePlace(const std::vector<std::string>& bases) {
+  const std::string own = "stampix-" + std::to_string(geteuid());
+  for (const std::string& base : bases) {
+    if (base.empty() || base.front() != '/') continue;
+    if (IsPrivateDirectory(base) && access(base.c_str(), W_OK | X_OK) == 0) {
+      return base + "/stampix.lock";
+    }
+    const std::string folder = base + "/" + own;
+    mkdir(folder.c_str(), 0700);  // may exist already: checked below
+    if (IsPrivateDirectory(folder) && access(folder.c_str(), W_OK | X_OK) == 0) {
+      return folder + "/stampix.lock";
+    }
   }
-  return "/tmp/stampix-" + std::to_string(getuid()) + ".lock";
+  return "";
+}
+
+std::string LockFileInstanceCheck::DefaultPath() {
+  const std::string home = HomeDirectory();
+  return FirstPrivatePlace({XdgDirectory("XDG_RUNTIME_DIR", ""), "/tmp",
+                            XdgDirectory("XDG_CACHE_HOME", home.empty() ? "" : home + "/.cache")});
 }
 
 }  // namespace stampix

@@ -21,7 +21,9 @@
 #include "platform/x11/ini_settings_store.h"
 #include "platform/x11/lock_file_instance_check.h"
 #include "platform/x11/options_window.h"
+#include "platform/x11/qt_arguments.h"
 #include "platform/x11/quit_signals.h"
+#include "platform/x11/tray/tray_host_watch.h"
 #include "platform/x11/tray_notify_area.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_window_text.h"
@@ -51,13 +53,6 @@ QString WaylandNote() {
   if (!RunningOnWayland()) return QString();
   std::fputs("stampix: Wayland session: only X11 (XWayland) windows can be stamped\n", stderr);
   return QStringLiteral("Only X11 (XWayland) windows");
-}
-
-void SayIfUnlocked(stampix::LockFileInstanceCheck& instance, const std::string& path) {
-  if (!instance.holds_lock() && !instance.AnotherInstanceRunning()) {
-    std::fprintf(stderr, "stampix: cannot lock %s; a second launch will not find this one\n",
-                 path.c_str());
-  }
 }
 
 std::u16string DecimalSeparator() {
@@ -91,9 +86,11 @@ std::optional<stampix::CaptionRecordFile> CaptionRecords() {
 // reports it first, or Qt's xcb plugin does and calls exit(1) at once, which
 // leaves only an atexit handler to run in.
 void ConnectWaysOut(QApplication& app, stampix::Session& session) {
-  QObject::connect(&app, &QGuiApplication::commitDataRequest,
-                   [&session](QSessionManager&) { session.ShutDown(0); });
-  QObject::connect(&app, &QCoreApplication::aboutToQuit, [&session] { session.ShutDown(0); });
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, [&session](QSessionManager&) {
+    session.ShutDown(stampix::UnloadMode::kSessionEnd);
+  });
+  QObject::connect(&app, &QCoreApplication::aboutToQuit,
+                   [&session] { session.ShutDown(stampix::UnloadMode::kControlMenu); });
 }
 
 std::function<void()> shutDownAtExit;
@@ -101,7 +98,7 @@ std::function<void()> shutDownAtExit;
 void ServerGone(stampix::Session& session) {
   if (session.ended()) return;
   std::fputs("stampix: the X server went away\n", stderr);
-  session.ShutDown(0);
+  session.ShutDown(stampix::UnloadMode::kControlMenu);
   // Its windows went with it; the record names none of them any more.
   session.ClearRecord();
   // Settings are saved. Nothing of Qt may run after this: its connection is
@@ -111,7 +108,8 @@ void ServerGone(stampix::Session& session) {
 }
 
 int RunLoop(QApplication& app, stampix::Session& session, stampix::X11WindowText& windowText) {
-  stampix::QuitSignals quitSignals([&session](int) { session.ShutDown(0); });
+  stampix::QuitSignals quitSignals(
+      [&session](int) { session.ShutDown(stampix::UnloadMode::kTaskManager); });
   ConnectWaysOut(app, session);
   QSocketNotifier xcbReadable(windowText.ConnectionFd(), QSocketNotifier::Read);
   QObject::connect(&xcbReadable, &QSocketNotifier::activated, [&] {
@@ -121,6 +119,13 @@ int RunLoop(QApplication& app, stampix::Session& session, stampix::X11WindowText
     }
   });
   windowText.SetSocketWatchedByEventLoop(true);
+  // Qt's tray icon does not follow a tray that comes up later or restarts.
+  stampix::TrayHostWatch trayHosts([&session] {
+    if (session.iconMode() == stampix::IconMode::kNoIconNoTray) {
+      std::fputs("stampix: a system tray appeared; showing the icon\n", stderr);
+    }
+    session.TrayHostAppeared();
+  });
   shutDownAtExit = [&session] { ServerGone(session); };
   std::atexit([] {
     if (shutDownAtExit) shutDownAtExit();
@@ -154,6 +159,7 @@ int main(int argc, char** argv) {
   const QString aboutNote = WaylandNote();
   // The titles of other programs are reached through X11 only.
   qputenv("QT_QPA_PLATFORM", "xcb");
+  if (!stampix::ApplyQtOptions(argc, argv)) return 2;
 
   // Before Qt, which would abort without a display.
   const std::unique_ptr<stampix::X11Display> display = stampix::X11Display::Open();
@@ -161,14 +167,19 @@ int main(int argc, char** argv) {
     std::fputs("stampix: cannot open the X display (is DISPLAY set?)\n", stderr);
     return 1;
   }
-  QApplication app(argc, argv);
+  int qtArgc = 1;  // Qt's options were taken above
+  QApplication app(qtArgc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   stampix::X11Display::InstallErrorHandlers();
   stampix::X11WindowText windowText(*display);
   stampix::IniSettingsStore settings(stampix::IniSettingsStore::DefaultPath());
-  const std::string lockPath = stampix::LockFileInstanceCheck::DefaultPath();
-  stampix::LockFileInstanceCheck instance(lockPath);
-  SayIfUnlocked(instance, lockPath);
+  stampix::LockFileInstanceCheck instance(stampix::LockFileInstanceCheck::DefaultPath());
+  if (!instance.failure().empty()) {
+    // Two instances would stamp each other's stamps into every title.
+    std::fprintf(stderr, "stampix: cannot tell whether Stampix already runs (%s); not starting\n",
+                 instance.failure().c_str());
+    return 1;
+  }
   stampix::TrayNotifyArea tray;
   stampix::OptionsWindow window(aboutNote);
   std::optional<stampix::CaptionRecordFile> records = CaptionRecords();
@@ -186,9 +197,11 @@ int main(int argc, char** argv) {
       .records = records ? &*records : nullptr,
       .recordName = records ? stampix::DecodeLocaleText(records->path()) : u"",
       .trayAvailable = stampix::TrayNotifyArea::Available(),
-      .report = PrintLine});
+      .report = PrintLine,
+      .nativeTitles = &windowText});
   window.Bind(&session.form());
   tray.Bind(&session.form());
+  window.SetMenuPlacement([&tray] { return tray.MenuPosition(); });
 
   if (!session.Start()) {
     return 0;  // a second launch: the running instance was asked to show itself

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -26,15 +27,6 @@ int Px(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
 QRect Geometry(const ControlEntry& entry) {
   return QRect(Px(entry.left), Px(entry.top), Px(entry.width), Px(entry.height));
-}
-
-// Marlett is a Windows font; these read as its add, delete, up and down.
-QString SymbolFor(std::u16string_view marlett) {
-  if (marlett == u"b") return QStringLiteral("+");
-  if (marlett == u"r") return QStringLiteral("\u00D7");
-  if (marlett == u"5") return QStringLiteral("\u25B2");
-  if (marlett == u"6") return QStringLiteral("\u25BC");
-  return ToQString(marlett);
 }
 
 // The Windows families first, then what a Linux desktop has in their place.
@@ -55,20 +47,23 @@ QFont FontFor(const FontChoice& entry, const QFont& fallback) {
   }
   // The symbol font has no equivalent here; its captions become plain
   // characters in the default family.
-  if (!entry.name.empty() && entry.charset != 2) {
-    font.setFamilies(FamiliesFor(ToQString(entry.name)));
+  if (!entry.name.empty() && entry.charset != kSymbolCharset) {
+    QStringList families = FamiliesFor(ToQString(entry.name));
+    // The generic family last, so that a desktop without any of the named
+    // faces still gives a face of the same kind.
+    if (entry.family == FontFamily::kSerif) {
+      families.append(QStringLiteral("serif"));
+      font.setStyleHint(QFont::Serif);
+    } else if (entry.family == FontFamily::kSansSerif) {
+      families.append(QStringLiteral("sans-serif"));
+      font.setStyleHint(QFont::SansSerif);
+    }
+    font.setFamilies(families);
   }
   if (entry.bold || entry.weight >= 700) {
     font.setBold(true);
   }
   return font;
-}
-
-// The item index of a control array member: "btnRemove(2)" -> 2.
-int ArrayIndex(std::string_view name) {
-  const auto open = name.find('(');
-  if (open == std::string_view::npos) return -1;
-  return std::stoi(std::string(name.substr(open + 1)));
 }
 
 }  // namespace
@@ -87,129 +82,152 @@ OptionsWindow::OptionsWindow(const QString& aboutNote) : QWidget(nullptr) {
 }
 
 void OptionsWindow::BuildControls(const QString& aboutNote) {
-  std::vector<std::pair<int, QWidget*>> tabOrder;
+  std::vector<std::pair<const ControlEntry*, QWidget*>> built;
   for (const ControlEntry& entry : Controls()) {
     if (!entry.visible || !entry.parent.empty()) {
       continue;  // hidden parts, and the pieces picSpeed draws itself
     }
-    QWidget* widget = nullptr;
-    const QString caption = ToQString(entry.caption);
-    switch (entry.kind) {
-      case ControlKind::kImage: {
-        auto* image = new QLabel(this);
-        // Drawn for the screen's pixels, so that a scaled desktop gets
-        // sharp digits rather than enlarged ones.
-        const qreal ratio = qApp->devicePixelRatio();
-        QImage logo = ClockImage(static_cast<int>(Px(entry.width) * ratio + 0.5));
-        logo.setDevicePixelRatio(ratio);
-        image->setPixmap(QPixmap::fromImage(logo));
-        widget = image;
-        break;
-      }
-      case ControlKind::kLabel: {
-        auto* label = new QLabel(this);
-        label->setTextFormat(Qt::PlainText);
-        label->setText(entry.name == "lblHelp(1)" && !aboutNote.isEmpty()
-                           ? caption + QLatin1Char('\n') + aboutNote
-                           : caption);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        if (entry.name == "lblHelp(3)") {
-          version_ = label;
-        }
-        widget = label;
-        break;
-      }
-      case ControlKind::kLine: {
-        auto* line = new QWidget(this);
-        line->setAutoFillBackground(true);
-        QPalette p = line->palette();
-        p.setColor(QPalette::Window,
-                   palette().color(entry.color == SystemColor::kButtonShadow ? QPalette::Dark
-                                                                             : QPalette::Light));
-        line->setPalette(p);
-        line->setGeometry(Px(entry.line.x1), Px(entry.line.y1), Px(entry.line.x2 - entry.line.x1),
-                          1);
-        line->show();
-        continue;
-      }
-      case ControlKind::kComboBox:
-        txtFormat_ = new QComboBox(this);
-        txtFormat_->setEditable(true);
-        txtFormat_->setInsertPolicy(QComboBox::NoInsert);
-        txtFormat_->setCompleter(nullptr);
-        txtFormat_->setEditText(caption);
-        widget = txtFormat_;
-        break;
-      case ControlKind::kCheckBox:
-        chkAmPm_ = new QCheckBox(caption, this);
-        widget = chkAmPm_;
-        break;
-      case ControlKind::kTextBox:
-        txtRemove_ = new QLineEdit(this);
-        txtRemove_->installEventFilter(this);
-        widget = txtRemove_;
-        break;
-      case ControlKind::kListBox:
-        lstRemove_ = new QListWidget(this);
-        lstRemove_->setSelectionMode(QAbstractItemView::SingleSelection);
-        // Long entries are cut at the edge, as the layout expects.
-        lstRemove_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        widget = lstRemove_;
-        break;
-      case ControlKind::kButton: {
-        const int index = ArrayIndex(entry.name);
-        auto* button =
-            new QPushButton(entry.font.charset == 2 ? SymbolFor(entry.caption) : caption, this);
-        if (index >= 0 && index < static_cast<int>(btnRemove_.size())) {
-          btnRemove_[static_cast<std::size_t>(index)] = button;
-        }
-        widget = button;
-        break;
-      }
-      case ControlKind::kSliderTrack:
-        picSpeed_ = new SpeedTrackWidget(this);
-        widget = picSpeed_;
-        break;
-      default:
-        continue;
-    }
-    widget->setObjectName(
-        QString::fromLatin1(entry.name.data(), static_cast<qsizetype>(entry.name.size())));
-    widget->setGeometry(Geometry(entry));
-    widget->setFont(FontFor(entry.font, font()));
-    if (entry.kind == ControlKind::kLabel) {
-      // Substitute fonts run a little wider than the originals, and the
-      // about text may carry an extra line: a label grows into the free
-      // space beside and below it rather than losing its end.
-      widget->resize(std::max(widget->width(), widget->sizeHint().width()),
-                     std::max(widget->height(), widget->sizeHint().height()));
-    }
-    widget->setEnabled(entry.enabled);
-    if (!entry.tooltip.empty()) {
-      widget->setToolTip(ToQString(entry.tooltip));
-    }
-    if (entry.tabIndex >= 0) {
-      tabOrder.emplace_back(entry.tabIndex, widget);
-    } else {
-      widget->setFocusPolicy(Qt::NoFocus);
+    if (entry.kind == ControlKind::kLine) {
+      AddLine(entry);
+    } else if (QWidget* widget = CreateControl(entry, aboutNote); widget != nullptr) {
+      PlaceControl(entry, *widget);
+      built.emplace_back(&entry, widget);
     }
   }
-  std::sort(tabOrder.begin(), tabOrder.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t i = 1; i < tabOrder.size(); ++i) {
-    setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+  QWidget* previous = nullptr;
+  for (const ControlEntry* entry : TabOrder()) {
+    const auto it = std::find_if(built.begin(), built.end(),
+                                 [entry](const auto& pair) { return pair.first == entry; });
+    if (it == built.end()) continue;
+    if (previous != nullptr) setTabOrder(previous, it->second);
+    previous = it->second;
   }
+  BuildMenu();
+}
 
-  for (const ControlEntry& entry : Controls()) {
-    if (entry.kind == ControlKind::kMenuItem) {
-      const int index = ArrayIndex(entry.name);
-      if (index >= 0 && index < static_cast<int>(menuItems_.size())) {
-        menuItems_[static_cast<std::size_t>(index)] = menu_.addAction(ToQString(entry.caption));
-      }
+QWidget* OptionsWindow::CreateControl(const ControlEntry& entry, const QString& aboutNote) {
+  switch (entry.kind) {
+    case ControlKind::kImage:
+      return CreateLogo(entry);
+    case ControlKind::kLabel:
+      return CreateLabel(entry, aboutNote);
+    case ControlKind::kComboBox:
+      return CreateTemplateBox(entry);
+    case ControlKind::kCheckBox:
+      chkAmPm_ = new QCheckBox(ToQString(entry.caption), this);
+      return chkAmPm_;
+    case ControlKind::kTextBox:
+      txtRemove_ = new QLineEdit(this);
+      txtRemove_->installEventFilter(this);
+      return txtRemove_;
+    case ControlKind::kListBox:
+      return CreateRuleList();
+    case ControlKind::kButton:
+      return CreateRuleButton(entry);
+    case ControlKind::kSliderTrack:
+      picSpeed_ = new SpeedTrackWidget(this);
+      return picSpeed_;
+    default:
+      return nullptr;
+  }
+}
+
+void OptionsWindow::PlaceControl(const ControlEntry& entry, QWidget& widget) {
+  widget.setObjectName(
+      QString::fromLatin1(entry.name.data(), static_cast<qsizetype>(entry.name.size())));
+  widget.setGeometry(Geometry(entry));
+  widget.setFont(FontFor(entry.font, font()));
+  if (entry.kind == ControlKind::kLabel) {
+    // Substitute fonts run a little wider than the originals, and the about
+    // text may carry an extra line: a label grows into the free space beside
+    // and below it rather than losing its end.
+    widget.resize(std::max(widget.width(), widget.sizeHint().width()),
+                  std::max(widget.height(), widget.sizeHint().height()));
+  }
+  widget.setEnabled(entry.enabled);
+  if (!entry.tooltip.empty()) {
+    widget.setToolTip(ToQString(entry.tooltip));
+  }
+  if (!entry.accessibleName.empty()) {
+    widget.setAccessibleName(ToQString(entry.accessibleName));
+  }
+  if (entry.tabIndex < 0) {
+    widget.setFocusPolicy(Qt::NoFocus);
+  }
+}
+
+void OptionsWindow::AddLine(const ControlEntry& entry) {
+  auto* line = new QWidget(this);
+  line->setAutoFillBackground(true);
+  QPalette p = line->palette();
+  p.setColor(QPalette::Window,
+             palette().color(entry.color == SystemColor::kButtonShadow ? QPalette::Dark
+                                                                       : QPalette::Light));
+  line->setPalette(p);
+  line->setGeometry(Px(entry.line.x1), Px(entry.line.y1), Px(entry.line.x2 - entry.line.x1), 1);
+  line->show();
+}
+
+QWidget* OptionsWindow::CreateLogo(const ControlEntry& entry) {
+  auto* image = new QLabel(this);
+  // Drawn for the screen's pixels, so that a scaled desktop gets sharp digits
+  // rather than enlarged ones.
+  const qreal ratio = qApp->devicePixelRatio();
+  QImage logo = ClockImage(static_cast<int>(std::lround(Px(entry.width) * ratio)));
+  logo.setDevicePixelRatio(ratio);
+  image->setPixmap(QPixmap::fromImage(logo));
+  return image;
+}
+
+QWidget* OptionsWindow::CreateLabel(const ControlEntry& entry, const QString& aboutNote) {
+  auto* label = new QLabel(this);
+  label->setTextFormat(Qt::PlainText);
+  const QString caption = ToQString(entry.caption);
+  label->setText(entry.name == "lblHelp(1)" && !aboutNote.isEmpty()
+                     ? caption + QLatin1Char('\n') + aboutNote
+                     : caption);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  if (entry.name == "lblHelp(3)") {
+    version_ = label;
+  }
+  return label;
+}
+
+QWidget* OptionsWindow::CreateTemplateBox(const ControlEntry& entry) {
+  txtFormat_ = new QComboBox(this);
+  txtFormat_->setEditable(true);
+  txtFormat_->setInsertPolicy(QComboBox::NoInsert);
+  txtFormat_->setCompleter(nullptr);
+  txtFormat_->setEditText(ToQString(entry.caption));
+  return txtFormat_;
+}
+
+QWidget* OptionsWindow::CreateRuleList() {
+  lstRemove_ = new QListWidget(this);
+  lstRemove_->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Long entries are cut at the edge, as the layout expects.
+  lstRemove_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  return lstRemove_;
+}
+
+QWidget* OptionsWindow::CreateRuleButton(const ControlEntry& entry) {
+  // The symbol font is a Windows font: its pictures become common characters.
+  auto* button = new QPushButton(ToQString(CaptionWithoutSymbolFont(entry)), this);
+  if (const std::optional<RuleButton> which = RuleButtonOf(entry.name)) {
+    btnRemove_[IndexOf(*which)] = button;
+  }
+  return button;
+}
+
+void OptionsWindow::BuildMenu() {
+  for (const MenuItem item : kMenuItems) {
+    const ControlEntry* entry = EntryOf(item);
+    if (entry != nullptr) {
+      menuItems_[IndexOf(item)] = menu_.addAction(ToQString(entry->caption));
     }
   }
-  if (menuItems_[0] != nullptr) {
-    menuItems_[0]->setCheckable(true);
+  if (QAction* disable = menuItems_[IndexOf(MenuItem::kDisable)]; disable != nullptr) {
+    disable->setCheckable(true);
   }
 }
 
@@ -221,8 +239,16 @@ void OptionsWindow::Bind(Form1* form) {
   ConnectControls();
 }
 
+// Every connection checks form_: after EndProcess nothing reaches Form1.
 void OptionsWindow::ConnectControls() {
-  // Every connection checks form_: after EndProcess nothing reaches Form1.
+  ConnectTemplate();
+  ConnectRuleEditor();
+  connect(&timer1_, &QTimer::timeout, this, [this] {
+    if (form_ != nullptr) form_->Timer1_Timer();
+  });
+}
+
+void OptionsWindow::ConnectTemplate() {
   if (txtFormat_ != nullptr) {
     // Typing (textEdited) raises the change handler; a preset picked from
     // the list (activated) sets the text without it.
@@ -238,6 +264,9 @@ void OptionsWindow::ConnectControls() {
       if (form_ != nullptr) form_->SetAmPmValue(checked ? 1 : 0);
     });
   }
+}
+
+void OptionsWindow::ConnectRuleEditor() {
   if (txtRemove_ != nullptr) {
     connect(txtRemove_, &QLineEdit::textEdited, this, [this](const QString& text) {
       if (form_ != nullptr) form_->SetRuleInputText(ToU16(text));
@@ -255,16 +284,13 @@ void OptionsWindow::ConnectControls() {
       if (form_ != nullptr) form_->lstRemove_DblClick();
     });
   }
-  for (std::size_t i = 0; i < btnRemove_.size(); ++i) {
-    if (btnRemove_[i] != nullptr) {
-      connect(btnRemove_[i], &QPushButton::clicked, this, [this, i] {
-        if (form_ != nullptr) form_->btnRemove_Click(static_cast<std::int16_t>(i));
+  for (const RuleButton button : kRuleButtons) {
+    if (QPushButton* widget = btnRemove_[IndexOf(button)]; widget != nullptr) {
+      connect(widget, &QPushButton::clicked, this, [this, button] {
+        if (form_ != nullptr) form_->btnRemove_Click(button);
       });
     }
   }
-  connect(&timer1_, &QTimer::timeout, this, [this] {
-    if (form_ != nullptr) form_->Timer1_Timer();
-  });
 }
 
 bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -272,12 +298,12 @@ bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
     if (!text.isEmpty() && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
-      std::int16_t code = static_cast<std::int16_t>(text.at(0).unicode());
+      auto code = static_cast<KeyChar>(text.at(0).unicode());
       if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        code = 13;
+        code = KeyChar::kReturn;
       }
       form_->txtRemove_KeyPress(code);
-      if (code == 0) {
+      if (code == KeyChar::kNone) {
         return true;  // swallowed
       }
     }
@@ -341,7 +367,7 @@ void OptionsWindow::ShowMessageBox(std::u16string_view text, std::u16string_view
 
 void OptionsWindow::Beep() { QApplication::beep(); }
 
-int OptionsWindow::PopUpMenu(std::span<const PopUpMenuItem> items) {
+std::optional<std::size_t> OptionsWindow::PopUpMenu(std::span<const PopUpMenuItem> items) {
   QMenu menu;
   std::vector<QAction*> actions;
   for (const PopUpMenuItem& item : items) {
@@ -355,11 +381,12 @@ int OptionsWindow::PopUpMenu(std::span<const PopUpMenuItem> items) {
     action->setEnabled(item.enabled);
     actions.push_back(action);
   }
-  QAction* chosen = menu.exec(QCursor::pos());
+  const std::optional<QPoint> placed = menuPlacement_ ? menuPlacement_() : std::nullopt;
+  QAction* chosen = menu.exec(placed.value_or(QCursor::pos()));
   for (std::size_t i = 0; i < actions.size(); ++i) {
-    if (chosen != nullptr && chosen == actions[i]) return static_cast<int>(i);
+    if (chosen != nullptr && chosen == actions[i]) return i;
   }
-  return -1;
+  return std::nullopt;
 }
 
 void OptionsWindow::SetTrackPointer(TrackPointer pointer) {
@@ -389,80 +416,106 @@ void OptionsWindow::Changed(FormPart part) {
     return;
   }
   switch (part) {
-    case FormPart::kPresets: {
-      const QSignalBlocker block(txtFormat_);
-      const QString text = txtFormat_->currentText();
-      txtFormat_->clear();
-      for (const std::u16string_view preset : form_->Presets()) {
-        txtFormat_->addItem(ToQString(preset));
-      }
-      txtFormat_->setEditText(text);
+    case FormPart::kPresets:
+      MirrorPresets();
       break;
-    }
     case FormPart::kVersionLabel:
       if (version_ != nullptr) version_->setText(ToQString(form_->VersionLabel()));
       break;
-    case FormPart::kTemplateText: {
-      const QString text = ToQString(form_->FormatText());
-      if (txtFormat_->currentText() != text) {
-        const QSignalBlocker block(txtFormat_);
-        const QSignalBlocker blockEdit(txtFormat_->lineEdit());
-        txtFormat_->setEditText(text);
-      }
+    case FormPart::kTemplateText:
+      MirrorTemplateText();
       break;
-    }
-    case FormPart::kAmPm: {
-      const QSignalBlocker block(chkAmPm_);
-      chkAmPm_->setCheckState(form_->AmPmValue() == 1   ? Qt::Checked
-                              : form_->AmPmValue() == 2 ? Qt::PartiallyChecked
-                                                        : Qt::Unchecked);
+    case FormPart::kAmPm:
+      MirrorAmPm();
       break;
-    }
-    case FormPart::kRuleList: {
-      const QSignalBlocker block(lstRemove_);
-      lstRemove_->clear();
-      for (const std::u16string& entry : form_->RuleEntries()) {
-        lstRemove_->addItem(ToQString(entry));
-      }
-      const int selection = form_->RuleSelection();
-      lstRemove_->setCurrentRow(selection);
-      if (selection < 0) {
-        lstRemove_->clearSelection();
-      }
+    case FormPart::kRuleList:
+      MirrorRuleList();
       break;
-    }
-    case FormPart::kRuleInput: {
-      const QString text = ToQString(form_->RuleInputText());
-      if (txtRemove_->text() != text) {
-        const QSignalBlocker block(txtRemove_);
-        txtRemove_->setText(text);
-      }
+    case FormPart::kRuleInput:
+      MirrorRuleInput();
       break;
-    }
     case FormPart::kRuleButtons:
-      for (std::size_t i = 0; i < btnRemove_.size(); ++i) {
-        if (btnRemove_[i] != nullptr)
-          btnRemove_[i]->setEnabled(form_->RuleButtonEnabled(static_cast<int>(i)));
-      }
+      MirrorRuleButtons();
       break;
     case FormPart::kSpeed:
       picSpeed_->SetState(form_->SpeedBarWidth(), ToQString(form_->SpeedReadout()));
       break;
     case FormPart::kTimer:
-      if (form_->TimerEnabled()) {
-        if (!timer1_.isActive() || timer1_.interval() != form_->TimerInterval()) {
-          timer1_.start(form_->TimerInterval());
-        }
-      } else {
-        timer1_.stop();
-      }
+      MirrorTimer();
       break;
     case FormPart::kMenuCheck:
-      if (menuItems_[0] != nullptr) menuItems_[0]->setChecked(form_->DisableChecked());
+      if (QAction* disable = menuItems_[IndexOf(MenuItem::kDisable)]; disable != nullptr) {
+        disable->setChecked(form_->DisableChecked());
+      }
       break;
     case FormPart::kSkippedPrograms:
       setToolTip(ToQString(form_->SkippedProgramsNote()));
       break;
+  }
+}
+
+void OptionsWindow::MirrorPresets() {
+  const QSignalBlocker block(txtFormat_);
+  const QString text = txtFormat_->currentText();
+  txtFormat_->clear();
+  for (const std::u16string_view preset : form_->Presets()) {
+    txtFormat_->addItem(ToQString(preset));
+  }
+  txtFormat_->setEditText(text);
+}
+
+void OptionsWindow::MirrorTemplateText() {
+  const QString text = ToQString(form_->FormatText());
+  if (txtFormat_->currentText() != text) {
+    const QSignalBlocker block(txtFormat_);
+    const QSignalBlocker blockEdit(txtFormat_->lineEdit());
+    txtFormat_->setEditText(text);
+  }
+}
+
+void OptionsWindow::MirrorAmPm() {
+  const QSignalBlocker block(chkAmPm_);
+  chkAmPm_->setCheckState(form_->AmPmValue() == 1   ? Qt::Checked
+                          : form_->AmPmValue() == 2 ? Qt::PartiallyChecked
+                                                    : Qt::Unchecked);
+}
+
+void OptionsWindow::MirrorRuleList() {
+  const QSignalBlocker block(lstRemove_);
+  lstRemove_->clear();
+  for (const std::u16string& entry : form_->RuleEntries()) {
+    lstRemove_->addItem(ToQString(entry));
+  }
+  const int selection = form_->RuleSelection();
+  lstRemove_->setCurrentRow(selection);
+  if (selection < 0) {
+    lstRemove_->clearSelection();
+  }
+}
+
+void OptionsWindow::MirrorRuleInput() {
+  const QString text = ToQString(form_->RuleInputText());
+  if (txtRemove_->text() != text) {
+    const QSignalBlocker block(txtRemove_);
+    txtRemove_->setText(text);
+  }
+}
+
+void OptionsWindow::MirrorRuleButtons() {
+  for (const RuleButton button : kRuleButtons) {
+    if (QPushButton* widget = btnRemove_[IndexOf(button)]; widget != nullptr) {
+      widget->setEnabled(form_->RuleButtonEnabled(button));
+    }
+  }
+}
+
+void OptionsWindow::MirrorTimer() {
+  if (form_->TimerEnabled()) {
+    if (!timer1_.isActive() || timer1_.interval() != form_->TimerInterval()) {
+      timer1_.start(form_->TimerInterval());
+    }
+  } else {
+    timer1_.stop();
   }
 }
 
@@ -471,7 +524,7 @@ void OptionsWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
   if (form_ != nullptr) {
     std::int16_t cancel = 0;
-    form_->Form_QueryUnload(cancel, 0);
+    form_->Form_QueryUnload(cancel, UnloadMode::kControlMenu);
   }
 }
 

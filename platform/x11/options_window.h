@@ -10,9 +10,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <optional>
 
 #include "platform/form_host.h"
+#include "ui/events.h"
 #include "ui/form_view.h"
+#include "ui/layout.h"
 
 namespace stampix {
 
@@ -38,7 +42,7 @@ class OptionsWindow final : public QWidget, public FormHost, public FormView {
   bool SetFocus() override;
   void ShowMessageBox(std::u16string_view text, std::u16string_view title) override;
   void Beep() override;
-  int PopUpMenu(std::span<const PopUpMenuItem> items) override;
+  std::optional<std::size_t> PopUpMenu(std::span<const PopUpMenuItem> items) override;
   void SetTrackPointer(TrackPointer pointer) override;
   WindowHandle FormWindowHandle() override;
   void EndProcess() override;
@@ -48,6 +52,13 @@ class OptionsWindow final : public QWidget, public FormHost, public FormView {
 
   bool ended() const { return form_ == nullptr && ended_; }
 
+  // Where the pop-up menu opens when the tray host names a place (an SNI
+  // host under XWayland: the X pointer is not over the icon); else at the
+  // pointer.
+  void SetMenuPlacement(std::function<std::optional<QPoint>()> placement) {
+    menuPlacement_ = std::move(placement);
+  }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -55,7 +66,29 @@ class OptionsWindow final : public QWidget, public FormHost, public FormView {
 
  private:
   void BuildControls(const QString& aboutNote);
+  // One factory per kind of control; each keeps the widgets Form1's parts
+  // are mirrored into. nullptr for a kind not shown as a widget.
+  QWidget* CreateControl(const ControlEntry& entry, const QString& aboutNote);
+  QWidget* CreateLogo(const ControlEntry& entry);
+  QWidget* CreateLabel(const ControlEntry& entry, const QString& aboutNote);
+  QWidget* CreateTemplateBox(const ControlEntry& entry);
+  QWidget* CreateRuleList();
+  QWidget* CreateRuleButton(const ControlEntry& entry);
+  void AddLine(const ControlEntry& entry);
+  // Name, geometry, font, state, tooltip and focus from the table.
+  void PlaceControl(const ControlEntry& entry, QWidget& widget);
+  void BuildMenu();
   void ConnectControls();
+  void ConnectTemplate();  // txtFormat and chkOptions(0)
+  void ConnectRuleEditor();
+  // One for each FormPart that takes more than a line.
+  void MirrorPresets();
+  void MirrorTemplateText();
+  void MirrorAmPm();
+  void MirrorRuleList();
+  void MirrorRuleInput();
+  void MirrorRuleButtons();
+  void MirrorTimer();
 
   Form1* form_ = nullptr;
   bool ended_ = false;
@@ -66,12 +99,13 @@ class OptionsWindow final : public QWidget, public FormHost, public FormView {
   QCheckBox* chkAmPm_ = nullptr;
   QLineEdit* txtRemove_ = nullptr;
   QListWidget* lstRemove_ = nullptr;
-  std::array<QPushButton*, 4> btnRemove_{};
+  std::array<QPushButton*, kRuleButtons.size()> btnRemove_{};
   SpeedTrackWidget* picSpeed_ = nullptr;
   QLabel* version_ = nullptr;
   QTimer timer1_;
   QMenu menu_;
-  std::array<QAction*, 3> menuItems_{};
+  std::array<QAction*, kMenuItems.size()> menuItems_{};
+  std::function<std::optional<QPoint>()> menuPlacement_;
 };
 
 }  // namespace stampix

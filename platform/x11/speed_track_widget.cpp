@@ -3,9 +3,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <optional>
 
+#include "ui/events.h"
 #include "ui/form1.h"
 #include "ui/layout.h"
+#include "ui/speed_slider.h"
 
 namespace stampix {
 
@@ -14,22 +17,44 @@ namespace {
 constexpr float kTwips = static_cast<float>(kTwipsPerPixel);
 constexpr int kBorder = 1;  // pixels; the 15-twip border of the track
 
-// Button bits as the handlers take them: 1 left, 2 right, 4 middle.
-std::int16_t ButtonBits(Qt::MouseButtons buttons) {
-  std::int16_t bits = 0;
-  if (buttons & Qt::LeftButton) bits |= 1;
-  if (buttons & Qt::RightButton) bits |= 2;
-  if (buttons & Qt::MiddleButton) bits |= 4;
+double Pixels(int twips) { return twips / static_cast<double>(kTwipsPerPixel); }
+
+MouseButtons ButtonBits(Qt::MouseButtons buttons) {
+  MouseButtons bits = MouseButtons::kNone;
+  if (buttons & Qt::LeftButton) bits |= MouseButtons::kLeft;
+  if (buttons & Qt::RightButton) bits |= MouseButtons::kRight;
+  if (buttons & Qt::MiddleButton) bits |= MouseButtons::kMiddle;
   return bits;
 }
 
-// Shift bits: 1 Shift, 2 Ctrl, 4 Alt.
-std::int16_t ShiftBits(Qt::KeyboardModifiers modifiers) {
-  std::int16_t bits = 0;
-  if (modifiers & Qt::ShiftModifier) bits |= 1;
-  if (modifiers & Qt::ControlModifier) bits |= 2;
-  if (modifiers & Qt::AltModifier) bits |= 4;
+ShiftKeys ShiftBits(Qt::KeyboardModifiers modifiers) {
+  ShiftKeys bits = ShiftKeys::kNone;
+  if (modifiers & Qt::ShiftModifier) bits |= ShiftKeys::kShift;
+  if (modifiers & Qt::ControlModifier) bits |= ShiftKeys::kCtrl;
+  if (modifiers & Qt::AltModifier) bits |= ShiftKeys::kAlt;
   return bits;
+}
+
+// The arrows the handler steps with; the other keys keep their usual meaning.
+std::optional<VirtualKey> ArrowKey(int key) {
+  switch (key) {
+    case Qt::Key_Left:
+      return VirtualKey::kLeft;
+    case Qt::Key_Right:
+      return VirtualKey::kRight;
+    default:
+      return std::nullopt;
+  }
+}
+
+Rgb ToRgb(const QColor& colour) {
+  return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+          static_cast<std::uint8_t>(colour.blue())};
+}
+
+QColor ReadoutColour(const QColor& background, const QColor& preferred) {
+  const Rgb chosen = ReadoutColourOver(ToRgb(background), ToRgb(preferred));
+  return QColor(chosen.red, chosen.green, chosen.blue);
 }
 
 }  // namespace
@@ -65,22 +90,26 @@ void SpeedTrackWidget::paintEvent(QPaintEvent*) {
   const QRectF inner = QRectF(outer).adjusted(kBorder, kBorder, -kBorder, -kBorder);
   const ControlEntry* bar = FindControl("shpSpeed");
   const ControlEntry* label = FindControl("lblSpeed");
-  const double barHeight = bar != nullptr ? bar->height / kTwips : inner.height();
-  painter.fillRect(QRectF(inner.left(), inner.top(), barWidth_ / kTwips, barHeight),
-                   palette().color(QPalette::Highlight));
+  const double barHeight = bar != nullptr ? Pixels(bar->height) : inner.height();
+  const double dpr = devicePixelRatioF();
+  // At least one device pixel: at 1 ms the bar is 1 twip wide.
+  const double barWidth = BarDevicePixels(barWidth_, dpr / kTwips) / dpr;
+  const QRectF barRect(inner.left(), inner.top(), barWidth, barHeight);
+  const QColor barColour = palette().color(QPalette::Highlight);
+  const QColor trackColour = palette().color(QPalette::Base);
+  painter.fillRect(barRect, barColour);
 
   if (label != nullptr) {
-    // The readout lies over the bar: drawn in the highlight's text colour
-    // where the bar is and in the plain text colour beside it.
-    const QRectF textRect(inner.left() + label->left / kTwips, inner.top() + label->top / kTwips,
-                          label->width / kTwips, label->height / kTwips);
-    const QRectF barRect(inner.left(), inner.top(), barWidth_ / kTwips, barHeight);
+    // The readout lies over the bar and the track: each part is drawn in the
+    // colour that reads over what it covers.
+    const QRectF textRect(inner.left() + Pixels(label->left), inner.top() + Pixels(label->top),
+                          Pixels(label->width), Pixels(label->height));
     painter.setFont(font());
     painter.setClipRect(barRect);
-    painter.setPen(palette().color(QPalette::HighlightedText));
+    painter.setPen(ReadoutColour(barColour, palette().color(QPalette::HighlightedText)));
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, readout_);
     painter.setClipRegion(QRegion(inner.toRect()).subtracted(QRegion(barRect.toAlignedRect())));
-    painter.setPen(palette().color(QPalette::Text));
+    painter.setPen(ReadoutColour(trackColour, palette().color(QPalette::Text)));
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, readout_);
   }
   if (hasFocus()) {
@@ -117,17 +146,12 @@ void SpeedTrackWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SpeedTrackWidget::keyPressEvent(QKeyEvent* event) {
-  std::int16_t keyCode = 0;
-  if (event->key() == Qt::Key_Left) {
-    keyCode = 37;
-  } else if (event->key() == Qt::Key_Right) {
-    keyCode = 39;
-  }
-  if (keyCode == 0 || form_ == nullptr) {
+  const std::optional<VirtualKey> keyCode = ArrowKey(event->key());
+  if (!keyCode || form_ == nullptr) {
     QWidget::keyPressEvent(event);  // Tab and the rest keep their usual meaning
     return;
   }
-  form_->picSpeed_KeyDown(keyCode, ShiftBits(event->modifiers()));
+  form_->picSpeed_KeyDown(*keyCode, ShiftBits(event->modifiers()));
 }
 
 }  // namespace stampix

@@ -57,4 +57,19 @@ std::u16string DecodeTitleProperty(TitleEncoding encoding, std::uint8_t format,
   return {};
 }
 
+bool FitsLatin1String(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) {
+    return c == 0x09 || c == 0x0A || (c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFF);
+  });
+}
+
+std::string ToLatin1String(std::u16string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (const char16_t c : text) {
+    bytes.push_back(static_cast<char>(static_cast<unsigned char>(c)));
+  }
+  return bytes;
+}
+
 }  // namespace stampix

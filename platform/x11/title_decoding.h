@@ -22,4 +22,10 @@ using CompoundTextToUtf8 = std::function<std::optional<std::string>(std::string_
 std::u16string DecodeTitleProperty(TitleEncoding encoding, std::uint8_t format,
                                    std::string_view bytes, const CompoundTextToUtf8& compound);
 
+// Whether ICCCM's STRING type (Latin-1 graphic characters, tab, newline)
+// holds the text; WM_NAME then goes out as STRING, else as COMPOUND_TEXT.
+bool FitsLatin1String(std::u16string_view text);
+// The text as STRING bytes; only for a text that FitsLatin1String.
+std::string ToLatin1String(std::u16string_view text);
+
 }  // namespace stampix

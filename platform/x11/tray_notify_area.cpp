@@ -1,18 +1,13 @@
 #include "platform/x11/tray_notify_area.h"
 
+#include <string>
+
 #include "platform/x11/portable_images.h"
 #include "platform/x11/qt_text.h"
 #include "ui/form1.h"
+#include "ui/layout.h"
 
 namespace stampix {
-
-namespace {
-
-constexpr std::int32_t kLeftButtonDown = 513;
-constexpr std::int32_t kLeftButtonDoubleClick = 515;
-constexpr std::int32_t kRightButtonDown = 516;
-
-}  // namespace
 
 TrayNotifyArea::TrayNotifyArea()
     : enabled_(TrayPictureIcon(TrayPictureKind::kEnabled)),
@@ -34,39 +29,82 @@ const QIcon& TrayNotifyArea::IconFor(TrayPicture picture) const {
   return enabled_;
 }
 
+// The window's menu items, as a host that draws the menu gets them; the
+// first, "&Disable", carries the check mark.
+TrayMenuModel TrayNotifyArea::MenuModel() {
+  TrayMenuModel model;
+  for (const MenuItem item : kMenuItems) {
+    const ControlEntry* entry = EntryOf(item);
+    model.entries.push_back(
+        {entry != nullptr ? ToQString(entry->caption) : QString(), item == MenuItem::kDisable});
+  }
+  model.checked = [this](int index) {
+    return index == static_cast<int>(IndexOf(MenuItem::kDisable)) && form_ != nullptr &&
+           form_->DisableChecked();
+  };
+  return model;
+}
+
+void TrayNotifyArea::Show() {
+  TrayPresenceEvents events;
+  events.activated = [this](QSystemTrayIcon::ActivationReason reason, std::optional<QPoint> where) {
+    Deliver(reason, where);
+  };
+  events.menuChosen = [this](int index) { DeliverMenuChoice(index); };
+  presence_ = ShowTrayPresence(IconFor(picture_), tip_, MenuModel(), std::move(events));
+}
+
+void TrayNotifyArea::Retire() {
+  if (delivering_ > 0) {
+    // Asked from inside a click on the icon (the menu's Exit): its event
+    // handler is still running.
+    presence_->Withdraw();
+    retired_.push_back(std::move(presence_));
+  } else {
+    presence_.reset();
+  }
+}
+
+void TrayNotifyArea::EndDelivery() {
+  if (--delivering_ > 0 || retired_.empty()) return;
+  // Queued: the handler that delivered is still on the stack.
+  QMetaObject::invokeMethod(
+      &lifetime_,
+      [this] {
+        if (delivering_ == 0) retired_.clear();
+      },
+      Qt::QueuedConnection);
+}
+
 bool TrayNotifyArea::ShellNotifyIcon(TrayAction action, const TrayIconRecord& data) {
   switch (action) {
     case TrayAction::kAdd:
-      if (icon_ || !Available()) {
+      if (presence_ && data.id == iconId_) {
+        Retire();
+      } else if (presence_ || !Available()) {
         return false;
       }
-      icon_ = std::make_unique<QSystemTrayIcon>(IconFor(data.picture));
-      icon_->setToolTip(ToQString(data.tip));
+      picture_ = data.picture;
+      tip_ = ToQString(data.tip);
       iconId_ = data.id;
-      QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
-                       [this](QSystemTrayIcon::ActivationReason reason) { Deliver(reason); });
-      icon_->show();
+      Show();
       return true;
     case TrayAction::kModify:
-      if (!icon_ || data.id != iconId_) {
+      if (!presence_ || data.id != iconId_) {
         return false;
       }
-      icon_->setIcon(IconFor(data.picture));
-      icon_->setToolTip(ToQString(data.tip));
+      picture_ = data.picture;
+      tip_ = ToQString(data.tip);
+      presence_->Update(IconFor(picture_), tip_);
+      // Every switch of stamping modifies the icon, after the check mark
+      // has been set.
+      presence_->MenuChecksChanged();
       return true;
     case TrayAction::kDelete:
-      if (!icon_ || data.id != iconId_) {
+      if (!presence_ || data.id != iconId_) {
         return false;
       }
-      if (delivering_) {
-        // Asked from inside the icon's own click (the menu's Exit): Qt is
-        // still in that icon's event handler, which hiding would delete.
-        retired_ = std::move(icon_);
-        QMetaObject::invokeMethod(
-            &lifetime_, [this] { retired_.reset(); }, Qt::QueuedConnection);
-      } else {
-        icon_.reset();
-      }
+      Retire();
       return true;
   }
   return false;
@@ -85,32 +123,49 @@ bool TrayNotifyArea::SetHookMessage(std::uint32_t message, bool watched) {
   return true;
 }
 
-std::int32_t TrayNotifyArea::MouseMessageFor(QSystemTrayIcon::ActivationReason reason) {
+std::optional<TrayMouseMessage> TrayNotifyArea::MouseMessageFor(
+    QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {
     case QSystemTrayIcon::Trigger:
-      return kLeftButtonDown;
+      return TrayMouseMessage::kLeftButtonDown;
     case QSystemTrayIcon::DoubleClick:
-      return kLeftButtonDoubleClick;
+      return TrayMouseMessage::kLeftButtonDoubleClick;
     case QSystemTrayIcon::Context:
-      return kRightButtonDown;
+      return TrayMouseMessage::kRightButtonDown;
     default:
-      return 0;  // the middle button: no command
+      return std::nullopt;  // the middle button: no command
   }
 }
 
-void TrayNotifyArea::Deliver(QSystemTrayIcon::ActivationReason reason) {
+void TrayNotifyArea::Deliver(QSystemTrayIcon::ActivationReason reason,
+                             std::optional<QPoint> where) {
   if (form_ == nullptr || hookWindow_ == 0 || !hookWatched_) {
     return;
   }
-  const std::int32_t mouse = MouseMessageFor(reason);
-  if (mouse == 0) {
+  const std::optional<TrayMouseMessage> mouse = MouseMessageFor(reason);
+  if (!mouse) {
     return;
   }
   std::int32_t result = 0;
-  delivering_ = true;
+  ++delivering_;
+  const std::optional<QPoint> outer = menuPosition_;
+  menuPosition_ = where;
   form_->Msghook1_Message(static_cast<std::int32_t>(kTrayCallbackMessage),
-                          static_cast<std::int32_t>(iconId_), mouse, result);
-  delivering_ = false;
+                          static_cast<std::int32_t>(iconId_), *mouse, result);
+  menuPosition_ = outer;
+  EndDelivery();
+}
+
+// The host drew the menu and the user chose from it: the rest of the right
+// click's path.
+void TrayNotifyArea::DeliverMenuChoice(int index) {
+  if (form_ == nullptr || hookWindow_ == 0 || !hookWatched_) {
+    return;
+  }
+  if (index < 0 || index >= static_cast<int>(kMenuItems.size())) return;
+  ++delivering_;
+  form_->mnuMenu_Click(kMenuItems[static_cast<std::size_t>(index)]);
+  EndDelivery();
 }
 
 }  // namespace stampix

@@ -25,6 +25,10 @@ struct StringListDeleter {
   void operator()(char** list) const { XFreeStringList(list); }
 };
 
+struct XlibDeleter {
+  void operator()(unsigned char* data) const { XFree(data); }
+};
+
 }  // namespace
 
 void X11Display::InstallErrorHandlers() {
@@ -80,6 +84,21 @@ std::optional<std::string> X11Display::CompoundTextToUtf8(std::string_view bytes
     return std::string();
   }
   return std::string(list.get()[0]);
+}
+
+std::optional<std::string> X11Display::Utf8ToCompoundText(const std::string& utf8) const {
+  if (Broken()) {
+    return std::nullopt;
+  }
+  std::string text = utf8;
+  char* list[] = {text.data()};
+  XTextProperty property{};
+  const int status = Xutf8TextListToTextProperty(display_, list, 1, XCompoundTextStyle, &property);
+  std::unique_ptr<unsigned char, XlibDeleter> value(property.value);
+  if (status < 0 || value == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(reinterpret_cast<const char*>(value.get()), property.nitems);
 }
 
 }  // namespace stampix

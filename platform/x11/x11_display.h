@@ -9,7 +9,7 @@
 
 #include "platform/x11/x11_atoms.h"
 
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's name for Display
 
 namespace stampix {
 
@@ -34,6 +34,9 @@ class X11Display {
 
   // COMPOUND_TEXT bytes to UTF-8 through Xlib, in the current locale.
   std::optional<std::string> CompoundTextToUtf8(std::string_view bytes) const;
+  // UTF-8 to COMPOUND_TEXT bytes through Xlib; characters no charset of
+  // compound text holds come out as Xlib's replacement. nullopt on failure.
+  std::optional<std::string> Utf8ToCompoundText(const std::string& utf8) const;
 
  private:
   X11Display(_XDisplay* display, xcb_connection_t* connection, xcb_window_t root,

@@ -12,9 +12,15 @@ namespace stampix {
 namespace {
 
 constexpr std::uint8_t kBadWindow = 3;
-// 256 KiB per property: anything longer is far beyond what the tracker reads.
-constexpr std::uint32_t kTitleLongs = 65536;
+// Enough for any usual title in one request; a longer one is read again
+// whole, at whatever length the server holds.
+constexpr std::uint32_t kFirstReadLongs = 1024;
+constexpr int kLengthRereads = 4;
 constexpr std::size_t kCacheLimit = 64;
+constexpr int kMaxTreeDepth = 64;
+// A frame holds its client a level or two down; the bound only stops a
+// hostile tree from costing much.
+constexpr std::size_t kMaxSearchedWindows = 256;
 
 constexpr std::uint32_t kWatchMask =
     XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -35,7 +41,90 @@ TitleProperty PropertyFromReply(const xcb_get_property_reply_t* reply) {
   return property;
 }
 
+TitleProperty& PartOf(TitleProperties& properties, std::size_t part) {
+  return part == 0 ? properties.netWmName : properties.wmName;
+}
+const TitleProperty& PartOf(const TitleProperties& properties, std::size_t part) {
+  return part == 0 ? properties.netWmName : properties.wmName;
+}
+
+class RecordWriter {
+ public:
+  void U8(std::uint8_t value) { out_.push_back(static_cast<char>(value)); }
+  void U32(std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) U8(static_cast<std::uint8_t>(value >> shift));
+  }
+  void Bytes(std::string_view bytes) {
+    U32(static_cast<std::uint32_t>(bytes.size()));
+    out_.append(bytes);
+  }
+  std::string Take() { return std::move(out_); }
+
+ private:
+  std::string out_;
+};
+
+class RecordReader {
+ public:
+  explicit RecordReader(std::string_view bytes) : bytes_(bytes) {}
+  std::optional<std::uint32_t> U(int width) {
+    if (bytes_.size() < static_cast<std::size_t>(width)) return std::nullopt;
+    std::uint32_t value = 0;
+    for (int i = 0; i < width; ++i) {
+      value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[i])) << (8 * i);
+    }
+    bytes_.remove_prefix(static_cast<std::size_t>(width));
+    return value;
+  }
+  std::optional<std::string> Bytes() {
+    const auto length = U(4);
+    if (!length || *length > bytes_.size()) return std::nullopt;
+    std::string bytes(bytes_.substr(0, *length));
+    bytes_.remove_prefix(*length);
+    return bytes;
+  }
+  bool AtEnd() const { return bytes_.empty(); }
+
+ private:
+  std::string_view bytes_;
+};
+
+constexpr std::uint8_t kTitleRecordVersion = 1;
+
 }  // namespace
+
+std::string SerializeTitleProperties(const TitleProperties& properties) {
+  RecordWriter out;
+  out.U8(kTitleRecordVersion);
+  for (const TitleProperty* p : {&properties.netWmName, &properties.wmName}) {
+    out.U8(p->present ? 1 : 0);
+    out.U32(p->type);
+    out.U8(p->format);
+    out.Bytes(p->bytes);
+  }
+  return out.Take();
+}
+
+std::optional<TitleProperties> ParseTitleProperties(std::string_view bytes) {
+  RecordReader in(bytes);
+  if (in.U(1) != kTitleRecordVersion) return std::nullopt;
+  TitleProperties properties;
+  for (TitleProperty* p : {&properties.netWmName, &properties.wmName}) {
+    const auto present = in.U(1);
+    const auto type = in.U(4);
+    const auto format = in.U(1);
+    auto data = in.Bytes();
+    if (!present || *present > 1 || !type || !format || !data) return std::nullopt;
+    const bool sane = *present == 1 ? *type != XCB_ATOM_NONE &&
+                                          (*format == 8 || *format == 16 || *format == 32) &&
+                                          data->size() % (*format / 8) == 0
+                                    : *type == XCB_ATOM_NONE && *format == 0 && data->empty();
+    if (!sane) return std::nullopt;
+    *p = TitleProperty{*present == 1, *type, static_cast<std::uint8_t>(*format), std::move(*data)};
+  }
+  if (!in.AtEnd()) return std::nullopt;
+  return properties;
+}
 
 X11WindowText::X11WindowText(X11Display& display)
     : display_(display), connection_(display.connection()), atoms_(display.atoms()) {
@@ -62,6 +151,17 @@ bool X11WindowText::PumpEvents() {
   return !display_.Broken();
 }
 
+bool X11WindowText::TakeTrackerEvent() {
+  DrainEvents(false);
+  const bool seen = trackerEvent_;
+  trackerEvent_ = false;
+  return seen;
+}
+
+bool X11WindowText::ConcernsTracker(xcb_window_t window) const {
+  return window != XCB_WINDOW_NONE && (window == lastForeground_ || stamped_.contains(window));
+}
+
 void X11WindowText::HandleEvent(const xcb_generic_event_t& event) {
   const std::uint8_t type = event.response_type & 0x7F;
   if (type == 0) {
@@ -76,20 +176,37 @@ void X11WindowText::HandleEvent(const xcb_generic_event_t& event) {
     if (notify.window == display_.root()) {
       if (notify.atom == atoms_.netActiveWindow) {
         activeKnown_ = false;
+        trackerEvent_ = true;
       } else if (notify.atom == atoms_.netSupportingWmCheck) {
         wmKnown_ = false;
+        trackerEvent_ = true;
       }
       return;
     }
-    if (notify.atom == atoms_.netWmName || notify.atom == XCB_ATOM_WM_NAME) {
-      if (auto it = windows_.find(notify.window); it != windows_.end() && it->second.exists) {
-        it->second.fresh = false;
-      }
+    const bool net = notify.atom == atoms_.netWmName;
+    if (!net && notify.atom != XCB_ATOM_WM_NAME) {
+      return;
     }
+    const auto it = windows_.find(notify.window);
+    if (it == windows_.end() || !it->second.exists) {
+      return;
+    }
+    // Our own write coming back carries the sequence number of its request;
+    // under the grab no other client's change can carry it.
+    std::vector<std::uint16_t>& echoes = it->second.echoes[net ? kNetWmName : kWmName];
+    if (const auto echo = std::find(echoes.begin(), echoes.end(), notify.sequence);
+        echo != echoes.end()) {
+      echoes.erase(echoes.begin(), echo + 1);
+      return;
+    }
+    it->second.fresh = false;
+    trackerEvent_ = trackerEvent_ || ConcernsTracker(notify.window);
     return;
   }
   if (type == XCB_DESTROY_NOTIFY) {
-    MarkGone(reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window);
+    const xcb_window_t window = reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window;
+    trackerEvent_ = trackerEvent_ || ConcernsTracker(window) || window == wmCheckWindow_;
+    MarkGone(window);
   }
 }
 
@@ -97,9 +214,9 @@ void X11WindowText::MarkGone(xcb_window_t window) {
   if (window == wmCheckWindow_) {
     wmKnown_ = false;
   }
-  if (window == lastFocus_ || window == lastFocusTopLevel_) {
+  if (window == lastFocus_ || window == lastFocusClient_) {
     lastFocus_ = XCB_WINDOW_NONE;
-    lastFocusTopLevel_ = 0;
+    lastFocusClient_ = 0;
   }
   stamped_.erase(window);
   if (auto it = windows_.find(window); it != windows_.end()) {
@@ -152,43 +269,118 @@ void X11WindowText::RefreshActiveWindow() {
                                               atoms_.netActiveWindow, XCB_ATOM_WINDOW, 0, 1),
                              nullptr)};
   if (reply && reply->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(reply.get()) >= 4) {
-    active_ = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    // Any client may write the root's property: what it names is checked
+    // like the focus.
+    active_ = ClientOf(*static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get())));
   }
 }
 
-WindowHandle X11WindowText::FocusedTopLevel() {
+WindowHandle X11WindowText::FocusedClient() {
   ++roundTrips_;
   XcbPtr<xcb_get_input_focus_reply_t> focus{
       xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)};
   // None (0) and PointerRoot (1) name no window.
-  if (!focus || focus->focus <= XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == display_.root()) {
+  if (!focus || focus->focus <= XCB_INPUT_FOCUS_POINTER_ROOT) {
     return 0;
   }
-  if (focus->focus == lastFocus_) {
-    return lastFocusTopLevel_;
+  if (focus->focus != lastFocus_) {
+    lastFocusClient_ = ClientOf(focus->focus);
+    lastFocus_ = lastFocusClient_ != 0 ? focus->focus : xcb_window_t{XCB_WINDOW_NONE};
   }
-  // Without a window manager the top-level window is the root's child that
-  // holds the focus window.
-  xcb_window_t window = focus->focus;
-  for (int depth = 0; depth < 64; ++depth) {
-    ++roundTrips_;
-    XcbPtr<xcb_query_tree_reply_t> tree{
-        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr)};
-    if (!tree) {
+  return lastFocusClient_;
+}
+
+bool X11WindowText::HasWmState(const std::vector<xcb_window_t>& windows, xcb_window_t& found) {
+  std::vector<xcb_get_property_cookie_t> cookies;
+  cookies.reserve(windows.size());
+  for (const xcb_window_t w : windows) {
+    cookies.push_back(
+        xcb_get_property(connection_, 0, w, atoms_.wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 0));
+  }
+  ++roundTrips_;
+  bool any = false;
+  for (std::size_t i = 0; i < cookies.size(); ++i) {
+    xcb_generic_error_t* rawError = nullptr;
+    XcbPtr<xcb_get_property_reply_t> reply{
+        xcb_get_property_reply(connection_, cookies[i], &rawError)};
+    XcbPtr<xcb_generic_error_t> error{rawError};
+    if (!any && reply && reply->type != XCB_ATOM_NONE) {
+      found = windows[i];
+      any = true;
+    }
+  }
+  return any;
+}
+
+WindowHandle X11WindowText::ClientOf(xcb_window_t window) {
+  if (window == XCB_WINDOW_NONE || window == display_.root() || window == wmCheckWindow_) {
+    return 0;
+  }
+  // Up from the window named: the nearest window with WM_STATE is the
+  // client; each step asks for the parent and WM_STATE in one round trip.
+  xcb_window_t current = window;
+  xcb_window_t topLevel = XCB_WINDOW_NONE;
+  for (int depth = 0; depth < kMaxTreeDepth && topLevel == XCB_WINDOW_NONE; ++depth) {
+    const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(connection_, current);
+    xcb_window_t marked = XCB_WINDOW_NONE;
+    const bool hasState = HasWmState({current}, marked);
+    XcbPtr<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(connection_, treeCookie, nullptr)};
+    // Gone, or a root (of any screen: the focus may be on another one).
+    if (!tree || tree->root == current || tree->parent == XCB_WINDOW_NONE) {
       return 0;
     }
-    if (tree->parent == display_.root() || tree->parent == XCB_WINDOW_NONE) {
-      lastFocus_ = focus->focus;
-      lastFocusTopLevel_ = window;
-      return window;
+    if (current == wmCheckWindow_) {
+      return 0;
     }
-    window = tree->parent;
+    if (hasState) {
+      return current;
+    }
+    if (tree->parent == tree->root) {
+      topLevel = current;
+    } else {
+      current = tree->parent;
+    }
   }
-  return 0;
+  if (topLevel == XCB_WINDOW_NONE) {
+    return 0;
+  }
+  // A window manager without EWMH focuses its frame: the client is below.
+  std::vector<xcb_window_t> level{topLevel};
+  std::size_t searched = 0;
+  while (!level.empty() && searched < kMaxSearchedWindows) {
+    std::vector<xcb_query_tree_cookie_t> cookies;
+    for (const xcb_window_t w : level) {
+      cookies.push_back(xcb_query_tree(connection_, w));
+    }
+    ++roundTrips_;
+    std::vector<xcb_window_t> children;
+    for (const xcb_query_tree_cookie_t cookie : cookies) {
+      XcbPtr<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(connection_, cookie, nullptr)};
+      if (!tree) {
+        continue;
+      }
+      const xcb_window_t* ids = xcb_query_tree_children(tree.get());
+      const int count = xcb_query_tree_children_length(tree.get());
+      for (int i = 0; i < count && searched + children.size() < kMaxSearchedWindows; ++i) {
+        children.push_back(ids[i]);
+      }
+    }
+    searched += children.size();
+    xcb_window_t client = XCB_WINDOW_NONE;
+    if (!children.empty() && HasWmState(children, client)) {
+      return client;
+    }
+    level = std::move(children);
+  }
+  // No window manager marks its clients: the top-level is the window.
+  return topLevel;
 }
 
 WindowHandle X11WindowText::GetForegroundWindow() {
+  superseded_.reset();
   DrainEvents(!socketWatched_);
+  // What came in so far is this tick's to act on.
+  trackerEvent_ = false;
   if (display_.Broken()) {
     return 0;
   }
@@ -202,13 +394,14 @@ WindowHandle X11WindowText::GetForegroundWindow() {
     }
     foreground = active_;
   } else {
-    foreground = FocusedTopLevel();
+    foreground = FocusedClient();
   }
   // The server hands the ids of destroyed windows out again: a foreground
   // window that we saw destroyed is a new one, to be looked at afresh.
   if (const auto it = windows_.find(foreground); it != windows_.end() && !it->second.exists) {
     windows_.erase(it);
   }
+  lastForeground_ = foreground;
   PruneCache(foreground);
   return foreground;
 }
@@ -223,33 +416,56 @@ void X11WindowText::PruneCache(WindowHandle keep) {
 }
 
 std::optional<TitleProperties> X11WindowText::ReadTitleProperties(xcb_window_t window) {
-  const xcb_get_property_cookie_t netCookie = xcb_get_property(
-      connection_, 0, window, atoms_.netWmName, XCB_GET_PROPERTY_TYPE_ANY, 0, kTitleLongs);
-  const xcb_get_property_cookie_t wmCookie = xcb_get_property(
-      connection_, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, kTitleLongs);
-  ++roundTrips_;
-  xcb_generic_error_t* netError = nullptr;
-  xcb_generic_error_t* wmError = nullptr;
-  XcbPtr<xcb_get_property_reply_t> net{xcb_get_property_reply(connection_, netCookie, &netError)};
-  XcbPtr<xcb_get_property_reply_t> wm{xcb_get_property_reply(connection_, wmCookie, &wmError)};
-  XcbPtr<xcb_generic_error_t> netErrorOwner{netError};
-  XcbPtr<xcb_generic_error_t> wmErrorOwner{wmError};
-  if (!net || !wm) {
-    return std::nullopt;
-  }
-  return TitleProperties{PropertyFromReply(net.get()), PropertyFromReply(wm.get())};
-}
-
-std::u16string X11WindowText::CaptionOf(WindowHandle window,
-                                        const TitleProperties& properties) const {
-  if (auto stamped = stamped_.find(window); stamped != stamped_.end()) {
-    // A program that knows only WM_NAME renames its window under the
-    // _NET_WM_NAME we added: its WM_NAME is the caption then.
-    const TitleProperty& ours = stamped->second.written;
-    if (properties.netWmName == ours && properties.wmName != ours && properties.wmName.present) {
-      return Decode(properties.wmName);
+  const std::array<xcb_atom_t, kParts> names{atoms_.netWmName, XCB_ATOM_WM_NAME};
+  std::array<std::uint32_t, kParts> longs{kFirstReadLongs, kFirstReadLongs};
+  TitleProperties properties;
+  std::array<bool, kParts> done{};
+  for (int attempt = 0; attempt <= kLengthRereads; ++attempt) {
+    std::array<xcb_get_property_cookie_t, kParts> cookies{};
+    for (std::size_t part = 0; part < kParts; ++part) {
+      if (!done[part]) {
+        cookies[part] = xcb_get_property(connection_, 0, window, names[part],
+                                         XCB_GET_PROPERTY_TYPE_ANY, 0, longs[part]);
+      }
+    }
+    ++roundTrips_;
+    bool gone = false;
+    for (std::size_t part = 0; part < kParts; ++part) {
+      if (done[part]) {
+        continue;
+      }
+      xcb_generic_error_t* rawError = nullptr;
+      XcbPtr<xcb_get_property_reply_t> reply{
+          xcb_get_property_reply(connection_, cookies[part], &rawError)};
+      XcbPtr<xcb_generic_error_t> error{rawError};
+      if (!reply) {
+        gone = true;
+        continue;
+      }
+      // One request reads a consistent value; a longer one than asked for
+      // is asked for again whole.
+      if (reply->bytes_after == 0 || attempt == kLengthRereads) {
+        PartOf(properties, part) = PropertyFromReply(reply.get());
+        done[part] = true;
+      } else {
+        const std::uint64_t total =
+            static_cast<std::uint64_t>(xcb_get_property_value_length(reply.get())) +
+            reply->bytes_after;
+        longs[part] = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>((total + 3) / 4, std::numeric_limits<std::uint32_t>::max()));
+      }
+    }
+    if (gone) {
+      return std::nullopt;
+    }
+    if (done[kNetWmName] && done[kWmName]) {
+      break;
     }
   }
+  return properties;
+}
+
+std::u16string X11WindowText::CaptionOf(const TitleProperties& properties) const {
   return Decode(properties.netWmName.present ? properties.netWmName : properties.wmName);
 }
 
@@ -270,6 +486,111 @@ std::u16string X11WindowText::Decode(const TitleProperty& chosen) const {
   });
 }
 
+TitleProperty X11WindowText::Encode(Part part, const std::u16string& text,
+                                    const TitleProperty& like) const {
+  TitleProperty property{true, atoms_.utf8String, 8, Utf16ToUtf8(text)};
+  // WM_NAME keeps the kind of type the window gave it: ICCCM's STRING or
+  // COMPOUND_TEXT, or UTF8_STRING where the program itself used that.
+  // (wlroots ignores a non-UTF-8 WM_NAME once it saw a UTF-8 one.)
+  if (part == kWmName && !(like.present && like.type == atoms_.utf8String)) {
+    if (FitsLatin1String(text)) {
+      property.type = XCB_ATOM_STRING;
+      property.bytes = ToLatin1String(text);
+    } else if (std::optional<std::string> compound = display_.Utf8ToCompoundText(property.bytes)) {
+      property.type = atoms_.compoundText;
+      property.bytes = std::move(*compound);
+    }
+  }
+  return property;
+}
+
+void X11WindowText::Grab() {
+  ++serverGrabs_;
+  xcb_grab_server(connection_);
+}
+
+void X11WindowText::Ungrab() {
+  xcb_ungrab_server(connection_);
+  xcb_flush(connection_);
+}
+
+void X11WindowText::Write(xcb_window_t window, CachedWindow& cached, Part part,
+                          const TitleProperty& property) {
+  const xcb_atom_t name =
+      part == kNetWmName ? atoms_.netWmName : static_cast<xcb_atom_t>(XCB_ATOM_WM_NAME);
+  const bool existed = PartOf(cached.properties, part).present;
+  PartOf(cached.properties, part) = property;
+  std::vector<std::uint16_t>& echoes = cached.echoes[part];
+  if (!property.present) {
+    const xcb_void_cookie_t cookie = xcb_delete_property(connection_, window, name);
+    // Deleting a property that is not there sends no PropertyNotify.
+    if (existed) {
+      echoes.push_back(static_cast<std::uint16_t>(cookie.sequence));
+    }
+    return;
+  }
+  const std::size_t unit = property.format / 8 == 0 ? 1 : property.format / 8;
+  // A property longer than one request goes out in pieces; the grab keeps
+  // other clients from seeing it half written.
+  const std::size_t maxBytes =
+      (static_cast<std::size_t>(xcb_get_maximum_request_length(connection_)) * 4 - 64) / unit *
+      unit;
+  std::string_view rest = property.bytes;
+  std::uint8_t mode = XCB_PROP_MODE_REPLACE;
+  do {
+    const std::string_view piece = rest.substr(0, maxBytes);
+    const xcb_void_cookie_t cookie =
+        xcb_change_property(connection_, mode, window, name, property.type, property.format,
+                            static_cast<std::uint32_t>(piece.size() / unit), piece.data());
+    echoes.push_back(static_cast<std::uint16_t>(cookie.sequence));
+    rest.remove_prefix(piece.size());
+    mode = XCB_PROP_MODE_APPEND;
+  } while (!rest.empty());
+}
+
+bool X11WindowText::TakeIn(WindowHandle window, CachedWindow& cached, const TitleProperties& now) {
+  std::array<bool, kParts> changed{};
+  for (std::size_t part = 0; part < kParts; ++part) {
+    changed[part] = PartOf(now, part) != PartOf(cached.properties, part);
+  }
+  if (!changed[kNetWmName] && !changed[kWmName]) {
+    return false;
+  }
+  cached.properties = now;
+  if (auto it = stamped_.find(window); it != stamped_.end()) {
+    // The program set a title of its own: that is the window's caption now,
+    // in whichever property it came. A property still holding our stamp
+    // follows it at once (and goes back to being absent where it was), so
+    // no stamp is ever left behind; a property the program deleted stays
+    // deleted. The caller holds the server grab.
+    StampedWindow& stamped = it->second;
+    const TitleProperty* renamed = nullptr;
+    for (std::size_t part = 0; part < kParts; ++part) {
+      if (changed[part]) {
+        PartOf(stamped.own, part) = PartOf(now, part);
+        stamped.held[part] = false;
+        if (renamed == nullptr && PartOf(now, part).present) {
+          renamed = &PartOf(now, part);
+        }
+      }
+    }
+    const std::u16string text = renamed != nullptr ? Decode(*renamed) : CaptionOf(stamped.own);
+    for (const Part part : {kWmName, kNetWmName}) {
+      if (!stamped.held[part]) {
+        continue;
+      }
+      TitleProperty& own = PartOf(stamped.own, part);
+      if (renamed != nullptr && own.present) {
+        own = Encode(part, text, own);
+      }
+      Write(window, cached, part, own);
+    }
+    stamped_.erase(it);
+  }
+  cached.caption = CaptionOf(cached.properties);
+  return true;
+}
+
 X11WindowText::CachedWindow* X11WindowText::Lookup(WindowHandle window) {
   if (window == 0 || display_.Broken()) {
     return nullptr;
@@ -283,12 +604,21 @@ X11WindowText::CachedWindow* X11WindowText::Lookup(WindowHandle window) {
   }
   CachedWindow& cached = it->second;
   if (!cached.fresh) {
+    // A window holding our stamp may have to give it up when its program
+    // renamed it: read and write under one grab.
+    const bool stamped = stamped_.contains(window);
+    if (stamped) {
+      Grab();
+    }
     std::optional<TitleProperties> properties = ReadTitleProperties(window);
     if (properties) {
-      cached.properties = std::move(*properties);
-      cached.caption = CaptionOf(window, cached.properties);
+      TakeIn(window, cached, *properties);
       cached.fresh = true;
-    } else {
+    }
+    if (stamped) {
+      Ungrab();
+    }
+    if (!properties) {
       MarkGone(window);
     }
   }
@@ -300,8 +630,10 @@ std::int32_t X11WindowText::GetWindowTextLength(WindowHandle window) {
   if (cached == nullptr) {
     return 0;
   }
+  const std::u16string& caption =
+      superseded_ && superseded_->first == window ? superseded_->second : cached->caption;
   return static_cast<std::int32_t>(
-      std::min<std::size_t>(cached->caption.size(), std::numeric_limits<std::int32_t>::max()));
+      std::min<std::size_t>(caption.size(), std::numeric_limits<std::int32_t>::max()));
 }
 
 std::u16string X11WindowText::GetWindowText(WindowHandle window, std::int32_t count) {
@@ -316,22 +648,13 @@ void X11WindowText::ReadWindowText(WindowHandle window, std::int32_t count, std:
     text.clear();
     return;
   }
-  text.assign(cached->caption, 0, static_cast<std::size_t>(count - 1));
-}
-
-void X11WindowText::WriteProperty(xcb_window_t window, xcb_atom_t name,
-                                  const TitleProperty& property) {
-  if (!property.present) {
-    xcb_delete_property(connection_, window, name);
-    return;
-  }
-  const std::uint32_t unit = property.format / 8 == 0 ? 1 : property.format / 8;
-  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, name, property.type,
-                      property.format, static_cast<std::uint32_t>(property.bytes.size() / unit),
-                      property.bytes.data());
+  const std::u16string& caption =
+      superseded_ && superseded_->first == window ? superseded_->second : cached->caption;
+  text.assign(caption, 0, static_cast<std::size_t>(count - 1));
 }
 
 bool X11WindowText::SetWindowText(WindowHandle window, const std::u16string& fullText) {
+  superseded_.reset();
   // A caption ends at its first NUL, as the Windows call takes it; in a text
   // property a NUL would start a second string, which no reader shows.
   const std::u16string text = fullText.substr(0, fullText.find(u'\0'));
@@ -340,60 +663,107 @@ bool X11WindowText::SetWindowText(WindowHandle window, const std::u16string& ful
     return false;
   }
   auto stamped = stamped_.find(window);
-  if (stamped != stamped_.end() && stamped->second.writtenCaption != cached->caption) {
-    // The window's program has set a title of its own since our stamp:
-    // that is now the title to give back. A property it left alone still
-    // holds our stamp and goes back to being absent, or mirrors the title.
-    StampedWindow& record = stamped->second;
-    TitleProperties own = cached->properties;
-    for (auto [now, before] : {std::pair{&own.netWmName, &record.original.netWmName},
-                               std::pair{&own.wmName, &record.original.wmName}}) {
-      if (*now == record.written) {
-        *now = before->present ? Utf8Property(cached->caption) : TitleProperty{};
+  if (stamped == stamped_.end() && text == cached->caption) {
+    return true;  // already shows it: leave the window's own properties alone
+  }
+  const bool restoring = stamped != stamped_.end() && text == stamped->second.ownCaption;
+
+  // Between our last look and this write the program may have renamed its
+  // window; under the grab nothing changes between the check and the write.
+  Grab();
+  std::optional<TitleProperties> now = ReadTitleProperties(window);
+  if (!now) {
+    Ungrab();
+    MarkGone(window);
+    return false;
+  }
+  if (TakeIn(window, *cached, *now)) {
+    Ungrab();
+    if (restoring) {
+      return !display_.Broken();  // taking the rename in gave our stamp up
+    }
+    // The tracker takes the caption read right after a write as its stamp
+    // as the window received it: the rename must not look like that. It is
+    // seen from the next tick on.
+    superseded_.emplace(window, text);
+    return false;
+  }
+  if (restoring) {
+    const StampedWindow& record = stamped->second;
+    for (const Part part : {kWmName, kNetWmName}) {
+      if (record.held[part]) {
+        Write(window, *cached, part, PartOf(record.own, part));
       }
     }
-    record.original = own;
-    record.originalCaption = cached->caption;
-    record.writtenCaption = cached->caption;
-  }
-  if (stamped != stamped_.end() && text == stamped->second.originalCaption) {
-    cached->properties = stamped->second.original;
-    WriteProperty(window, atoms_.netWmName, cached->properties.netWmName);
-    WriteProperty(window, XCB_ATOM_WM_NAME, cached->properties.wmName);
-    cached->caption = stamped->second.originalCaption;
     stamped_.erase(stamped);
-    xcb_flush(connection_);
-    return !display_.Broken();
-  }
-  if (stamped == stamped_.end()) {
-    if (text == cached->caption) {
-      return true;  // already shows it: leave the window's own properties alone
+  } else {
+    if (stamped == stamped_.end()) {
+      StampedWindow record{cached->properties, cached->caption, {}};
+      record.held[kNetWmName] = record.own.netWmName.present;
+      record.held[kWmName] = record.own.wmName.present || !record.own.netWmName.present;
+      stamped = stamped_.emplace(window, std::move(record)).first;
     }
-    stamped =
-        stamped_.emplace(window, StampedWindow{cached->properties, cached->caption, {}, {}}).first;
+    const StampedWindow& record = stamped->second;
+    // _NET_WM_NAME last: where a window manager shows whichever came last
+    // (wlroots with two UTF-8 titles), that is the one it shows.
+    for (const Part part : {kWmName, kNetWmName}) {
+      if (record.held[part]) {
+        Write(window, *cached, part, Encode(part, text, PartOf(record.own, part)));
+      }
+    }
   }
-  const TitleProperty utf8 = Utf8Property(text);
-  WriteProperty(window, atoms_.netWmName, utf8);
-  WriteProperty(window, XCB_ATOM_WM_NAME, utf8);
-  xcb_flush(connection_);
-  cached->properties = TitleProperties{utf8, utf8};
-  cached->caption = Utf8ToUtf16(utf8.bytes);
-  stamped->second.written = utf8;
-  stamped->second.writtenCaption = cached->caption;
+  Ungrab();
+  cached->caption = CaptionOf(cached->properties);
   return !display_.Broken();
-}
-
-TitleProperty X11WindowText::Utf8Property(const std::u16string& text) const {
-  TitleProperty property;
-  property.present = true;
-  property.type = atoms_.utf8String;
-  property.format = 8;
-  property.bytes = Utf16ToUtf8(text);
-  return property;
 }
 
 std::uint64_t X11WindowText::WindowIdentity(WindowHandle window) {
   return Lookup(window) != nullptr ? window : 0;
+}
+
+std::string X11WindowText::OwnTitleRecord(WindowHandle window) {
+  const CachedWindow* cached = Lookup(window);
+  if (cached == nullptr) {
+    return {};
+  }
+  const auto stamped = stamped_.find(window);
+  return SerializeTitleProperties(stamped != stamped_.end() ? stamped->second.own
+                                                            : cached->properties);
+}
+
+bool X11WindowText::RestoreTitleRecord(WindowHandle window, std::string_view record) {
+  superseded_.reset();
+  const std::optional<TitleProperties> own = ParseTitleProperties(record);
+  CachedWindow* cached = own ? Lookup(window) : nullptr;
+  if (cached == nullptr || stamped_.contains(window)) {
+    return false;
+  }
+  const std::u16string shown = cached->caption;
+  Grab();
+  std::optional<TitleProperties> now = ReadTitleProperties(window);
+  if (!now) {
+    Ungrab();
+    MarkGone(window);
+    return false;
+  }
+  // Renamed since the caller looked: what it checked is no longer shown.
+  if (TakeIn(window, *cached, *now) && cached->caption != shown) {
+    Ungrab();
+    return false;
+  }
+  // Only a property that shows the stamp is ours to write; one that is
+  // there although the window had none was added by a stamp.
+  bool wrote = false;
+  for (const Part part : {kWmName, kNetWmName}) {
+    const TitleProperty& current = PartOf(*now, part);
+    if (current.present && Decode(current) == shown) {
+      Write(window, *cached, part, PartOf(*own, part));
+      wrote = true;
+    }
+  }
+  Ungrab();
+  cached->caption = CaptionOf(cached->properties);
+  return wrote && !display_.Broken();
 }
 
 }  // namespace stampix

@@ -2,11 +2,15 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "core/recovery/native_titles.h"
 #include "core/tracker/window_text.h"
 #include "platform/x11/x11_display.h"
 
@@ -30,12 +34,32 @@ struct TitleProperties {
   bool operator==(const TitleProperties&) const = default;
 };
 
-// Window text over X11. The foreground window is the root's
-// _NET_ACTIVE_WINDOW while a window manager runs, else the input focus's
-// top-level window. Captions come from _NET_WM_NAME, else WM_NAME.
+// The title properties in the form the caption record keeps them; nullopt
+// for bytes that are not such a record.
+std::string SerializeTitleProperties(const TitleProperties& properties);
+std::optional<TitleProperties> ParseTitleProperties(std::string_view bytes);
+
+// Window text over X11.
+//
+// Foreground: the client window named by the root's _NET_ACTIVE_WINDOW while
+// a window manager runs, else the client holding the input focus. A client
+// is the window carrying WM_STATE (ICCCM), looked for up from the window
+// named and then down from its top-level (a frame of a window manager
+// without EWMH); a top-level without any is taken as it is. Roots and the
+// window manager's check window are never the foreground.
+//
+// Caption: _NET_WM_NAME and WM_NAME are one caption, _NET_WM_NAME first.
+// A stamp goes only into the properties the window has (a window with only
+// WM_NAME gets WM_NAME alone, as STRING or COMPOUND_TEXT), and a restore
+// puts their bytes back exactly. When the window's program renames it
+// through either property, or deletes one, the other gives up our stamp at
+// once: no property is left holding one.
+//
 // Everything read is cached and invalidated by PropertyNotify and
-// DestroyNotify, so a tick in which nothing changed makes no round trip.
-class X11WindowText final : public WindowText {
+// DestroyNotify; the echo of our own writes is told by its sequence number
+// and costs no read. Each write is checked and made under a short server
+// grab, so a rename that comes just before it is never overwritten.
+class X11WindowText final : public WindowText, public NativeTitles {
  public:
   explicit X11WindowText(X11Display& display);
 
@@ -43,12 +67,20 @@ class X11WindowText final : public WindowText {
   std::int32_t GetWindowTextLength(WindowHandle window) override;
   std::u16string GetWindowText(WindowHandle window, std::int32_t count) override;
   void ReadWindowText(WindowHandle window, std::int32_t count, std::u16string& text) override;
-  // Writes _NET_WM_NAME and WM_NAME as UTF8_STRING. Writing back the caption
-  // the window had before its first stamp puts its original properties back
-  // (and removes one it did not have).
+  // Writing back the caption the window had before its first stamp puts
+  // its original properties back. False when the window is gone, or when
+  // its program renamed it just before: then nothing is written, and the
+  // caption reads as the text asked for until the next GetForegroundWindow,
+  // after which it reads as the program's new one.
   bool SetWindowText(WindowHandle window, const std::u16string& text) override;
   // The window id while the window exists, 0 once it is gone.
   std::uint64_t WindowIdentity(WindowHandle window) override;
+
+  // Both title properties, raw.
+  std::string OwnTitleRecord(WindowHandle window) override;
+  // Writes the recorded properties into each title property that shows
+  // the window's caption now, and deletes one the window did not have.
+  bool RestoreTitleRecord(WindowHandle window, std::string_view record) override;
 
   bool ConnectionBroken() const { return display_.Broken(); }
   // Reads what the server has sent; false once the connection is broken.
@@ -58,51 +90,82 @@ class X11WindowText final : public WindowText {
   // tick then takes only the events xcb already queued, saving a read of the
   // socket (a system call) per tick.
   void SetSocketWatchedByEventLoop(bool watched) { socketWatched_ = watched; }
-  // Requests that waited for a reply so far (for tests and benchmarks).
+
+  // True once after an event came in that the next tick acts on: the
+  // foreground window changed (or the window manager came or went), the
+  // program of the foreground or a stamped window changed its title, or such
+  // a window was destroyed. Our own writes coming back do not count. Events
+  // that a tick's GetForegroundWindow takes in are that tick's and clear it.
+  // An event loop runs a tick at once when PumpEvents leaves this true; it
+  // asks again after each tick too, since xcb may have queued events while
+  // the tick waited for a reply, where the socket notifier does not see them.
+  // Without a window manager a change of the input focus sends no event.
+  bool TakeTrackerEvent();
+
+  // Requests that waited for a reply so far, and server grabs (for tests
+  // and benchmarks).
   std::uint64_t round_trips() const { return roundTrips_; }
+  std::uint64_t server_grabs() const { return serverGrabs_; }
 
  private:
+  enum Part : std::size_t { kNetWmName, kWmName, kParts };
+
   struct CachedWindow {
     bool exists = true;
     bool fresh = false;
+    // As the server holds them, as far as we know: after our write, what
+    // we wrote.
     TitleProperties properties;
     std::u16string caption;
+    // Low 16 bits of the sequence numbers of our writes whose
+    // PropertyNotify has not come back yet.
+    std::array<std::vector<std::uint16_t>, kParts> echoes;
   };
-  // A window we stamped: its properties from before, and the caption we
-  // wrote last (to tell our own stamp from a rename by its program).
+  // A window we stamped: its own properties, to give back, and which of
+  // its properties hold our stamp.
   struct StampedWindow {
-    TitleProperties original;
-    std::u16string originalCaption;
-    TitleProperty written;
-    std::u16string writtenCaption;
+    TitleProperties own;
+    std::u16string ownCaption;
+    std::array<bool, kParts> held{};
   };
 
   void DrainEvents(bool readSocket);
   void HandleEvent(const xcb_generic_event_t& event);
   void MarkGone(xcb_window_t window);
+  bool ConcernsTracker(xcb_window_t window) const;
   void RefreshWindowManager();
   void RefreshActiveWindow();
-  WindowHandle FocusedTopLevel();
+  WindowHandle FocusedClient();
+  WindowHandle ClientOf(xcb_window_t window);
+  bool HasWmState(const std::vector<xcb_window_t>& windows, xcb_window_t& found);
   CachedWindow* Lookup(WindowHandle window);
   std::optional<TitleProperties> ReadTitleProperties(xcb_window_t window);
+  bool TakeIn(WindowHandle window, CachedWindow& cached, const TitleProperties& now);
   std::u16string Decode(const TitleProperty& property) const;
-  std::u16string CaptionOf(WindowHandle window, const TitleProperties& properties) const;
-  TitleProperty Utf8Property(const std::u16string& text) const;
-  void WriteProperty(xcb_window_t window, xcb_atom_t name, const TitleProperty& property);
+  std::u16string CaptionOf(const TitleProperties& properties) const;
+  TitleProperty Encode(Part part, const std::u16string& text, const TitleProperty& like) const;
+  void Write(xcb_window_t window, CachedWindow& cached, Part part, const TitleProperty& property);
+  void Grab();
+  void Ungrab();
   void PruneCache(WindowHandle keep);
 
   X11Display& display_;
   xcb_connection_t* connection_;
   const X11Atoms& atoms_;
   std::uint64_t roundTrips_ = 0;
+  std::uint64_t serverGrabs_ = 0;
 
   bool wmKnown_ = false;
   xcb_window_t wmCheckWindow_ = XCB_WINDOW_NONE;  // 0 while no window manager runs
   bool activeKnown_ = false;
   bool socketWatched_ = false;
+  bool trackerEvent_ = false;
   WindowHandle active_ = 0;
+  WindowHandle lastForeground_ = 0;
   xcb_window_t lastFocus_ = XCB_WINDOW_NONE;
-  WindowHandle lastFocusTopLevel_ = 0;
+  WindowHandle lastFocusClient_ = 0;
+  // A stamp not written because its window's program renamed it first.
+  std::optional<std::pair<WindowHandle, std::u16string>> superseded_;
 
   std::unordered_map<WindowHandle, CachedWindow> windows_;
   std::unordered_map<WindowHandle, StampedWindow> stamped_;

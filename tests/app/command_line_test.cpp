@@ -64,11 +64,14 @@ TEST(CommandLineTest, ComposePrintsTheCaptionTheTemplateGivesNow) {
 
 TEST(CommandLineTest, HelpAndVersionPrintAndEnd) {
   FixedSurroundings clock;
-  const CommandLineOutcome help = RunCommandLine(Args({"--help"}), clock);
-  EXPECT_TRUE(help.handled);
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_EQ(help.out, UsageText());
-  EXPECT_NE(help.out.find(u"--compose TEMPLATE"), std::u16string::npos);
+  for (const char* asked : {"--help", "/?"}) {
+    SCOPED_TRACE(asked);
+    const CommandLineOutcome help = RunCommandLine(Args({asked}), clock);
+    EXPECT_TRUE(help.handled);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out, UsageText());
+    EXPECT_NE(help.out.find(u"--compose TEMPLATE"), std::u16string::npos);
+  }
 
   const CommandLineOutcome version = RunCommandLine(Args({"--version"}), clock);
   EXPECT_TRUE(version.handled);
@@ -82,6 +85,7 @@ TEST(CommandLineTest, MisuseEndsWithCodeTwoAndTheUsage) {
       Args({"--compose", "$c", "--rule"}),
       Args({"--compose", "$c", "--bogus"}),
       Args({"--help", "extra"}),
+      Args({"/?", "/noicon"}),
       Args({"--version", "--help"}),
   };
   for (const auto& args : cases) {
@@ -97,7 +101,7 @@ TEST(CommandLineTest, MisuseEndsWithCodeTwoAndTheUsage) {
 
 TEST(CommandLineTest, AnythingElseStartsTheProgram) {
   const std::vector<std::u16string> cases[] = {Args({}), Args({"/noicon"}), Args({"-x", "--help"}),
-                                               Args({"compose"})};
+                                               Args({"compose"}), Args({"/noicon", "/?"})};
   for (const auto& args : cases) {
     SCOPED_TRACE(Utf16ToUtf8(JoinArguments(args)));
     FixedSurroundings clock;

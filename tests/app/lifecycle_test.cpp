@@ -102,7 +102,7 @@ TEST_F(ShowRequestTest, AnInstanceWithIconLeavesTheRequestUntilItsSave) {
   EXPECT_EQ(shared.Peek(u"ShowNow"), u"Y");
 
   std::int16_t cancel = 0;
-  first.form->Form_QueryUnload(cancel, 0);
+  first.form->Form_QueryUnload(cancel, UnloadMode::kControlMenu);
   EXPECT_FALSE(shared.Peek(u"ShowNow").has_value());
 }
 
@@ -157,7 +157,7 @@ TEST(ShutDownTest, SavesThenRestoresThenRemovesTheIconThenEnds) {
   h.memory.Put(u"ShowNow", u"Y");
   h.log.Clear();
   std::int16_t cancel = 0;
-  h.form->Form_QueryUnload(cancel, 3);
+  h.form->Form_QueryUnload(cancel, UnloadMode::kTaskManager);
   EXPECT_EQ(cancel, 0);
   EXPECT_EQ(h.log.entries(),
             (std::vector<std::string>{"store.replace", "window.settext", "tray.2", "host.end"}));
@@ -166,6 +166,28 @@ TEST(ShutDownTest, SavesThenRestoresThenRemovesTheIconThenEnds) {
   EXPECT_EQ(h.tray.calls().back().data.picture, TrayPicture::kWindowIcon);
   EXPECT_FALSE(h.memory.Peek(u"ShowNow").has_value());
   EXPECT_EQ(h.memory.Peek(u"Format"), u"$c - $tt");
+}
+
+// The options the load could not read would otherwise be replaced by the
+// defaults this run started with; the store may work again by the end.
+TEST(ShutDownTest, AfterAFailedLoadTheStoredOptionsAreLeftAsTheyAre) {
+  FormHarness h;
+  h.memory.Put(u"Format", u"[$c] $tt");
+  h.memory.Put(u"RemoveCount", u"0");
+  h.memory.FailReads(true);
+  ASSERT_TRUE(h.form->Form_Load());
+  h.memory.FailReads(false);
+  const auto before = h.memory.Values();
+  const WindowHandle a = h.desktop.AddWindow(u"Report - Editor");
+  h.desktop.SetForeground(a);
+  h.Tick();
+  h.Tick();
+  h.log.Clear();
+  std::int16_t cancel = 0;
+  h.form->Form_QueryUnload(cancel, UnloadMode::kControlMenu);
+  EXPECT_EQ(h.log.entries(), (std::vector<std::string>{"window.settext", "tray.2", "host.end"}));
+  EXPECT_EQ(h.memory.Values(), before);
+  EXPECT_EQ(h.desktop.Caption(a), u"Report - Editor");
 }
 
 TEST(ShutDownTest, EveryStepRunsWhenTheOnesBeforeItFail) {
@@ -181,7 +203,7 @@ TEST(ShutDownTest, EveryStepRunsWhenTheOnesBeforeItFail) {
   h.tray.FailShell(true);
   h.log.Clear();
   std::int16_t cancel = 0;
-  h.form->Form_QueryUnload(cancel, 0);
+  h.form->Form_QueryUnload(cancel, UnloadMode::kControlMenu);
   EXPECT_EQ(h.log.entries(),
             (std::vector<std::string>{"store.replace", "window.settext", "tray.2", "host.end"}));
   EXPECT_EQ(h.memory.Peek(u"Format"), u"kept");  // the failed save left the old options whole
@@ -194,7 +216,7 @@ TEST(ShutDownTest, WithoutIconOrTargetNothingElseChanges) {
   const WindowHandle b = h.desktop.AddWindow(u"Other");
   h.desktop.ResetCounters();
   std::int16_t cancel = 0;
-  h.form->Form_QueryUnload(cancel, 0);
+  h.form->Form_QueryUnload(cancel, UnloadMode::kControlMenu);
   EXPECT_EQ(h.desktop.CountersOf(b).writes, 0);
   EXPECT_EQ(h.desktop.Caption(b), u"Other");
   // The delete is still sent; the shell refuses it.

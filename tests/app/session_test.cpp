@@ -75,15 +75,16 @@ struct Process {
   // What a killed run left behind: window `shown` stamped over `own`.
   WindowHandle LeftStamped(std::u16string_view own, std::u16string_view shown) {
     const WindowHandle w = desktop.AddWindow(std::u16string(shown));
-    const CaptionRecord record{.inputs = {u"$c - $tt", {}, false, u"C:\\Tools"},
-                               .windows = {{w, desktop.WindowIdentity(w), std::u16string(own)}}};
+    const CaptionRecord record{
+        .inputs = {u"$c - $tt", {}, false, u"C:\\Tools"},
+        .windows = {{w, desktop.WindowIdentity(w), std::u16string(own), {}}}};
     records.inner.bytes = SerializeCaptionRecord(record);
     return w;
   }
   void Tick() { session.form().Timer1_Timer(); }
   void Mouse(std::int32_t message) {
     std::int32_t result = 0;
-    session.form().Msghook1_Message(1124, 100, message, result);
+    session.form().Msghook1_Message(1124, 100, static_cast<TrayMouseMessage>(message), result);
   }
   std::vector<TrayAction> TrayActions() const {
     std::vector<TrayAction> actions;
@@ -198,7 +199,7 @@ TEST(SessionJournalTest, TheRecordHoldsTheFormsOwnInputsUntilClearedAfterTheShut
   ASSERT_EQ(record->windows.size(), 1u);
   EXPECT_EQ(record->windows[0].ownCaption, kOwn);
 
-  p.session.ShutDown(0);
+  p.session.ShutDown(UnloadMode::kControlMenu);
   EXPECT_EQ(p.desktop.Caption(a), kOwn);
   EXPECT_TRUE(p.session.ClearRecord());
   EXPECT_FALSE(p.records.inner.bytes.has_value());
@@ -234,14 +235,14 @@ TEST(SessionShutDownTest, RunsOnceHoweverManyAskAndWhenAskedDuringItself) {
   p.Tick();
   p.Tick();
   // A signal arriving in the middle of the save asks again.
-  p.store.duringReplace = [&] { p.session.ShutDown(2); };
+  p.store.duringReplace = [&] { p.session.ShutDown(UnloadMode::kSessionEnd); };
   p.log.Clear();
-  p.session.ShutDown(0);
+  p.session.ShutDown(UnloadMode::kControlMenu);
   EXPECT_TRUE(p.session.ended());
-  p.session.ShutDown(0);
-  p.session.form().mnuMenu_Click(2);
+  p.session.ShutDown(UnloadMode::kControlMenu);
+  p.session.form().mnuMenu_Click(MenuItem::kExit);
   std::int16_t cancel = 0;
-  p.session.form().Form_QueryUnload(cancel, 1);
+  p.session.form().Form_QueryUnload(cancel, UnloadMode::kCode);
   EXPECT_EQ(p.log.entries(),
             (std::vector<std::string>{"store.replace", "window.settext", "tray.2", "host.end"}));
   EXPECT_EQ(p.memory.Peek(u"Format"), u"$c - $tt");
@@ -300,7 +301,7 @@ TEST(SessionTrayHostTest, AnIconShownLateWorksAndStopsTheShowRequestPoll) {
 TEST(SessionTrayHostTest, NothingAfterTheEnd) {
   Process p;
   ASSERT_TRUE(p.session.Start());
-  p.session.ShutDown(0);
+  p.session.ShutDown(UnloadMode::kControlMenu);
   const std::size_t calls = p.tray.calls().size();
   p.session.TrayHostAppeared();
   EXPECT_EQ(p.tray.calls().size(), calls);

@@ -62,7 +62,7 @@ run_case huge-template huge_template title_longer_than "$target" 65000
 [ "$(title_of "$target" | wc -c)" -gt 1 ] || e2e_fail "no title"
 
 # The store itself unreadable: a directory where the file should be. The
-# start is a first run; the save fails and says so once.
+# start is a first run, said so once; the end leaves the directory alone.
 e2e_log "case: directory"
 rm -rf "$SETTINGS_FILE"
 mkdir -p "$SETTINGS_FILE"
@@ -73,6 +73,8 @@ wait_until 20 "directory: the target stamped" is_stamped "$target" Target
 kill -TERM "$STAMPIX_PID"
 wait_stampix_exit 0
 [ -d "$SETTINGS_FILE" ] || e2e_fail "the directory was replaced"
-[ "$(grep -c 'save' "$E2E_DIR/stampix.log")" -eq 1 ] || e2e_fail "not exactly one line about the save"
+[ "$(grep -c 'settings' "$E2E_DIR/stampix.log")" -eq 1 ] || e2e_fail "not exactly one line about the settings"
+grep -q "cannot read the settings file $SETTINGS_FILE (not a regular file)" "$E2E_DIR/stampix.log" ||
+  e2e_fail "the unreadable store was not named"
 title_is "$target" "Target" || e2e_fail "directory: title not restored"
 e2e_log "ok"

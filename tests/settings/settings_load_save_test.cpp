@@ -47,7 +47,7 @@ class RecordingTarget final : public SettingsTarget {
 
 RecordingTarget Load(MemorySettingsStore& store) {
   RecordingTarget target;
-  LoadSettings(store, target);
+  EXPECT_EQ(LoadSettings(store, target), true);
   return target;
 }
 
@@ -136,12 +136,13 @@ TEST(SettingsLoadTest, SpeedIsReadAsAWholeNumber) {
   }
 }
 
-TEST(SettingsLoadTest, AFailingStoreReadsAsDefaults) {
+TEST(SettingsLoadTest, AFailingStoreReadsAsDefaultsAndSaysSo) {
   MemorySettingsStore store;
   store.Put(u"Format", u"$t");
   store.Put(u"RemoveCount", u"0");
   store.FailReads(true);
-  const RecordingTarget loaded = Load(store);
+  RecordingTarget loaded;
+  EXPECT_FALSE(LoadSettings(store, loaded));
   EXPECT_EQ(loaded.templateText, u"$c - $tt");
   EXPECT_EQ(loaded.rules, std::vector<std::u16string>{u" - Microsoft Internet Explorer"});
   EXPECT_EQ(loaded.speed, 250);

@@ -46,7 +46,9 @@ class TrayCommandsTest : public ::testing::Test {
 TEST_F(TrayCommandsTest, LeftClickAndDisableSwitchOffWithReleaseAndOnWithout) {
   for (bool viaMenu : {false, true}) {
     SCOPED_TRACE(viaMenu ? "&Disable" : "left press");
-    auto switchStamping = [&] { viaMenu ? form().mnuMenu_Click(0) : h.Message(513); };
+    auto switchStamping = [&] {
+      viaMenu ? form().mnuMenu_Click(MenuItem::kDisable) : h.Message(513);
+    };
     h.Tick();
     ASSERT_EQ(h.desktop.Caption(a), kStamped);
 
@@ -76,7 +78,7 @@ TEST_F(TrayCommandsTest, DoubleClickWhileOnAndHiddenShowsFocusesAndEndsOn) {
   EXPECT_EQ(h.desktop.Caption(a), kOwn);
 }
 
-TEST_F(TrayCommandsTest, DoubleClickWhileOffLeavesAFreshStampInPlace) {
+TEST_F(TrayCommandsTest, DoubleClickThatLeavesStampingOffGivesTheCaptionBack) {
   h.Message(513);  // off, released
   ASSERT_FALSE(form().TimerEnabled());
   h.Message(513);  // the double click's press: on
@@ -87,14 +89,17 @@ TEST_F(TrayCommandsTest, DoubleClickWhileOffLeavesAFreshStampInPlace) {
   h.Message(515);
   h.Message(514);
   ExpectStamping(false);
-  EXPECT_EQ(h.desktop.Caption(a), kStamped);
-  EXPECT_EQ(form().Tracker().hWndTarget(), a);
-  // No tick runs while stamping is off.
+  EXPECT_EQ(h.desktop.Caption(a), kOwn);
+  EXPECT_EQ(form().Tracker().hWndTarget(), 0u);
+  EXPECT_TRUE(h.host.IsVisible());
+  // No tick runs while stamping is off; on again, A is taken up anew.
   const int writes = WritesToA();
-  h.desktop.SetForeground(0);
   h.Tick();
   EXPECT_EQ(WritesToA(), writes);
-  EXPECT_EQ(form().Tracker().hWndTarget(), a);
+  h.Message(513);
+  h.Tick();
+  h.Tick();
+  EXPECT_EQ(h.desktop.Caption(a), kStamped);
 }
 
 TEST_F(TrayCommandsTest, DoubleClickWhileShownHidesTheWindow) {
@@ -107,9 +112,9 @@ TEST_F(TrayCommandsTest, DoubleClickWhileShownHidesTheWindow) {
 
 TEST_F(TrayCommandsTest, OptionsTogglesTheWindowOnly) {
   const std::size_t trayCalls = h.tray.calls().size();
-  form().mnuMenu_Click(1);
+  form().mnuMenu_Click(MenuItem::kOptions);
   EXPECT_TRUE(h.host.IsVisible());
-  form().mnuMenu_Click(1);
+  form().mnuMenu_Click(MenuItem::kOptions);
   EXPECT_FALSE(h.host.IsVisible());
   EXPECT_EQ(h.host.focusCalls(), 0);
   EXPECT_TRUE(form().TimerEnabled());
@@ -119,17 +124,17 @@ TEST_F(TrayCommandsTest, OptionsTogglesTheWindowOnly) {
 
 TEST_F(TrayCommandsTest, RightPressPopsUpTheMenuAndRunsTheChosenItem) {
   struct Case {
-    int choice;
+    std::optional<MenuItem> choice;
     bool timerAfter;
     bool visibleAfter;
     bool ended;
   };
-  const Case cases[] = {{-1, true, false, false},
-                        {0, false, false, false},
-                        {1, true, true, false},
-                        {2, true, false, true}};
+  const Case cases[] = {{std::nullopt, true, false, false},
+                        {MenuItem::kDisable, false, false, false},
+                        {MenuItem::kOptions, true, true, false},
+                        {MenuItem::kExit, true, false, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.choice);
+    SCOPED_TRACE(c.choice ? static_cast<int>(*c.choice) : -1);
     FormHarness fresh;
     ASSERT_TRUE(fresh.form->Form_Load());
     fresh.host.ScriptMenu({c.choice});
@@ -159,7 +164,7 @@ TEST_F(TrayCommandsTest, OtherIdentifiersAndMessagesChangeNothing) {
     const std::size_t logSize = h.log.entries().size();
     const int writes = WritesToA();
     std::int32_t result = 42;
-    form().Msghook1_Message(1124, c.id, c.mouse, result);
+    form().Msghook1_Message(1124, c.id, static_cast<TrayMouseMessage>(c.mouse), result);
     EXPECT_EQ(result, 42);
     EXPECT_EQ(h.log.entries().size(), logSize);
     EXPECT_EQ(WritesToA(), writes);
@@ -175,7 +180,7 @@ TEST_F(TrayCommandsTest, ExitEndsInEitherStampingStateAndRemovesTheIcon) {
     FormHarness fresh;
     ASSERT_TRUE(fresh.form->Form_Load());
     if (!stampingOn) fresh.Message(513);
-    fresh.form->mnuMenu_Click(2);
+    fresh.form->mnuMenu_Click(MenuItem::kExit);
     EXPECT_TRUE(fresh.host.ended());
     EXPECT_FALSE(fresh.tray.iconShown());
     EXPECT_EQ(fresh.tray.calls().back().action, TrayAction::kDelete);
@@ -205,7 +210,7 @@ TEST(TrayRecreatedTest, WithoutIconOrAfterTheEndNothingIsAdded) {
 
   FormHarness ended;
   ASSERT_TRUE(ended.form->Form_Load());
-  ended.form->mnuMenu_Click(2);
+  ended.form->mnuMenu_Click(MenuItem::kExit);
   const std::size_t calls = ended.tray.calls().size();
   ended.form->TrayRecreated();
   EXPECT_EQ(ended.tray.calls().size(), calls);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace stampix {
 namespace {
@@ -128,6 +130,55 @@ TEST(TrayPicturesTest, ClockIconHasWhiteDigitsOnABlueGroundAtEverySize) {
     // The corners are ground, the digit band is in the middle.
     EXPECT_NE(image.At(0, 0), (Rgba{255, 255, 255, 255}));
     EXPECT_NE(image.At(size - 1, size - 1), (Rgba{255, 255, 255, 255}));
+  }
+}
+
+bool IsInk(const RgbaImage& image, int x, int y) {
+  return image.At(x, y) == Rgba{255, 255, 255, 255};
+}
+
+TEST(TrayPicturesTest, SixteenPixelIconShowsTheDigitsPixelForPixel) {
+  // White where the digits are, rows 5 to 9; nothing white elsewhere.
+  const char* const kDigitRows[5] = {
+      ".#.###...###.#.#", "##...#.#...#.#.#", ".#.###....##.###",
+      ".#.#...#...#...#", ".#.###...###...#",
+  };
+  const RgbaImage image = ClockIconImage(16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      const bool ink = y >= 5 && y < 10 && kDigitRows[y - 5][x] == '#';
+      EXPECT_EQ(IsInk(image, x, y), ink);
+    }
+  }
+}
+
+// Columns that hold ink form one run per character: "1", "2", ":", "3", "4",
+// each character apart from the next; the digits are at least five rows tall.
+TEST(TrayPicturesTest, ClockIconShowsFiveSeparateCharactersAtEverySize) {
+  for (int size : {16, 20, 24, 32, 48, 64}) {
+    SCOPED_TRACE(size);
+    const RgbaImage image = ClockIconImage(size);
+    std::vector<int> runHeights;
+    bool inRun = false;
+    for (int x = 0; x < size; ++x) {
+      int top = size, bottom = -1;
+      for (int y = 0; y < size; ++y) {
+        if (IsInk(image, x, y)) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      }
+      if (bottom < 0) {
+        inRun = false;
+        continue;
+      }
+      if (!inRun) runHeights.push_back(0);
+      inRun = true;
+      runHeights.back() = std::max(runHeights.back(), bottom - top + 1);
+    }
+    ASSERT_EQ(runHeights.size(), 5u);
+    for (std::size_t i : {0u, 1u, 3u, 4u}) EXPECT_GE(runHeights[i], 5) << "character " << i;
   }
 }
 

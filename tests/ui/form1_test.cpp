@@ -33,8 +33,10 @@ TEST(Form1StartTest, NothingStoredStartsAsAFirstRunHiddenWithItsIcon) {
   EXPECT_FALSE(f.DisableChecked());
   EXPECT_EQ(f.VersionLabel(), CurrentVersionLabel());
   EXPECT_EQ(f.Presets().size(), 13u);
-  for (int i = 1; i <= 3; ++i) EXPECT_FALSE(f.RuleButtonEnabled(i)) << i;
-  EXPECT_TRUE(f.RuleButtonEnabled(0));
+  EXPECT_TRUE(f.RuleButtonEnabled(RuleButton::kAdd));
+  EXPECT_FALSE(f.RuleButtonEnabled(RuleButton::kDelete));
+  EXPECT_FALSE(f.RuleButtonEnabled(RuleButton::kMoveUp));
+  EXPECT_FALSE(f.RuleButtonEnabled(RuleButton::kMoveDown));
   EXPECT_TRUE(f.ShowIcon());
 
   EXPECT_FALSE(h.host.IsVisible());
@@ -47,7 +49,7 @@ TEST(Form1StartTest, NothingStoredStartsAsAFirstRunHiddenWithItsIcon) {
 
   // Every piece has been reported, so a front end needs no first read of its own.
   const std::set<FormPart> told(h.view.parts().begin(), h.view.parts().end());
-  EXPECT_EQ(told.size(), 10u);
+  EXPECT_EQ(told.size(), 11u);
 }
 
 TEST(Form1StartTest, StoredOptionsReachTheControls) {
@@ -110,14 +112,15 @@ TEST(Form1StartTest, SavedOptionsComeBackOnTheNextStart) {
     first.form->SetFormatText(u" $c ");
     first.form->SetAmPmValue(1);
     first.form->SetRuleSelection(0);
-    first.form->btnRemove_Click(1);
+    first.form->btnRemove_Click(RuleButton::kDelete);
     for (const auto& r : rules) {
       first.form->SetRuleInputText(r);
-      first.form->btnRemove_Click(0);
+      first.form->btnRemove_Click(RuleButton::kAdd);
     }
-    first.form->picSpeed_MouseMove(kMouseMiddle, 0, PositionForStoredSpeed(1500), 0.0f);
+    first.form->picSpeed_MouseMove(MouseButtons::kMiddle, ShiftKeys::kNone,
+                                   PositionForStoredSpeed(1500), 0.0f);
     std::int16_t cancel = 0;
-    first.form->Form_QueryUnload(cancel, 0);
+    first.form->Form_QueryUnload(cancel, UnloadMode::kControlMenu);
   }
   FormHarness second({u"", false, &shared});
   ASSERT_TRUE(second.form->Form_Load());
@@ -202,19 +205,20 @@ TEST(Form1ViewTest, EachActionReportsWhatItChangedAndUserEditsAreNotEchoed) {
   const Case cases[] = {
       {"typing the template", [](FormHarness& h) { h.form->SetFormatText(u"$t"); }, {}},
       {"picking a preset", [](FormHarness& h) { h.form->ChoosePreset(2); }, {}},
-      {"clicking AM/PM", [](FormHarness& h) { h.form->SetAmPmValue(1); }, {}},
+      // Shown by the view even for a click: a plain Win32 check box does not tick itself.
+      {"clicking AM/PM", [](FormHarness& h) { h.form->SetAmPmValue(1); }, {FormPart::kAmPm}},
       {"typing a rule", [](FormHarness& h) { h.form->SetRuleInputText(u"x"); }, {}},
       {"adding a rule",
        [](FormHarness& h) {
          h.form->SetRuleInputText(u"x");
-         h.form->btnRemove_Click(0);
+         h.form->btnRemove_Click(RuleButton::kAdd);
        },
        {FormPart::kRuleList, FormPart::kRuleInput, FormPart::kRuleButtons}},
       {"selecting a rule",
        [](FormHarness& h) { h.form->SetRuleSelection(0); },
        {FormPart::kRuleButtons}},
       {"arrow key",
-       [](FormHarness& h) { h.form->picSpeed_KeyDown(39, 0); },
+       [](FormHarness& h) { h.form->picSpeed_KeyDown(VirtualKey::kRight, ShiftKeys::kNone); },
        {FormPart::kSpeed, FormPart::kTimer}},
       {"left click on the icon",
        [](FormHarness& h) { h.Message(513); },
@@ -222,7 +226,7 @@ TEST(Form1ViewTest, EachActionReportsWhatItChangedAndUserEditsAreNotEchoed) {
       {"double click on the icon",
        [](FormHarness& h) { h.Message(515); },
        {FormPart::kTimer, FormPart::kMenuCheck}},
-      {"&Options", [](FormHarness& h) { h.form->mnuMenu_Click(1); }, {}},
+      {"&Options", [](FormHarness& h) { h.form->mnuMenu_Click(MenuItem::kOptions); }, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);

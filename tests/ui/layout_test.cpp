@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <stampix/version.h>
 
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace stampix {
 namespace {
@@ -53,11 +55,12 @@ TEST(LayoutTest, RuleButtonsUseMarlettSymbolsAndOnlyAddStartsEnabled) {
     float size;
     std::u16string_view tooltip;
     bool enabled;
+    std::u16string_view accessibleName;
   };
-  const Case cases[] = {{"btnRemove(0)", u"b", 9.75f, u"Add To List", true},
-                        {"btnRemove(1)", u"r", 9.0f, u"Delete Selected Item", false},
-                        {"btnRemove(2)", u"5", 12.0f, u"Move Selected Up", false},
-                        {"btnRemove(3)", u"6", 12.0f, u"Move Selected Down", false}};
+  const Case cases[] = {{"btnRemove(0)", u"b", 9.75f, u"Add To List", true, u"Add"},
+                        {"btnRemove(1)", u"r", 9.0f, u"Delete Selected Item", false, u"Delete"},
+                        {"btnRemove(2)", u"5", 12.0f, u"Move Selected Up", false, u"Move up"},
+                        {"btnRemove(3)", u"6", 12.0f, u"Move Selected Down", false, u"Move down"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name));
     const ControlEntry* b = FindControl(c.name);
@@ -70,7 +73,120 @@ TEST(LayoutTest, RuleButtonsUseMarlettSymbolsAndOnlyAddStartsEnabled) {
     EXPECT_EQ(b->font.weight, 500);
     EXPECT_EQ(b->tooltip, c.tooltip);
     EXPECT_EQ(b->enabled, c.enabled);
+    EXPECT_EQ(b->accessibleName, c.accessibleName);
   }
+}
+
+TEST(LayoutTest, ArrayIndexReadsOnlyAWholeMemberName) {
+  struct Case {
+    std::string_view name;
+    std::optional<int> index;
+  };
+  const Case cases[] = {
+      {"btnRemove(0)", 0},
+      {"btnRemove(3)", 3},
+      {"btnRemove(12)", 12},
+      {"btnRemove(007)", 7},
+      {"btnRemove(999999999)", 999999999},
+      {"btnRemove", std::nullopt},
+      {"btnRemove(", std::nullopt},
+      {"btnRemove()", std::nullopt},
+      {"btnRemove(x)", std::nullopt},
+      {"btnRemove(-1)", std::nullopt},
+      {"btnRemove(+1)", std::nullopt},
+      {"btnRemove( 1)", std::nullopt},
+      {"btnRemove(1)x", std::nullopt},
+      {"btnRemove(1", std::nullopt},
+      {"btnRemoveX(1)", std::nullopt},
+      {"lstRemove(1)", std::nullopt},
+      // Beyond an int: refused, not thrown or wrapped.
+      {"btnRemove(99999999999999999999)", std::nullopt},
+      {"btnRemove(2147483648)", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    EXPECT_EQ(ArrayIndex(c.name, "btnRemove"), c.index);
+  }
+}
+
+TEST(LayoutTest, EveryRuleButtonAndMenuItemHasOneEntryThatNamesItBack) {
+  for (const RuleButton button : kRuleButtons) {
+    SCOPED_TRACE(IndexOf(button));
+    const ControlEntry* entry = EntryOf(button);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->kind, ControlKind::kButton);
+    EXPECT_EQ(RuleButtonOf(entry->name), button);
+  }
+  for (const MenuItem item : kMenuItems) {
+    SCOPED_TRACE(IndexOf(item));
+    const ControlEntry* entry = EntryOf(item);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->kind, ControlKind::kMenuItem);
+    EXPECT_EQ(MenuItemOf(entry->name), item);
+  }
+  EXPECT_EQ(EntryOf(MenuItem::kExit)->caption, u"E&xit");
+  EXPECT_EQ(RuleButtonOf("btnRemove(4)"), std::nullopt);
+  EXPECT_EQ(MenuItemOf("mnuMenu(3)"), std::nullopt);
+  EXPECT_EQ(MenuItemOf("mnuMain"), std::nullopt);
+  EXPECT_EQ(EntryOf(static_cast<RuleButton>(4)), nullptr);
+}
+
+TEST(LayoutTest, SymbolButtonsFallBackToCommonCharactersAndOtherCaptionsStay) {
+  struct Case {
+    std::string_view name;
+    std::u16string_view shown;
+  };
+  const Case cases[] = {{"btnRemove(0)", u"+"},      {"btnRemove(1)", u"\u00D7"},
+                        {"btnRemove(2)", u"\u25B2"}, {"btnRemove(3)", u"\u25BC"},
+                        {"chkOptions(0)", u"&AMPM"}, {"lblHelp(2)", u"Format:"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    const ControlEntry* entry = FindControl(c.name);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(UsesSymbolFont(*entry), c.name.starts_with("btnRemove"));
+    EXPECT_EQ(CaptionWithoutSymbolFont(*entry), c.shown);
+  }
+  // A letter of the symbol font without a known picture keeps its caption;
+  // a "b" in a common font is just a "b".
+  ControlEntry unknown = *FindControl("btnRemove(0)");
+  unknown.caption = u"q";
+  EXPECT_EQ(CaptionWithoutSymbolFont(unknown), u"q");
+  ControlEntry plain = *FindControl("btnRemove(0)");
+  plain.font = FontChoice{};
+  EXPECT_EQ(CaptionWithoutSymbolFont(plain), u"b");
+}
+
+TEST(LayoutTest, TabOrderSortsByTabIndexAndLeavesOutWhatTakesNoFocus) {
+  const auto entry = [](std::string_view name, int tabIndex) {
+    ControlEntry e;
+    e.name = name;
+    e.tabIndex = tabIndex;
+    return e;
+  };
+  // Out of order, as the table itself is not.
+  const ControlEntry table[] = {entry("c", 2), entry("none", -1), entry("a", 0), entry("b", 1),
+                                entry("none either", -1)};
+  std::vector<std::string_view> names;
+  for (const ControlEntry* entry : TabOrder(table)) names.push_back(entry->name);
+  EXPECT_EQ(names, (std::vector<std::string_view>{"a", "b", "c"}));
+
+  const std::vector<const ControlEntry*> form = TabOrder();
+  ASSERT_EQ(form.size(), 9u);
+  EXPECT_EQ(form.front()->name, "txtFormat");
+  EXPECT_EQ(form.back()->name, "picSpeed");
+}
+
+TEST(LayoutTest, NamedFontsSayTheirKindSoASubstituteIsAlike) {
+  for (const ControlEntry& entry : Controls()) {
+    SCOPED_TRACE(std::string(entry.name));
+    if (entry.font.name == u"Times New Roman") {
+      EXPECT_EQ(entry.font.family, FontFamily::kSerif);
+    }
+    if (entry.font.name == u"Arial") {
+      EXPECT_EQ(entry.font.family, FontFamily::kSansSerif);
+    }
+  }
+  EXPECT_EQ(FindControl("lblHelp(0)")->font.family, FontFamily::kSerif);
 }
 
 TEST(LayoutTest, SliderPartsLiveInsideTheTrackAndTheReadoutTakesNoMouse) {

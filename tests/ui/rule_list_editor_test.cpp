@@ -13,6 +13,16 @@ namespace {
 
 using testing::FormHarness;
 using Entries = std::vector<std::u16string>;
+constexpr RuleButton kAdd = RuleButton::kAdd;
+constexpr RuleButton kDelete = RuleButton::kDelete;
+constexpr RuleButton kUp = RuleButton::kMoveUp;
+constexpr RuleButton kDown = RuleButton::kMoveDown;
+
+std::vector<bool> ButtonStates(const Form1& f) {
+  std::vector<bool> states;
+  for (const RuleButton b : kRuleButtons) states.push_back(f.RuleButtonEnabled(b));
+  return states;
+}
 
 // A form (not started, so the list begins empty) stamping window A.
 class RuleEditorTest : public ::testing::Test {
@@ -30,7 +40,7 @@ class RuleEditorTest : public ::testing::Test {
   void Fill(const Entries& entries) {
     for (const std::u16string& e : entries) {
       form().SetRuleInputText(e);
-      form().btnRemove_Click(0);
+      form().btnRemove_Click(kAdd);
     }
     // Stamp again so the next edit's release can be seen.
     h.Tick();
@@ -41,10 +51,7 @@ class RuleEditorTest : public ::testing::Test {
     return h.form->Tracker().hWndTarget() == 0 && h.desktop.Caption(a) == u"Report - Editor";
   }
 
-  std::vector<bool> Buttons() {
-    return {form().RuleButtonEnabled(0), form().RuleButtonEnabled(1), form().RuleButtonEnabled(2),
-            form().RuleButtonEnabled(3)};
-  }
+  std::vector<bool> Buttons() { return ButtonStates(form()); }
 
   FormHarness h;
   WindowHandle a = 0;
@@ -62,23 +69,23 @@ TEST_F(RuleEditorTest, EnterAddsSelectsEmptiesTheFieldAndReleases) {
     Form1& f = *fresh.form;
     for (const auto& e : c.before) {
       f.SetRuleInputText(e);
-      f.btnRemove_Click(0);
+      f.btnRemove_Click(kAdd);
     }
     f.SetRuleInputText(u" >>>x ");
-    std::int16_t key = 13;
+    KeyChar key = KeyChar::kReturn;
     f.txtRemove_KeyPress(key);
-    EXPECT_EQ(key, 0);
+    EXPECT_EQ(key, KeyChar::kNone);
     Entries expected = c.before;
     expected.push_back(u" >>>x ");
     EXPECT_EQ(f.RuleEntries(), expected);
     EXPECT_EQ(f.RuleSelection(), static_cast<int>(expected.size()) - 1);
     EXPECT_EQ(f.RuleInputText(), u"");
-    EXPECT_TRUE(f.RuleButtonEnabled(1));
-    EXPECT_EQ(f.RuleButtonEnabled(2), c.upEnabled);
-    EXPECT_FALSE(f.RuleButtonEnabled(3));
+    EXPECT_TRUE(f.RuleButtonEnabled(kDelete));
+    EXPECT_EQ(f.RuleButtonEnabled(kUp), c.upEnabled);
+    EXPECT_FALSE(f.RuleButtonEnabled(kDown));
   }
   form().SetRuleInputText(u"Editor");
-  form().btnRemove_Click(0);
+  form().btnRemove_Click(kAdd);
   EXPECT_TRUE(Released());
   h.Tick();
   h.Tick();
@@ -86,14 +93,14 @@ TEST_F(RuleEditorTest, EnterAddsSelectsEmptiesTheFieldAndReleases) {
 }
 
 TEST_F(RuleEditorTest, OtherKeysPassAndAnEmptyAddOnlyBeeps) {
-  std::int16_t key = 'a';
+  auto key = static_cast<KeyChar>('a');
   form().txtRemove_KeyPress(key);
-  EXPECT_EQ(key, 'a');
+  EXPECT_EQ(key, static_cast<KeyChar>('a'));
   EXPECT_EQ(h.host.beeps(), 0);
 
-  key = 13;
+  key = KeyChar::kReturn;
   form().txtRemove_KeyPress(key);
-  EXPECT_EQ(key, 0);
+  EXPECT_EQ(key, KeyChar::kNone);
   EXPECT_EQ(h.host.beeps(), 1);
   EXPECT_TRUE(form().RuleEntries().empty());
   EXPECT_EQ(h.form->Tracker().hWndTarget(), a);
@@ -102,17 +109,17 @@ TEST_F(RuleEditorTest, OtherKeysPassAndAnEmptyAddOnlyBeeps) {
 TEST_F(RuleEditorTest, TheHundredthEntryIsTheLast) {
   for (int i = 0; i < 99; ++i) {
     form().SetRuleInputText(u"r");
-    form().btnRemove_Click(0);
+    form().btnRemove_Click(kAdd);
   }
   form().SetRuleInputText(u"100th");
-  form().btnRemove_Click(0);
+  form().btnRemove_Click(kAdd);
   ASSERT_EQ(form().RuleEntries().size(), 100u);
   EXPECT_TRUE(h.host.messageBoxes().empty());
 
   for (const char16_t* input : {u"101st", u""}) {
     SCOPED_TRACE(input[0] == 0 ? "empty input" : "with input");
     form().SetRuleInputText(input);
-    form().btnRemove_Click(0);
+    form().btnRemove_Click(kAdd);
     ASSERT_FALSE(h.host.messageBoxes().empty());
     EXPECT_EQ(h.host.messageBoxes().back().text, u"Too Many Items!!! You must delete some");
     EXPECT_EQ(h.host.messageBoxes().back().title, u"Stampix");
@@ -130,36 +137,36 @@ TEST_F(RuleEditorTest, DeleteSelectsTheFirstEntryWhateverWasDeleted) {
     Form1& f = *fresh.form;
     for (const char16_t* e : {u"1", u"2", u"3"}) {
       f.SetRuleInputText(e);
-      f.btnRemove_Click(0);
+      f.btnRemove_Click(kAdd);
     }
     f.SetRuleSelection(selected);
-    f.btnRemove_Click(1);
+    f.btnRemove_Click(kDelete);
     Entries expected{u"1", u"2", u"3"};
     expected.erase(expected.begin() + selected);
     EXPECT_EQ(f.RuleEntries(), expected);
     EXPECT_EQ(f.RuleSelection(), 0);
-    EXPECT_FALSE(f.RuleButtonEnabled(2));
-    EXPECT_TRUE(f.RuleButtonEnabled(3));
+    EXPECT_FALSE(f.RuleButtonEnabled(kUp));
+    EXPECT_TRUE(f.RuleButtonEnabled(kDown));
   }
 }
 
 TEST_F(RuleEditorTest, DeletingTheOnlyEntryLeavesDeleteEnabledAndIdle) {
   Fill({u"only"});
-  form().btnRemove_Click(1);
+  form().btnRemove_Click(kDelete);
   EXPECT_TRUE(form().RuleEntries().empty());
   EXPECT_EQ(form().RuleSelection(), -1);
-  EXPECT_TRUE(form().RuleButtonEnabled(1));
+  EXPECT_TRUE(form().RuleButtonEnabled(kDelete));
   EXPECT_TRUE(Released());
 
   h.Tick();
   h.Tick();
-  form().btnRemove_Click(1);
+  form().btnRemove_Click(kDelete);
   EXPECT_EQ(h.form->Tracker().hWndTarget(), a);  // nothing happened, nothing released
 }
 
 TEST_F(RuleEditorTest, MovesSwapWithTheNeighbourKeepTheSelectionAndRelease) {
   struct Case {
-    std::int16_t button;
+    RuleButton button;
     int selected;
     Entries after;
     int selectedAfter;
@@ -167,24 +174,24 @@ TEST_F(RuleEditorTest, MovesSwapWithTheNeighbourKeepTheSelectionAndRelease) {
     bool changed;
   };
   const Case cases[] = {
-      {2, 1, {u"2", u"1", u"3"}, 0, {true, true, false, true}, true},
-      {3, 1, {u"1", u"3", u"2"}, 2, {true, true, true, false}, true},
-      {2, 2, {u"1", u"3", u"2"}, 1, {true, true, true, true}, true},
-      {3, 0, {u"2", u"1", u"3"}, 1, {true, true, true, true}, true},
-      {2, 0, {u"1", u"2", u"3"}, 0, {true, true, false, true}, false},
-      {3, 2, {u"1", u"2", u"3"}, 2, {true, true, true, false}, false},
-      {2, -1, {u"1", u"2", u"3"}, -1, {true, false, false, false}, false},
-      {3, -1, {u"1", u"2", u"3"}, -1, {true, false, false, false}, false},
+      {kUp, 1, {u"2", u"1", u"3"}, 0, {true, true, false, true}, true},
+      {kDown, 1, {u"1", u"3", u"2"}, 2, {true, true, true, false}, true},
+      {kUp, 2, {u"1", u"3", u"2"}, 1, {true, true, true, true}, true},
+      {kDown, 0, {u"2", u"1", u"3"}, 1, {true, true, true, true}, true},
+      {kUp, 0, {u"1", u"2", u"3"}, 0, {true, true, false, true}, false},
+      {kDown, 2, {u"1", u"2", u"3"}, 2, {true, true, true, false}, false},
+      {kUp, -1, {u"1", u"2", u"3"}, -1, {true, false, false, false}, false},
+      {kDown, -1, {u"1", u"2", u"3"}, -1, {true, false, false, false}, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.button) + " at " + std::to_string(c.selected));
+    SCOPED_TRACE(std::to_string(IndexOf(c.button)) + " at " + std::to_string(c.selected));
     FormHarness fresh;
     Form1& f = *fresh.form;
     const WindowHandle w = fresh.desktop.AddWindow(u"W");
     fresh.desktop.SetForeground(w);
     for (const char16_t* e : {u"1", u"2", u"3"}) {
       f.SetRuleInputText(e);
-      f.btnRemove_Click(0);
+      f.btnRemove_Click(kAdd);
     }
     f.SetRuleSelection(c.selected);
     fresh.Tick();
@@ -193,9 +200,7 @@ TEST_F(RuleEditorTest, MovesSwapWithTheNeighbourKeepTheSelectionAndRelease) {
     f.btnRemove_Click(c.button);
     EXPECT_EQ(f.RuleEntries(), c.after);
     EXPECT_EQ(f.RuleSelection(), c.selectedAfter);
-    EXPECT_EQ((std::vector<bool>{f.RuleButtonEnabled(0), f.RuleButtonEnabled(1),
-                                 f.RuleButtonEnabled(2), f.RuleButtonEnabled(3)}),
-              c.buttons);
+    EXPECT_EQ(ButtonStates(f), c.buttons);
     EXPECT_EQ(f.Tracker().hWndTarget() == 0, c.changed);
   }
 }
@@ -220,7 +225,7 @@ TEST_F(RuleEditorTest, SelectionSetsTheButtonsAndDoubleClickDoesNothingMore) {
   form().SetRuleSelection(3);  // beyond the list: ignored
   EXPECT_EQ(form().RuleSelection(), -1);
   EXPECT_EQ(h.form->Tracker().hWndTarget(), a);
-  for (std::int16_t index : {4, -1, 100}) form().btnRemove_Click(index);
+  for (std::int16_t index : {4, -1, 100}) form().btnRemove_Click(static_cast<RuleButton>(index));
   EXPECT_EQ(form().RuleEntries(), (Entries{u"1", u"2", u"3"}));
   EXPECT_EQ(h.form->Tracker().hWndTarget(), a);
 }

@@ -13,13 +13,16 @@ namespace {
 using testing::FormHarness;
 
 constexpr float W = kSpeedTrackInnerWidth;
+constexpr MouseButtons kLeft = MouseButtons::kLeft;
+constexpr MouseButtons kMiddle = MouseButtons::kMiddle;
+constexpr ShiftKeys kNoShift = ShiftKeys::kNone;
 
 TEST(SpeedSliderTest, EveryStoredIntervalSurvivesThePositionRoundTrip) {
   SpeedSlider slider;
   for (int s = 1; s <= 2000; ++s) {
     std::int32_t interval = 0;
     ASSERT_TRUE(
-        slider.Move(kMouseMiddle, PositionForStoredSpeed(static_cast<std::int16_t>(s)), interval));
+        slider.Move(kMiddle, PositionForStoredSpeed(static_cast<std::int16_t>(s)), interval));
     ASSERT_EQ(interval, s);
   }
 }
@@ -36,7 +39,7 @@ TEST(SpeedSliderTest, StoredValuesOutsideTheRangeLandOnTheEnds) {
     SCOPED_TRACE(c.stored);
     SpeedSlider slider;
     std::int32_t interval = 0;
-    slider.Move(kMouseMiddle, PositionForStoredSpeed(c.stored), interval);
+    slider.Move(kMiddle, PositionForStoredSpeed(c.stored), interval);
     EXPECT_EQ(slider.BarWidth(), c.width);
     EXPECT_EQ(interval, c.interval);
   }
@@ -66,23 +69,23 @@ class SliderOnFormTest : public ::testing::Test {
 };
 
 TEST_F(SliderOnFormTest, DragsBeyondTheEndsStayOnTheTrack) {
-  form().picSpeed_MouseDown(1, 0, 100.0f, 5.0f);
+  form().picSpeed_MouseDown(kLeft, kNoShift, 100.0f, 5.0f);
   EXPECT_EQ(form().SpeedTag(), u"1");
   EXPECT_EQ(h.host.trackPointer(), TrackPointer::kSizeWestEast);
   EXPECT_EQ(form().SpeedBarWidth(), 100.0f);
   EXPECT_EQ(form().TimerInterval(), 70);  // floor(100 * 1999 / 2865) + 1
 
-  form().picSpeed_MouseMove(1, 0, -500.0f, 0.0f);
+  form().picSpeed_MouseMove(kLeft, kNoShift, -500.0f, 0.0f);
   EXPECT_EQ(form().SpeedBarWidth(), 1.0f);
   EXPECT_EQ(form().TimerInterval(), 1);
   EXPECT_EQ(form().SpeedReadout(), u"0.00 sec");
 
-  form().picSpeed_MouseMove(1, 0, 5000.0f, 0.0f);
+  form().picSpeed_MouseMove(kLeft, kNoShift, 5000.0f, 0.0f);
   EXPECT_EQ(form().SpeedBarWidth(), W);
   EXPECT_EQ(form().TimerInterval(), 2000);
   EXPECT_EQ(form().SpeedReadout(), u"2.00 sec");
 
-  form().picSpeed_MouseUp(1, 0, 5000.0f, 0.0f);
+  form().picSpeed_MouseUp(kLeft, kNoShift, 5000.0f, 0.0f);
   EXPECT_EQ(form().SpeedTag(), u"0");
   EXPECT_EQ(h.host.trackPointer(), TrackPointer::kDefault);
 }
@@ -100,9 +103,10 @@ TEST_F(SliderOnFormTest, MovementsSetTheSliderOnlyWhileDraggingOrForTheMiddleBut
     SCOPED_TRACE(std::to_string(c.dragging) + "/" + std::to_string(c.button));
     FormHarness fresh;
     Form1& f = *fresh.form;
-    if (c.dragging) f.picSpeed_MouseDown(2, 0, 500.0f, 0.0f);  // the right button drags too
+    // The right button drags too.
+    if (c.dragging) f.picSpeed_MouseDown(MouseButtons::kRight, kNoShift, 500.0f, 0.0f);
     const std::int32_t before = f.TimerInterval();
-    f.picSpeed_MouseMove(c.button, 0, 1500.0f, 0.0f);
+    f.picSpeed_MouseMove(static_cast<MouseButtons>(c.button), kNoShift, 1500.0f, 0.0f);
     EXPECT_EQ(f.SpeedBarWidth(), c.sets ? 1500.0f : (c.dragging ? 500.0f : 975.0f));
     EXPECT_EQ(f.TimerInterval(), c.sets ? IntervalForBarWidth(1500.0f) : before);
   }
@@ -123,8 +127,8 @@ TEST_F(SliderOnFormTest, ArrowsStep40Or320WithAnyModifierAndStopAtTheEnds) {
     SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(c.key));
     FormHarness fresh;
     Form1& f = *fresh.form;
-    f.picSpeed_MouseMove(kMouseMiddle, 0, c.from, 0.0f);
-    f.picSpeed_KeyDown(c.key, c.shift);
+    f.picSpeed_MouseMove(kMiddle, kNoShift, c.from, 0.0f);
+    f.picSpeed_KeyDown(static_cast<VirtualKey>(c.key), static_cast<ShiftKeys>(c.shift));
     EXPECT_EQ(f.SpeedBarWidth(), c.to);
     EXPECT_EQ(f.TimerInterval(), IntervalForBarWidth(c.to));
     EXPECT_EQ(f.SpeedTag(), u"");  // keys never start a drag
@@ -132,11 +136,91 @@ TEST_F(SliderOnFormTest, ArrowsStep40Or320WithAnyModifierAndStopAtTheEnds) {
 }
 
 TEST_F(SliderOnFormTest, TheViewHearsOfTheBarAndTheTimer) {
-  form().picSpeed_MouseMove(kMouseMiddle, 0, 2000.0f, 0.0f);
+  form().picSpeed_MouseMove(kMiddle, kNoShift, 2000.0f, 0.0f);
   EXPECT_EQ(h.view.parts(), (std::vector<FormPart>{FormPart::kSpeed, FormPart::kTimer}));
   h.view.Clear();
-  form().picSpeed_MouseMove(0, 0, 10.0f, 0.0f);
+  form().picSpeed_MouseMove(MouseButtons::kNone, kNoShift, 10.0f, 0.0f);
   EXPECT_TRUE(h.view.parts().empty());
+}
+
+TEST(BarDevicePixelsTest, TheBarNeverVanishes) {
+  struct Case {
+    float twips;
+    double pixelsPerTwip;
+    int expected;
+  };
+  const Case cases[] = {
+      {1.0f, 1.0 / 15, 1},   // 1 ms at 96 dpi
+      {1.0f, 2.0 / 15, 1},   // and at 192 dpi
+      {22.0f, 1.0 / 15, 1},  // rounds to 1
+      {23.0f, 1.0 / 15, 2}, {975.0f, 1.0 / 15, 65}, {W, 1.0 / 15, 191}, {W, 1.5 / 15, 287},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.twips);
+    EXPECT_EQ(BarDevicePixels(c.twips, c.pixelsPerTwip), c.expected);
+  }
+}
+
+TEST(ReadoutColourTest, ContrastRatiosAreWcags) {
+  constexpr Rgb kBlack{0, 0, 0};
+  constexpr Rgb kWhite{255, 255, 255};
+  EXPECT_DOUBLE_EQ(ContrastRatio(kBlack, kWhite), 21.0);
+  EXPECT_DOUBLE_EQ(ContrastRatio(kWhite, kWhite), 1.0);
+  EXPECT_NEAR(ContrastRatio({0x77, 0x77, 0x77}, kWhite), 4.48, 0.01);
+  // The former readout: grey over Windows' highlight.
+  EXPECT_NEAR(ContrastRatio({0x9E, 0x9E, 0x9E}, {0x00, 0x78, 0xD7}), 1.68, 0.01);
+}
+
+TEST(ReadoutColourTest, ReadsOverTheBarAndTheTrackOfEveryPalette) {
+  struct Case {
+    const char* palette;
+    Rgb bar, barText, track, trackText;
+  };
+  const Case cases[] = {
+      {"Windows 10", {0x00, 0x78, 0xD7}, {0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF}, {0, 0, 0}},
+      {"Windows classic", {0x00, 0x00, 0x80}, {0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF}, {0, 0, 0}},
+      {"Qt Fusion", {0x30, 0x8C, 0xC6}, {0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF}, {0, 0, 0}},
+      {"dark", {0x2A, 0x82, 0xDA}, {0xFF, 0xFF, 0xFF}, {0x23, 0x23, 0x23}, {0xFF, 0xFF, 0xFF}},
+      {"grey text asked for",
+       {0x00, 0x78, 0xD7},
+       {0x9E, 0x9E, 0x9E},
+       {0xFF, 0xFF, 0xFF},
+       {0x9E, 0x9E, 0x9E}},
+      {"light highlight",
+       {0xCC, 0xE8, 0xFF},
+       {0xFF, 0xFF, 0xFF},
+       {0xFF, 0xFF, 0xFF},
+       {0x80, 0x80, 0x80}},
+      {"mid grey", {0x77, 0x77, 0x77}, {0x77, 0x77, 0x77}, {0x76, 0x76, 0x76}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.palette);
+    const Rgb overBar = ReadoutColourOver(c.bar, c.barText);
+    const Rgb overTrack = ReadoutColourOver(c.track, c.trackText);
+    EXPECT_GE(ContrastRatio(overBar, c.bar), kReadoutMinContrast);
+    EXPECT_GE(ContrastRatio(overTrack, c.track), kReadoutMinContrast);
+    // The system's own colour wherever it reads.
+    if (ContrastRatio(c.barText, c.bar) >= kReadoutMinContrast) {
+      EXPECT_EQ(overBar, c.barText);
+    }
+    if (ContrastRatio(c.trackText, c.track) >= kReadoutMinContrast) {
+      EXPECT_EQ(overTrack, c.trackText);
+    }
+  }
+}
+
+TEST(ReadoutColourTest, SomeColourReadsOverAnyBackground) {
+  for (int r = 0; r < 256; r += 5) {
+    for (int g = 0; g < 256; g += 5) {
+      for (int b = 0; b < 256; b += 5) {
+        const Rgb background{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                             static_cast<std::uint8_t>(b)};
+        // Preferred the same as the background: the worst case.
+        ASSERT_GE(ContrastRatio(ReadoutColourOver(background, background), background), 4.58)
+            << r << "," << g << "," << b;
+      }
+    }
+  }
 }
 
 }  // namespace

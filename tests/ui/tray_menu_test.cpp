@@ -64,9 +64,9 @@ class SkipMenuTest : public ::testing::Test {
   void TickTimes(int n) {
     for (int i = 0; i < n; ++i) h->Tick();
   }
-  // Opens the menu and picks an entry (-1: none).
-  const std::vector<PopUpMenuItem>& Choose(int item) {
-    h->host.ScriptMenu({item});
+  // Opens the menu and picks an entry (nullopt: none).
+  const std::vector<PopUpMenuItem>& Choose(std::optional<std::size_t> item) {
+    h->host.ScriptMenu(std::vector<std::optional<std::size_t>>{item});
     h->Message(kRightDown);
     return h->host.lastMenu();
   }
@@ -80,7 +80,7 @@ class SkipMenuTest : public ::testing::Test {
 
 TEST_F(SkipMenuTest, MenuGainsASeparatorAndTheTwoEntriesBelowTheDescribedOnes) {
   autostart.enabled = true;
-  const std::vector<PopUpMenuItem>& menu = Choose(-1);
+  const std::vector<PopUpMenuItem>& menu = Choose(std::nullopt);
   ASSERT_EQ(menu.size(), 6u);
   EXPECT_EQ(Captions(menu),
             (std::vector<std::u16string>{u"&Disable", u"&Options", u"E&xit", u"",
@@ -129,7 +129,7 @@ TEST_F(SkipMenuTest, WithNoNameableWindowInFrontTheEntryIsDisabledAndDoesNothing
   options.autostart = &autostart;
   FormHarness fresh(options);
   ASSERT_TRUE(fresh.form->Form_Load());
-  fresh.host.ScriptMenu({kSkipProgramItem});
+  fresh.host.ScriptMenu(std::vector<std::optional<std::size_t>>{kSkipProgramItem});
   fresh.Message(kRightDown);
   EXPECT_FALSE(fresh.host.lastMenu()[kSkipProgramItem].enabled);
   EXPECT_TRUE(fresh.form->SkippedPrograms().empty());
@@ -140,7 +140,7 @@ TEST_F(SkipMenuTest, SkippedProgramsAreSavedWithTheOptionsAndSkippedAtTheNextSta
   Start(&shared);
   Choose(kSkipProgramItem);
   std::int16_t cancel = 0;
-  h->form->Form_QueryUnload(cancel, 0);
+  h->form->Form_QueryUnload(cancel, UnloadMode::kControlMenu);
   EXPECT_EQ(shared.Values().at(u"SkipList1"), u"gedit");
 
   Start(&shared);
@@ -154,9 +154,9 @@ TEST_F(SkipMenuTest, SkippedProgramsAreSavedWithTheOptionsAndSkippedAtTheNextSta
 }
 
 TEST_F(SkipMenuTest, StartAtLoginIsReadFromTheSystemEachTimeTheMenuOpensAndToggled) {
-  EXPECT_FALSE(Choose(-1)[kStartAtLoginItem].checked);
+  EXPECT_FALSE(Choose(std::nullopt)[kStartAtLoginItem].checked);
   autostart.enabled = true;  // the user switched it on elsewhere
-  EXPECT_TRUE(Choose(-1)[kStartAtLoginItem].checked);
+  EXPECT_TRUE(Choose(std::nullopt)[kStartAtLoginItem].checked);
   Choose(kStartAtLoginItem);
   EXPECT_FALSE(autostart.enabled);
   Choose(kStartAtLoginItem);
@@ -174,10 +174,10 @@ TEST_F(SkipMenuTest, ARefusedStartAtLoginChangeIsReported) {
 }
 
 TEST_F(SkipMenuTest, TheDescribedEntriesKeepTheirIndicesAndBehaviour) {
-  Choose(0);
+  Choose(IndexOf(MenuItem::kDisable));
   EXPECT_TRUE(h->form->DisableChecked());
   EXPECT_EQ(h->desktop.Caption(editor), u"Notes");
-  Choose(1);
+  Choose(IndexOf(MenuItem::kOptions));
   EXPECT_TRUE(h->host.IsVisible());
 }
 

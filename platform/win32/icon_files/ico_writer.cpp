@@ -44,7 +44,8 @@ void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
 
 // Rows of a DIB are padded to four bytes.
 std::size_t RowBytes(int width, int bitsPerPixel) {
-  return static_cast<std::size_t>((width * bitsPerPixel + 31) / 32 * 4);
+  const auto bits = static_cast<std::size_t>(width) * static_cast<std::size_t>(bitsPerPixel);
+  return (bits + 31) / 32 * 4;
 }
 
 // BITMAPINFOHEADER, palette, colour bits and mask of one image.

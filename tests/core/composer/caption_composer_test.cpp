@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/composer/replace_all.h"
-#include "core/composer/token_values.h"
 #include "platform/sim/fixed_surroundings.h"
 
 namespace stampix {
@@ -82,30 +81,36 @@ TEST(CaptionComposerTest, TwelveHourClockNamesMidnightAndNoonTwelve) {
   }
 }
 
-TEST(CaptionComposerTest, HundredthsRoundHalfToEven) {
+TEST(CaptionComposerTest, HundredthsAreTheReadingsMillisecondsTruncated) {
   struct Case {
-    float seconds;
+    int second;
+    int millisecond;
     std::u16string expected;
   };
+  // Never ahead of the seconds: the last milliseconds of a second still
+  // belong to it.
   const Case cases[] = {
-      {75907.46f, u"46"},                                      // held as 75907.4609375
-      {65536.125f, u"12"},                                     // product 6553612.5, exactly halfway
-      {65536.375f, u"38"},                                     // product 6553637.5
-      {0.07f, u"07"},      {0.0f, u"00"}, {86399.99f, u"99"},  // held as 86399.9921875
+      {7, 460, u"07.46"}, {7, 999, u"07.99"}, {7, 995, u"07.99"},  {7, 5, u"07.00"},
+      {7, 70, u"07.07"},  {0, 0, u"00.00"},   {59, 990, u"59.99"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.seconds);
+    SCOPED_TRACE(Narrow(c.expected));
     FixedSurroundings clock;
-    clock.SetSecondsSinceMidnight(c.seconds);
-    EXPECT_EQ(Compose(clock, u"$ms"), c.expected);
+    LocalDateTime now;
+    now.second = c.second;
+    now.millisecond = c.millisecond;
+    clock.SetNow(now);
+    EXPECT_EQ(Compose(clock, u"$tt.$ms").substr(6), c.expected);
   }
 }
 
 TEST(CaptionComposerTest, UsesTheLocaleTexts) {
   FixedSurroundings clock;
   LocaleTexts& locale = clock.MutableLocale();
-  locale.timeSeparator = u".";
-  locale.dateSeparator = u"-";
+  // Characters: a one-character literal assigned here trips GCC 12's false
+  // -Wrestrict at -O3 (https://gcc.gnu.org/bugzilla/show_bug.cgi?id=105329).
+  locale.timeSeparator = u'.';
+  locale.dateSeparator = u'-';
   locale.pmDesignator = u"nachm.";
   locale.monthAbbreviations[2] = u"Mrz";
   locale.weekdayNames[5] = u"Freitag";
@@ -155,18 +160,20 @@ TEST(CaptionComposerTest, EmptyInputsCompose) {
   EXPECT_EQ(Compose(clock, u"", u"Report - Editor", false, &none), u"");
 }
 
-TEST(CaptionComposerTest, ReadsTheClockOncePerTokenPresent) {
+TEST(CaptionComposerTest, ReadsTheClockOnceWhenAnyClockTokenIsPresent) {
   struct Case {
     std::u16string templateText;
     int readings;
   };
   const Case cases[] = {
-      {u"$tt$t$ms$dd$di$dn$dm$dsm$dsy$ds$dy$d$p$c", 12},
+      {u"$tt$t$ms$dd$di$dn$dm$dsm$dsy$ds$dy$d$p$c", 1},
       {u"$c - $tt", 1},
       {u"$tt $tt $tt", 1},
-      {u"$dd$d", 2},
+      {u"$dd$d", 1},
       {u"$dsy", 1},
+      {u"$ms", 1},
       {u"$p$c", 0},
+      {u"$T $C $D", 0},
       {u"no tokens", 0},
       {u"", 0},
   };
@@ -178,16 +185,25 @@ TEST(CaptionComposerTest, ReadsTheClockOncePerTokenPresent) {
   }
 }
 
-// A clock that moves on with every reading.
+// A clock that moves on by one second with every reading, starting at the
+// last millisecond of a year.
 class TickingClock final : public Surroundings {
  public:
   LocalDateTime Now() override {
-    LocalDateTime now = base_.Now();
-    now.minute = count_;
-    now.second = count_++;
+    LocalDateTime now{.year = 2004,
+                      .month = 12,
+                      .day = 31,
+                      .weekday = 5,
+                      .hour = 23,
+                      .minute = 59,
+                      .second = 59,
+                      .millisecond = 999};
+    if (count_++ > 0) {
+      now = {.year = 2005, .month = 1, .day = 1, .weekday = 6, .hour = 0, .minute = 0};
+      now.second = count_ - 2;
+    }
     return now;
   }
-  float SecondsSinceMidnight() override { return static_cast<float>(count_++) + 0.5f; }
   const LocaleTexts& Locale() override { return base_.Locale(); }
   std::u16string CurrentDirectory() override { return base_.CurrentDirectory(); }
 
@@ -196,11 +212,13 @@ class TickingClock final : public Surroundings {
   int count_ = 0;
 };
 
-TEST(CaptionComposerTest, EachTokenTakesItsOwnReading) {
+TEST(CaptionComposerTest, EveryTokenComesFromOneReading) {
   TickingClock clock;
-  EXPECT_EQ(ComposeCaption({u"$tt|$tt|$t|$dn", u"", nullptr, false}, clock),
-            u"21:00:00|21:00:00|21:01|05");
-  EXPECT_EQ(ComposeCaption({u"$tt|$ms", u"", nullptr, false}, clock), u"21:03:03|50");
+  // Across midnight and the new year: the date and the time agree.
+  EXPECT_EQ(ComposeCaption({u"$d $tt.$ms|$dd|$di|$dy|$t", u"", nullptr, false}, clock),
+            u"31/12/04 23:59:59.99|31 Dec, 2004|Friday|2004|23:59");
+  // The next composition takes the next reading.
+  EXPECT_EQ(ComposeCaption({u"$d $tt", u"", nullptr, false}, clock), u"01/01/05 00:00:00");
 }
 
 TEST(CaptionComposerTest, GrowingRulesStopAtTheBound) {
@@ -228,24 +246,6 @@ TEST(CaptionComposerTest, LongCaptionCutAtTheBoundKeepsPairsWhole) {
   const std::u16string result = Compose(clock, u"$c", caption);
   ASSERT_EQ(result.size(), kMaxComposedLength - 1);
   EXPECT_EQ(result.back(), char16_t{0xDE00});
-}
-
-TEST(HundredthsTest, HalfwayProductsGoToTheEvenNeighbour) {
-  struct Case {
-    float seconds;
-    int expected;
-  };
-  // 0.125 steps are exact in single precision, so each product is a true half.
-  const Case cases[] = {{0.125f, 12},
-                        {0.375f, 38},
-                        {0.625f, 62},
-                        {0.875f, 88},
-                        // product 101.4999985...; rounded back to single it would be 101.5
-                        {1.015f, 1}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.seconds);
-    EXPECT_EQ(HundredthsOf(c.seconds), c.expected);
-  }
 }
 
 }  // namespace

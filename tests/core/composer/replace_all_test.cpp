@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace stampix {
 namespace {
@@ -10,8 +11,11 @@ namespace {
 constexpr char16_t kHigh = 0xD83D;  // U+1F600 as a surrogate pair
 constexpr char16_t kLow = 0xDE00;
 
-std::u16string Pairs(std::size_t count) {
-  std::u16string text;
+// The pairs come after `lead`. Built in one string rather than joined with
+// operator+, which GCC 12 at -O3 flags with a false -Wrestrict
+// (https://gcc.gnu.org/bugzilla/show_bug.cgi?id=105329).
+std::u16string Pairs(std::size_t count, std::u16string_view lead = {}) {
+  std::u16string text(lead);
   for (std::size_t i = 0; i < count; ++i) {
     text.push_back(kHigh);
     text.push_back(kLow);
@@ -65,7 +69,7 @@ TEST(ReplaceAllTest, GrowthStopsAtTheBound) {
 TEST(ReplaceAllTest, CutAtTheBoundNeverLeavesALoneHighSurrogate) {
   // The replacement alone is one unit too long; the cut would fall between
   // the halves of its last pair.
-  const std::u16string replacement = u"y" + Pairs(32768);
+  const std::u16string replacement = Pairs(32768, u"y");
   const std::u16string result = ReplaceAll(u"ab", u"a", replacement);
   ASSERT_EQ(result.size(), kMaxComposedLength - 1);
   EXPECT_EQ(result.front(), u'y');
@@ -73,7 +77,7 @@ TEST(ReplaceAllTest, CutAtTheBoundNeverLeavesALoneHighSurrogate) {
 }
 
 TEST(ReplaceAllTest, OverlongInputIsCutCleanly) {
-  const std::u16string text = u"x" + Pairs(40000);
+  const std::u16string text = Pairs(40000, u"x");
   const std::u16string result = ReplaceAll(text, u"x", u"z");
   ASSERT_EQ(result.size(), kMaxComposedLength - 1);
   EXPECT_EQ(result.front(), u'z');

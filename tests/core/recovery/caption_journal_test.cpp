@@ -94,6 +94,42 @@ TEST_F(CaptionJournalTest, AKilledRunIsMendedByTheNextStart) {
   EXPECT_FALSE(store.bytes.has_value());
 }
 
+// What a binding with native titles hands out: here, the caption the window
+// shows when asked, so the test sees when it was asked.
+class ShownCaptionTitles final : public NativeTitles {
+ public:
+  explicit ShownCaptionTitles(SimulatedDesktop& desktop) : desktop_(desktop) {}
+  std::string OwnTitleRecord(WindowHandle window) override {
+    const std::u16string caption = desktop_.Caption(window);
+    return "own:" + std::string(caption.begin(), caption.end());
+  }
+  bool RestoreTitleRecord(WindowHandle, std::string_view) override { return false; }
+
+ private:
+  SimulatedDesktop& desktop_;
+};
+
+TEST_F(CaptionJournalTest, RecordKeepsTheNativeTitleFromBeforeTheStamp) {
+  ShownCaptionTitles titles(desktop);
+  CaptionJournal native{store, [this] { return inputs; }, {}, &titles};
+  tracker.SetTargetObserver(&native);
+  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
+  desktop.SetForeground(a);
+  Ticks(5);
+  ASSERT_TRUE(store.bytes.has_value());
+  std::optional<CaptionRecord> record = ParseCaptionRecord(*store.bytes);
+  ASSERT_TRUE(record.has_value());
+  ASSERT_EQ(record->windows.size(), 1u);
+  EXPECT_EQ(record->windows[0].nativeTitle, "own:Report - Editor");
+
+  desktop.SetCaption(a, u"Summary - Editor");
+  Ticks(5);
+  record = ParseCaptionRecord(*store.bytes);
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(record->windows[0].nativeTitle, "own:Summary - Editor");
+  EXPECT_EQ(record->windows[0].ownCaption, u"Summary - Editor");
+}
+
 TEST_F(CaptionJournalTest, ReleaseAndShutDownLeaveNoRecord) {
   const WindowHandle a = desktop.AddWindow(u"Report - Editor");
   desktop.SetForeground(a);

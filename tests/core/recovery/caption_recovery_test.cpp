@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/recovery/caption_record.h"
 #include "platform/sim/fixed_surroundings.h"
 #include "platform/sim/simulated_desktop.h"
@@ -17,7 +21,7 @@ class CaptionRecoveryTest : public ::testing::Test {
   // A window left stamped by a killed run, and the record that run kept.
   WindowHandle LeaveStamped(std::u16string own, std::u16string shown) {
     const WindowHandle window = desktop.AddWindow(shown);
-    record.windows.push_back({window, desktop.WindowIdentity(window), std::move(own)});
+    record.windows.push_back({window, desktop.WindowIdentity(window), std::move(own), ""});
     return window;
   }
   RecoveryReport Recover() {
@@ -100,6 +104,46 @@ TEST_F(CaptionRecoveryTest, StoreStatesAreHandled) {
     EXPECT_EQ(broken.bytes.has_value(), c.kept);
     EXPECT_EQ(desktop.Caption(a), u"Report - 21:05:07");
   }
+}
+
+// Records what it is asked to put back; refuses when told to.
+class RecordingNativeTitles final : public NativeTitles {
+ public:
+  std::string OwnTitleRecord(WindowHandle window) override {
+    return "native " + std::to_string(window);
+  }
+  bool RestoreTitleRecord(WindowHandle window, std::string_view native) override {
+    restored.emplace_back(window, std::string(native));
+    return !refuse;
+  }
+  std::vector<std::pair<WindowHandle, std::string>> restored;
+  bool refuse = false;
+};
+
+TEST_F(CaptionRecoveryTest, NativeTitleIsPutBackWhereRecorded) {
+  const WindowHandle native = LeaveStamped(u"Report", u"Report - 21:05:07");
+  record.windows.back().nativeTitle = std::string("raw\0bytes", 9);
+  const WindowHandle plain = LeaveStamped(u"Notes", u"Notes - 21:05:07");
+  const WindowHandle changed = LeaveStamped(u"Old", u"Renamed");
+  record.windows.back().nativeTitle = "never used";
+  RecordingNativeTitles titles;
+  store.bytes = SerializeCaptionRecord(record);
+  const RecoveryReport report = RecoverCaptions(desktop, store, EnglishLocaleTexts(), &titles);
+  EXPECT_EQ(report.restored, 2);
+  EXPECT_EQ(report.changed, 1);
+  ASSERT_EQ(titles.restored.size(), 1u);
+  EXPECT_EQ(titles.restored[0], std::make_pair(native, std::string("raw\0bytes", 9)));
+  // The binding wrote the native title; the caption written is not ours.
+  EXPECT_EQ(desktop.Caption(native), u"Report - 21:05:07");
+  EXPECT_EQ(desktop.Caption(plain), u"Notes");
+  EXPECT_EQ(desktop.Caption(changed), u"Renamed");
+
+  titles.refuse = true;
+  titles.restored.clear();
+  record.windows = {record.windows[0]};
+  store.bytes = SerializeCaptionRecord(record);
+  EXPECT_EQ(RecoverCaptions(desktop, store, EnglishLocaleTexts(), &titles).writeFailed, 1);
+  EXPECT_EQ(titles.restored.size(), 1u);
 }
 
 }  // namespace

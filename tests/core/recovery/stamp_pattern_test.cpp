@@ -39,7 +39,8 @@ std::vector<LocalDateTime> Readings() {
                           .weekday = month % 7,
                           .hour = hour,
                           .minute = month * 4,
-                          .second = 59 - month});
+                          .second = 59 - month,
+                          .millisecond = month * 83});
     }
   }
   return readings;
@@ -83,7 +84,6 @@ TEST(StampPatternTest, RecognisesEveryCompositionWhateverTheClock) {
         clock.SetCurrentDirectory(inputs.directory);
         for (const LocalDateTime& now : Readings()) {
           clock.SetNow(now);
-          clock.SetSecondsSinceMidnight(static_cast<float>(now.hour * 3600 + now.second) + 0.37f);
           const std::u16string composed = ComposeCaption({.templateText = inputs.templateText,
                                                           .baseCaption = c.ownCaption,
                                                           .rules = &inputs.rules,

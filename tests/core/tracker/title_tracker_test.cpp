@@ -25,15 +25,15 @@ TEST_F(TrackerTest, FirstTickRemembersSecondStamps) {
   Tick();
   EXPECT_EQ(desktop.Caption(a), u"Report - Editor - 21:05:07");
   EXPECT_EQ(tracker.NewCaption(), u"Report - Editor - 21:05:07");
-  EXPECT_EQ(tracker.Slot(0), u"Report - Editor");
-  EXPECT_EQ(tracker.Slot(1), u"Report - Editor");
-  EXPECT_EQ(tracker.Slot(2), u"");  // NewCaption as the tick found it
+  EXPECT_EQ(tracker.Slot(CaptionSlot::kBase), u"Report - Editor");
+  EXPECT_EQ(tracker.Slot(CaptionSlot::kObserved), u"Report - Editor");
+  EXPECT_EQ(tracker.Slot(CaptionSlot::kComposed), u"");  // NewCaption as the tick found it
   EXPECT_EQ(Writes(), 1);
 
   Tick();
-  EXPECT_EQ(tracker.Slot(0), u"Report - Editor");
-  EXPECT_EQ(tracker.Slot(1), u"Report - Editor - 21:05:07");
-  EXPECT_EQ(tracker.Slot(2), u"Report - Editor - 21:05:07");
+  EXPECT_EQ(tracker.Slot(CaptionSlot::kBase), u"Report - Editor");
+  EXPECT_EQ(tracker.Slot(CaptionSlot::kObserved), u"Report - Editor - 21:05:07");
+  EXPECT_EQ(tracker.Slot(CaptionSlot::kComposed), u"Report - Editor - 21:05:07");
   EXPECT_EQ(tracker.OldCaption(), u"Report - Editor");
 }
 
@@ -138,7 +138,9 @@ TEST_F(TrackerTest, ReleaseWithoutTargetChangesNothing) {
   StampWindow(a);
   tracker.ReleaseTarget();
   const int writes = Writes();
-  const std::u16string slots[] = {tracker.Slot(0), tracker.Slot(1), tracker.Slot(2)};
+  const std::u16string slots[] = {tracker.Slot(CaptionSlot::kBase),
+                                  tracker.Slot(CaptionSlot::kObserved),
+                                  tracker.Slot(CaptionSlot::kComposed)};
   const std::u16string oldCaption = tracker.OldCaption();
   const std::u16string newCaption = tracker.NewCaption();
 
@@ -147,7 +149,7 @@ TEST_F(TrackerTest, ReleaseWithoutTargetChangesNothing) {
   EXPECT_EQ(tracker.hWndTarget(), 0u);
   EXPECT_EQ(tracker.OldCaption(), oldCaption);
   EXPECT_EQ(tracker.NewCaption(), newCaption);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(tracker.Slot(i), slots[i]);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(tracker.Slot(static_cast<CaptionSlot>(i)), slots[i]);
 }
 
 TEST_F(TrackerTest, ReleasedTargetIsTakenAnewThenStampedAgain) {
@@ -466,10 +468,11 @@ TEST_F(TrackerTest, TickMakesFewWindowCalls) {
   }
 }
 
-TEST_F(TrackerTest, SlotIndexOutsideTheThreeSlotsThrows) {
+TEST_F(TrackerTest, SlotValueOutsideTheThreeSlotsThrows) {
   for (int index : {-1, 3}) {
     SCOPED_TRACE(index);
-    EXPECT_THROW(static_cast<void>(tracker.Slot(index)), std::out_of_range);
+    EXPECT_THROW(static_cast<void>(tracker.Slot(static_cast<CaptionSlot>(index))),
+                 std::out_of_range);
   }
 }
 

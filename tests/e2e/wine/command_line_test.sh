@@ -8,6 +8,11 @@ run() { wine "$STAMPIX_EXE" "$@" </dev/null 2>"$work/err" | tr -d '\r'; return "
 version=$(run --version) || fail "--version ended with an error"
 [[ "$version" == *"$STAMPIX_VERSION"* ]] || fail "--version printed: $version, not $STAMPIX_VERSION"
 
+for asked in --help '/?'; do
+  help=$(run "$asked") || fail "$asked ended with an error"
+  [[ "$help" == *"--compose TEMPLATE"* ]] || fail "$asked printed: $help"
+done
+
 composed=$(run --compose '<$c> $tt' --caption 'Отчёт - Microsoft Internet Explorer' \
   --rule ' - Microsoft Internet Explorer') || fail "--compose ended with an error"
 [[ "$composed" == "<Отчёт> "[0-2][0-9]:[0-5][0-9]:[0-5][0-9] ]] || fail "--compose printed: $composed"

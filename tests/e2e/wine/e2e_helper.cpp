@@ -26,6 +26,10 @@
 //   e2e_helper menu-item N COUNT      prints "X Y", about the centre of item N of
 //                                     the open pop-up menu of COUNT items
 //   e2e_helper stampix-memory         prints Stampix's private bytes and working set
+//   e2e_helper stampix-check TEXT     prints the state (BM_GETCHECK) of its button TEXT
+//   e2e_helper stampix-click TEXT     clicks its button TEXT (BM_CLICK), as the mouse does
+//   e2e_helper stampix-rect TEXT      prints "LEFT TOP WIDTH HEIGHT" of its button TEXT on screen
+//   e2e_helper stampix-track-rect     the same for the client area of its speed track
 //
 // Exit codes: 0 done, 1 the window was not found or did not answer, 2 misuse.
 #include <windows.h>
@@ -85,6 +89,13 @@ std::wstring ClassOf(const char* name) { return L"StampixE2E." + FromUtf8(name);
 HWND Target(const char* name) { return ::FindWindowW(ClassOf(name).c_str(), nullptr); }
 
 HWND Stampix() { return ::FindWindowW(L"Quillon.Stampix.Options", nullptr); }
+
+// The child of Stampix's window whose text is `text` (UTF-8).
+HWND StampixButton(const char* text) {
+  HWND window = Stampix();
+  if (window == nullptr) return nullptr;
+  return ::FindWindowExW(window, nullptr, L"Button", FromUtf8(text).c_str());
+}
 
 std::wstring CaptionOf(HWND window) {
   wchar_t buffer[4096];
@@ -272,6 +283,43 @@ int main(int argc, char** argv) {
                   static_cast<unsigned long long>(counters.PrivateUsage),
                   static_cast<unsigned long long>(counters.WorkingSetSize));
     Print(text);
+    return 0;
+  }
+  if (command == "stampix-check" && argc == 3) {
+    HWND button = StampixButton(argv[2]);
+    if (button == nullptr) return 1;
+    Print(std::to_string(::SendMessageW(button, BM_GETCHECK, 0, 0)));
+    return 0;
+  }
+  if (command == "stampix-click" && argc == 3) {
+    HWND button = StampixButton(argv[2]);
+    if (button == nullptr) return 1;
+    ::SendMessageW(button, BM_CLICK, 0, 0);
+    return 0;
+  }
+  if (command == "stampix-rect" && argc == 3) {
+    HWND button = StampixButton(argv[2]);
+    RECT rect{};
+    if (button == nullptr || !::GetWindowRect(button, &rect)) return 1;
+    char line[64];
+    std::snprintf(line, sizeof(line), "%ld %ld %ld %ld", rect.left, rect.top,
+                  rect.right - rect.left, rect.bottom - rect.top);
+    Print(line);
+    return 0;
+  }
+  if (command == "stampix-track-rect" && argc == 2) {
+    HWND window = Stampix();
+    HWND track = window != nullptr
+                     ? ::FindWindowExW(window, nullptr, L"Quillon.Stampix.SpeedTrack", nullptr)
+                     : nullptr;
+    RECT client{};
+    if (track == nullptr || !::GetClientRect(track, &client)) return 1;
+    POINT origin{0, 0};
+    ::ClientToScreen(track, &origin);
+    char line[64];
+    std::snprintf(line, sizeof(line), "%ld %ld %ld %ld", origin.x, origin.y, client.right,
+                  client.bottom);
+    Print(line);
     return 0;
   }
   if (command == "taskbar" && argc == 2) {

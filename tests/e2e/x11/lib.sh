@@ -30,7 +30,9 @@ wait_until() { poll "$@"; }
 # Remembers a background process for the cleanup.
 e2e_track() { pids+=("$1"); }
 
+# e2e_begin [WM]: openbox, or the window manager named (i3, twm).
 e2e_begin() {
+  local wm=${1:-openbox}
   : "${STAMPIX_BIN:?STAMPIX_BIN must name the stampix binary}"
   for tool in Xvfb openbox xterm xdotool xprop; do
     command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux)"
@@ -42,6 +44,10 @@ e2e_begin() {
   export XDG_RUNTIME_DIR="$E2E_DIR/run" XDG_CONFIG_HOME="$E2E_DIR/config"
   export LANG=C.UTF-8 LC_ALL=C.UTF-8
   unset WAYLAND_DISPLAY XDG_SESSION_TYPE SESSION_MANAGER
+  # Without a session bus, libdbus (through Qt's tray) would autolaunch one
+  # on the display that outlives the test; a test that wants a bus has its
+  # own (e2e_own_session_bus).
+  export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=$E2E_DIR/no-session-bus}
   SETTINGS_FILE="$XDG_CONFIG_HOME/Quillon/Stampix.ini"
 
   # Xvfb picks a free display itself and writes its number to fd 3.
@@ -51,10 +57,30 @@ e2e_begin() {
   wait_until 20 "Xvfb to start" grep -q '[0-9]' "$E2E_DIR/display"
   export DISPLAY=":$(tr -dc 0-9 <"$E2E_DIR/display")"
 
-  openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+  case $wm in
+    openbox) openbox --sm-disable >"$E2E_DIR/wm.log" 2>&1 & ;;
+    i3)
+      printf 'font pango:monospace 8\nfocus_follows_mouse no\n' >"$E2E_DIR/i3.config"
+      i3 -c "$E2E_DIR/i3.config" >"$E2E_DIR/wm.log" 2>&1 &
+      ;;
+    # No EWMH; its default fonts are missing on a bare Xvfb, where it would end.
+    twm)
+      printf 'RandomPlacement\n' >"$E2E_DIR/twmrc"
+      for font in Title Resize Menu Icon IconManager; do echo "${font}Font \"fixed\""; done >>"$E2E_DIR/twmrc"
+      twm -f "$E2E_DIR/twmrc" >"$E2E_DIR/wm.log" 2>&1 &
+      ;;
+    *) e2e_fail "unknown window manager: $wm" ;;
+  esac
   e2e_track $!
-  wait_until 20 "openbox to manage the screen" root_has _NET_SUPPORTING_WM_CHECK
+  command -v "$wm" >/dev/null || e2e_fail "missing tool: $wm (bash scripts/deps.sh linux)"
+  if [ "$wm" = twm ]; then
+    wait_until 20 "twm to manage the screen" root_has_atom _MIT_PRIORITY_COLORS
+  else
+    wait_until 20 "$wm to manage the screen" root_has _NET_SUPPORTING_WM_CHECK
+  fi
 }
+
+root_has_atom() { xprop -root "$1" | grep -vq 'not found'; }
 
 root_has() { xprop -root "$1" | grep -q '# 0x'; }
 
@@ -163,15 +189,110 @@ docked_icon() {
 }
 
 # Qt's pop-up menu: a visible override-redirect window of stampix's process
-# without a title.
-menu_open() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$STAMPIX_PID" 2>/dev/null); do
-    xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && return 0
+# at the top level (Qt's docked XEmbed icon is override-redirect too, but a
+# child of the tray's socket).
+menu_open() { [ "$(popup_count "$STAMPIX_PID")" -ge 1 ]; }
+popup_count() {
+  local w n=0
+  for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+    xwininfo -tree -id "$w" 2>/dev/null | grep 'Parent window id:' | grep -q 'the root window' &&
+      n=$((n + 1))
   done
-  return 1
+  echo "$n"
 }
 
 # The colour of one pixel of a window, as ImageMagick names it: srgb(r,g,b).
 pixel_of() { import -window "$1" png:- | convert - -format "%[pixel:p{$2}]" info:; }
 pixel_is() { [ "$(pixel_of "$1" "$2")" = "$3" ]; }
+
+# --- Tray hosts on a session bus of the test's own -------------------------
+
+E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# Runs the calling test again under a private session bus; call it first.
+e2e_own_session_bus() {
+  [ -n "${STAMPIX_E2E_OWN_BUS:-}" ] && return 0
+  command -v dbus-run-session >/dev/null || e2e_fail "missing tool: dbus-run-session"
+  export STAMPIX_E2E_OWN_BUS=1
+  exec dbus-run-session -- bash "$0" "$@"
+}
+
+bus_has() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q 'boolean true'
+}
+bus_lacks() { ! bus_has "$1"; }
+
+# xfce4-panel with the systray plugin alone: it owns
+# org.kde.StatusNotifierWatcher and hosts StatusNotifierItems (and XEmbed
+# icons). Its settings come from an xfconfd started here, which reads them
+# from XDG_CONFIG_HOME. Sets PANEL_PID.
+start_xfce_panel() {
+  if [ -z "${XFCONFD_PID:-}" ]; then
+    local xfconfd
+    xfconfd=$(ls /usr/lib/*/xfce4/xfconf/xfconfd 2>/dev/null | head -n1)
+    [ -x "$xfconfd" ] || e2e_fail "missing tool: xfconfd (xfce4-panel's settings daemon)"
+    local dir="$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"
+    mkdir -p "$dir"
+    cat >"$dir/xfce4-panel.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="30"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+XML
+    NO_AT_BRIDGE=1 "$xfconfd" >"$E2E_DIR/xfconfd.log" 2>&1 &
+    XFCONFD_PID=$!
+    e2e_track "$XFCONFD_PID"
+    wait_until 10 "xfconfd on the bus" bus_has org.xfce.Xfconf
+  fi
+  NO_AT_BRIDGE=1 xfce4-panel --disable-wm-check >>"$E2E_DIR/panel.log" 2>&1 &
+  PANEL_PID=$!
+  e2e_track "$PANEL_PID"
+  wait_until 20 "xfce4-panel's StatusNotifierWatcher" bus_has org.kde.StatusNotifierWatcher
+}
+
+stop_xfce_panel() {
+  kill "$PANEL_PID" 2>/dev/null || true
+  wait "$PANEL_PID" 2>/dev/null || true
+  wait_until 10 "the watcher to leave the bus" bus_lacks org.kde.StatusNotifierWatcher
+}
+
+stop_trayer() {
+  kill "$TRAYER_PID" 2>/dev/null || true
+  wait "$TRAYER_PID" 2>/dev/null || true
+  wait_until 10 "trayer's panel to go" not_found_class trayer
+}
+not_found_class() { ! xdotool search --class "$1" >/dev/null 2>&1; }
+
+# The panel's pop-up menu: its plugins run in wrapper-2.0 processes; GTK
+# marks a menu's window (and not a tooltip's) as a pop-up menu.
+panel_menu_open() {
+  local w
+  for w in $(xdotool search --onlyvisible --class wrapper-2.0 2>/dev/null); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU && return 0
+  done
+  return 1
+}
+
+# The StatusNotifierItem stampix offers, through a python3-dbus client
+# (Debian's python, which has the dbus module).
+sni() { /usr/bin/python3 "$E2E_LIB_DIR/sni_client.py" "$STAMPIX_PID" "$@"; }
+sni_registered() { sni registered; }
+sni_tip_is() { [ "$(sni property ToolTip)" = "$1" ]; }
+not() { ! "$@"; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# xterm -T with Cyrillic text sets only WM_NAME, as COMPOUND_TEXT. Stamping
-# writes UTF-8; letting go puts back the very bytes and type it had, and no
-# _NET_WM_NAME.
+# xterm -T with Cyrillic text sets only WM_NAME, as COMPOUND_TEXT. The stamp
+# goes into WM_NAME alone, as COMPOUND_TEXT too; letting go puts back the
+# very bytes it had, and no _NET_WM_NAME ever appears.
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 
@@ -15,8 +15,10 @@ xprop -id "$target" _NET_WM_NAME | grep -q 'not found' || e2e_fail "xterm set _N
 
 start_stampix
 activate "$target"
-wait_until 15 "the Cyrillic caption stamped" is_stamped "$target" "$caption"
-xprop -id "$target" WM_NAME | grep -q '^WM_NAME(UTF8_STRING)' || e2e_fail "the stamp is not UTF-8"
+# xprop decodes COMPOUND_TEXT (xdotool shows its bytes).
+stamped_compound() { xprop -id "$1" WM_NAME | grep -Eqx -- "WM_NAME\(COMPOUND_TEXT\) = \"$(regex_quote "$2") - $TIME_RE\""; }
+wait_until 15 "the Cyrillic caption stamped" stamped_compound "$target" "$caption"
+xprop -id "$target" _NET_WM_NAME | grep -q 'not found' || e2e_fail "the stamp added a _NET_WM_NAME"
 
 activate "$other"
 wait_until 10 "WM_NAME restored byte for byte" bytes_are "$target" WM_NAME "$before"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/win32/native_handles.h"
 #include "platform/win32/windows_api.h"
 
 namespace stampix::win32 {
@@ -26,6 +27,18 @@ TEST(NamedMutexInstanceCheck, TheFirstHolderRunsAloneUntilItEnds) {
   EXPECT_TRUE(NamedMutexInstanceCheck(name).AnotherInstanceRunning());
   first.reset();
   EXPECT_FALSE(NamedMutexInstanceCheck(name).AnotherInstanceRunning());
+}
+
+// Another program (or user) holding the name as something else: the check
+// cannot tell, and does not claim another instance either.
+TEST(NamedMutexInstanceCheck, ANameTakenByAnotherKindOfObjectCannotTell) {
+  const std::wstring name = PrivateMutexName() + L"-squatted";
+  const UniqueKernelHandle squatter(::CreateEventW(nullptr, TRUE, FALSE, name.c_str()));
+  ASSERT_TRUE(squatter);
+  NamedMutexInstanceCheck check(name);
+  EXPECT_FALSE(check.failure().empty());
+  EXPECT_FALSE(check.AnotherInstanceRunning());
+  EXPECT_TRUE(NamedMutexInstanceCheck(PrivateMutexName() + L"-free").failure().empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,12 +96,89 @@ TEST_F(RegistrySettingsStoreTest, EveryReadSeesTheRegistryAsItIsNow) {
   EXPECT_EQ(store_.GetSetting(u"ShowNow", u""), u"Y");
 }
 
-TEST_F(RegistrySettingsStoreTest, AValueOfAnotherTypeIsAFailureNotTheDefault) {
+// Junk as a hand edit or another program may leave: never a crash, never a
+// failure that would keep the save from replacing it.
+TEST_F(RegistrySettingsStoreTest, AValueOfAnotherTypeOrOfMegabytesReadsAsTheDefault) {
   const DWORD number = 7;
-  ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, path_.c_str(), L"Speed", REG_DWORD, &number,
-                              sizeof(number)),
+  const BYTE binary[] = {0x41, 0x00, 0x42};
+  const wchar_t multi[] = L"a\0b\0";
+  const std::wstring huge(RegistrySettingsStore::kMaxValueBytes / sizeof(wchar_t) + 10, L'x');
+  const struct {
+    const char* what;
+    DWORD type;
+    const void* data;
+    DWORD bytes;
+  } cases[] = {
+      {"REG_DWORD", REG_DWORD, &number, sizeof number},
+      {"REG_BINARY", REG_BINARY, binary, sizeof binary},
+      {"REG_MULTI_SZ", REG_MULTI_SZ, multi, sizeof multi},
+      {"REG_NONE, empty", REG_NONE, nullptr, 0},
+      {"over a megabyte", REG_SZ, huge.c_str(), static_cast<DWORD>((huge.size() + 1) * 2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(
+        ::RegSetKeyValueW(HKEY_CURRENT_USER, path_.c_str(), L"Speed", c.type, c.data, c.bytes),
+        ERROR_SUCCESS);
+    EXPECT_EQ(store_.GetSetting(u"Speed", u"250"), u"250");
+  }
+  // Text all the same: taken as it stands, nothing expanded.
+  const wchar_t expandable[] = L"%SystemRoot% $tt";
+  ASSERT_EQ(::RegSetKeyValueW(HKEY_CURRENT_USER, path_.c_str(), L"Format", REG_EXPAND_SZ,
+                              expandable, sizeof expandable),
             ERROR_SUCCESS);
-  EXPECT_EQ(store_.GetSetting(u"Speed", u"250"), std::nullopt);
+  EXPECT_EQ(store_.GetSetting(u"Format", u""), u"%SystemRoot% $tt");
+}
+
+// What a fresh store (the next start) reads for every value of the key.
+std::map<std::u16string, std::u16string> AsTheNextStartSeesIt(const std::wstring& path) {
+  RegistrySettingsStore next(path, [] {});
+  std::map<std::u16string, std::u16string> seen;
+  next.GetSetting(u"Format", u"");  // the first read puts back a save cut short
+  for (const std::wstring& name : ValueNamesOf(path)) {
+    const std::u16string key(name.begin(), name.end());
+    seen[key] = next.GetSetting(key, u"missing").value_or(u"failed");
+  }
+  return seen;
+}
+
+TEST_F(RegistrySettingsStoreTest, ASaveCutShortAtAnyWriteLeavesTheOldOrTheNewOptionsWhole) {
+  struct CutShort {};
+  const SettingEntries oldSet = {{u"Format", u"old $tt"}, {u"AMPM", u"TRUE"},
+                                 {u"RemoveCount", u"3"},  {u"RemoveList1", u"a"},
+                                 {u"RemoveList2", u"b"},  {u"RemoveList3", u"c"},
+                                 {u"ShowNow", u"Y"}};
+  const SettingEntries newSet = {{u"Format", u"new $tt"},
+                                 {u"AMPM", u"True"},
+                                 {u"Speed", u"500"},
+                                 {u"RemoveCount", u"1"},
+                                 {u"RemoveList1", u"z"}};
+  const auto asMap = [](const SettingEntries& e) {
+    return std::map<std::u16string, std::u16string>(e.begin(), e.end());
+  };
+  int cuts = 0;
+  for (int stopAfter = 1;; ++stopAfter) {
+    SCOPED_TRACE("cut after write " + std::to_string(stopAfter));
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, path_.c_str());
+    for (const auto& [key, value] : oldSet) ASSERT_TRUE(store_.SaveSetting(key, value));
+    RegistrySettingsStore saving(path_, [stopAfter, writes = 0]() mutable {
+      if (++writes == stopAfter) throw CutShort{};
+    });
+    bool finished = false;
+    try {
+      finished = saving.ReplaceSection(newSet);
+    } catch (const CutShort&) {
+      ++cuts;
+    }
+    const auto seen = AsTheNextStartSeesIt(path_);
+    EXPECT_TRUE(seen == asMap(oldSet) || seen == asMap(newSet)) << seen.size() << " values";
+    EXPECT_FALSE(KeyExists(path_ + L"\\Previous"));
+    if (finished) {
+      EXPECT_EQ(seen, asMap(newSet));
+      break;
+    }
+  }
+  EXPECT_GT(cuts, 10);  // every write of copy, values, removals and clean-up
 }
 
 TEST_F(RegistrySettingsStoreTest, DeleteSettingRemovesOnlyThatKey) {

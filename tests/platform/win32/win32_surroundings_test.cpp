@@ -73,9 +73,8 @@ TEST(Win32Surroundings, OneReadingIsAConsistentDateAndTime) {
   EXPECT_LT(now.hour, 24);
   EXPECT_LT(now.minute, 60);
   EXPECT_LT(now.second, 60);
-  const float seconds = clock.SecondsSinceMidnight();
-  EXPECT_GE(seconds, 0.0f);
-  EXPECT_LT(seconds, 86400.0f);
+  EXPECT_GE(now.millisecond, 0);
+  EXPECT_LT(now.millisecond, 1000);
 }
 
 TEST(Win32Surroundings, CurrentDirectoryFollowsTheProcess) {
@@ -92,6 +91,43 @@ TEST(Win32Surroundings, CurrentDirectoryFollowsTheProcess) {
   EXPECT_EQ(std::wstring(directory.begin(), directory.end()), std::wstring(expected));
   EXPECT_FALSE(directory.empty());
   ::SetCurrentDirectoryW(before.c_str());
+}
+
+// The user's own setting of one locale text, put back at the end of the scope.
+class ScopedUserLocaleText {
+ public:
+  ScopedUserLocaleText(LCTYPE item, const wchar_t* value) : item_(item) {
+    wchar_t saved[80] = {};
+    if (::GetLocaleInfoW(LOCALE_USER_DEFAULT, item, saved, 80) > 0) saved_ = saved;
+    ok_ = ::SetLocaleInfoW(LOCALE_USER_DEFAULT, item, value) != FALSE;
+  }
+  ~ScopedUserLocaleText() { ::SetLocaleInfoW(LOCALE_USER_DEFAULT, item_, saved_.c_str()); }
+  bool ok() const { return ok_; }
+
+ private:
+  LCTYPE item_;
+  std::wstring saved_;
+  bool ok_ = false;
+};
+
+TEST(Win32Surroundings, ReadsTheRegionalSettingsAgainWhenAsked) {
+  Win32Surroundings clock;
+  const std::u16string before = clock.Locale().pmDesignator;
+  ScopedUserLocaleText pm(LOCALE_S2359, L"nachm.");
+  ScopedUserLocaleText time(LOCALE_STIME, L".");
+  ASSERT_TRUE(pm.ok());
+  ASSERT_TRUE(time.ok());
+  // Kept until asked: a reading in the middle of a composition stays whole.
+  EXPECT_EQ(clock.Locale().pmDesignator, before);
+  clock.ReadLocaleAgain();
+  EXPECT_EQ(clock.Locale().pmDesignator, u"nachm.");
+  EXPECT_EQ(clock.Locale().timeSeparator, u".");
+}
+
+TEST(Win32LocaleTexts, EmptyDesignatorsKeepAmAndPm) {
+  ScopedUserLocaleText am(LOCALE_S1159, L"");
+  ASSERT_TRUE(am.ok());
+  EXPECT_EQ(ReadLocaleTexts(nullptr).amDesignator, u"AM");
 }
 
 }  // namespace

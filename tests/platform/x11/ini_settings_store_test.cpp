@@ -1,14 +1,21 @@
 #include "platform/x11/ini_settings_store.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 
 namespace stampix {
 namespace {
@@ -159,6 +166,204 @@ TEST_F(IniSettingsStoreTest, ReadOnlyDirectoryFailsAndKeepsTheOldFile) {
   EXPECT_EQ(RunWithoutWriteAccess(dir_.path(), TryToWrite, path), 0);
   EXPECT_EQ(FileBytes(path), before);
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{QStringLiteral("Stampix.ini")});
+}
+
+// Runs fn in a child process; its exit code, or -1 when it did not end
+// within the deadline (it is then killed) or died.
+int InChildWithin(std::chrono::seconds deadline, const std::function<int()>& fn) {
+  const pid_t child = fork();
+  if (child == 0) _exit(fn());
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+// Neither read nor replaced, and read without hanging: a FIFO (whose open
+// or read would block), endless or huge files, a folder, a link loop.
+TEST_F(IniSettingsStoreTest, ANameThatIsNoSaneFileIsAFailureAndStaysAsItIs) {
+  const struct {
+    const char* what;
+    std::function<void(const QByteArray&)> make;
+  } cases[] = {
+      {"FIFO", [](const QByteArray& p) { ASSERT_EQ(mkfifo(p.constData(), 0600), 0); }},
+      {"link to /dev/zero",
+       [](const QByteArray& p) { ASSERT_EQ(symlink("/dev/zero", p.constData()), 0); }},
+      {"folder", [](const QByteArray& p) { ASSERT_EQ(mkdir(p.constData(), 0700), 0); }},
+      {"link loop",
+       [](const QByteArray& p) { ASSERT_EQ(symlink(p.constData(), p.constData()), 0); }},
+      {"5 MiB",
+       [](const QByteArray& p) {
+         QFile file(QFile::decodeName(p));
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         ASSERT_TRUE(file.resize(5 * 1024 * 1024));
+       }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = PathIn(QStringLiteral("case%1/Stampix.ini").arg(++n));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    c.make(Native(path));
+    struct stat before {};
+    ASSERT_EQ(lstat(Native(path).constData(), &before), 0);
+    // Bit 1: a read gave a value; 2: the replace reported success.
+    const int result = InChildWithin(std::chrono::seconds(10), [&] {
+      IniSettingsStore store(path);
+      int bits = store.GetSetting(u"Format", u"default") ? 1 : 0;
+      bits |= store.ReplaceSection({{u"Format", u"new"}}) ? 2 : 0;
+      return bits;
+    });
+    EXPECT_EQ(result, 0);
+    struct stat after {};
+    ASSERT_EQ(lstat(Native(path).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{QStringLiteral("Stampix.ini")});
+  }
+}
+
+// A settings file kept elsewhere through a link stays there: the link is
+// kept and its target written, also when the target is not there yet.
+TEST_F(IniSettingsStoreTest, ALinkIsFollowedAndKeptAlsoWhenItsTargetIsMissing) {
+  ASSERT_TRUE(QDir().mkpath(PathIn(QStringLiteral("dotfiles"))));
+  ASSERT_TRUE(QDir().mkpath(PathIn(QStringLiteral("config"))));
+  const QString target = PathIn(QStringLiteral("dotfiles/Stampix.ini"));
+  const QString link = PathIn(QStringLiteral("config/Stampix.ini"));
+  ASSERT_EQ(symlink("../dotfiles/Stampix.ini", Native(link).constData()), 0);
+
+  IniSettingsStore first(link);
+  EXPECT_EQ(first.GetSetting(u"Format", u"default"), u"default");
+  ASSERT_TRUE(first.ReplaceSection({{u"Format", u"first run"}}));
+  ASSERT_TRUE(IniSettingsStore(link).SaveSetting(u"ShowNow", u"Y"));
+
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_TRUE(FileBytes(target).contains("Format=first run"));
+  EXPECT_TRUE(FileBytes(target).contains("ShowNow=Y"));
+  EXPECT_EQ(IniSettingsStore(link).GetSetting(u"Format", u""), u"first run");
+  EXPECT_EQ(QDir(PathIn(QStringLiteral("dotfiles"))).entryList(QDir::Files),
+            QStringList{QStringLiteral("Stampix.ini")});
+}
+
+TEST_F(IniSettingsStoreTest, TemporariesOfAKilledWriteGoAtTheNextStart) {
+  const QString path = PathIn(QStringLiteral("Stampix.ini"));
+  WriteFile(path, "[Stampix]\nFormat=kept\n");
+  for (const char* name : {"Stampix.ini.AbC123", "Stampix.ini.XyZ789.lock", "Stampix.ini.lock",
+                           "Stampix.ini.bak", "Stampix.ini.toolong1", "Other.ini.AbC123"}) {
+    WriteFile(PathIn(QString::fromLatin1(name)), "left over");
+  }
+  IniSettingsStore store(path);
+  QStringList left = QDir(dir_.path()).entryList(QDir::Files);
+  left.sort();
+  EXPECT_EQ(left, (QStringList{QStringLiteral("Other.ini.AbC123"), QStringLiteral("Stampix.ini"),
+                               QStringLiteral("Stampix.ini.bak"),
+                               QStringLiteral("Stampix.ini.toolong1")}));
+  EXPECT_EQ(store.GetSetting(u"Format", u""), u"kept");
+}
+
+// A second launch leaves its show request while the running instance saves
+// at its end: whichever comes second must build on the other's file, never
+// put the previous run's options back.
+TEST_F(IniSettingsStoreTest, WritersRacingEachChangeOnlyTheirOwnKeys) {
+  const QString path = PathIn(QStringLiteral("Stampix.ini"));
+  int lost = 0;
+  for (int round = 0; round < 150; ++round) {
+    const std::u16string old =
+        u"old " + std::u16string(1, static_cast<char16_t>(u'a' + round % 26));
+    ASSERT_TRUE(IniSettingsStore(path).ReplaceSection({{u"Format", old}, {u"Speed", u"250"}}));
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const auto writer = [&](const std::function<bool(IniSettingsStore&)>& write) {
+      const pid_t child = fork();
+      if (child == 0) {
+        IniSettingsStore store(path);
+        char start = 0;
+        close(go[1]);
+        const bool ok = read(go[0], &start, 1) == 0 && write(store);
+        _exit(ok ? 0 : 1);
+      }
+      return child;
+    };
+    const pid_t save = writer([](IniSettingsStore& s) {
+      return s.ReplaceSection({{u"Format", u"new"}, {u"Speed", u"100"}});
+    });
+    const pid_t request =
+        writer([](IniSettingsStore& s) { return s.SaveSetting(u"ShowNow", u"Y"); });
+    close(go[0]);
+    close(go[1]);  // both start now
+    int status = 0;
+    for (const pid_t child : {save, request}) {
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    IniSettingsStore after(path);
+    if (after.GetSetting(u"Format", u"") != std::u16string(u"new") ||
+        after.GetSetting(u"Speed", u"") != std::u16string(u"100")) {
+      ++lost;
+    }
+  }
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{QStringLiteral("Stampix.ini")});
+}
+
+class EnvironmentGuard {
+ public:
+  explicit EnvironmentGuard(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name,
+                          value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
+  }
+  ~EnvironmentGuard() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(IniSettingsStorePathTest, FollowsTheBaseDirectoryRules) {
+  const EnvironmentGuard guard{"XDG_CONFIG_HOME", "HOME"};
+  const std::string account = getpwuid(getuid())->pw_dir;
+  const struct {
+    const char* config;  // nullptr: unset
+    const char* home;
+    std::string expected;
+  } cases[] = {
+      {"/x/cfg", "/home/u", "/x/cfg/Quillon/Stampix.ini"},
+      {"/x/cfg/", "/home/u", "/x/cfg/Quillon/Stampix.ini"},
+      {"relative/cfg", "/home/u", "/home/u/.config/Quillon/Stampix.ini"},
+      {"", "/home/u/", "/home/u/.config/Quillon/Stampix.ini"},
+      {nullptr, "/home/u", "/home/u/.config/Quillon/Stampix.ini"},
+      {nullptr, nullptr, account + "/.config/Quillon/Stampix.ini"},
+      {nullptr, "relative", account + "/.config/Quillon/Stampix.ini"},
+      {nullptr, "/", "/.config/Quillon/Stampix.ini"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.config ? c.config : "(unset)") + " " +
+                 (c.home ? c.home : "(unset)"));
+    c.config ? setenv("XDG_CONFIG_HOME", c.config, 1) : unsetenv("XDG_CONFIG_HOME");
+    c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+    EXPECT_EQ(IniSettingsStore::DefaultPath().toStdString(), c.expected);
+  }
 }
 
 }  // namespace

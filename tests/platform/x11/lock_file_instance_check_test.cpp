@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 namespace stampix {
@@ -80,22 +83,101 @@ TEST_F(LockFileInstanceCheckTest, OtherProcessCountsOnlyWhileAlive) {
   EXPECT_FALSE(LockFileInstanceCheck(path_).AnotherInstanceRunning());
 }
 
-TEST_F(LockFileInstanceCheckTest, UnusablePathRunsWithoutTheCheck) {
-  LockFileInstanceCheck lock(dir_ + "/missing/dir/stampix.lock");
-  EXPECT_FALSE(lock.AnotherInstanceRunning());
-  EXPECT_FALSE(lock.holds_lock());
+// Root ignores permission bits; what another user made is told by owner.
+constexpr uid_t kSomeoneElse = 65534;
+
+// Places the check cannot trust: it then cannot tell, holds nothing, and
+// does not claim another instance either.
+TEST_F(LockFileInstanceCheckTest, AnUntrustworthyPlaceCannotTell) {
+  const struct {
+    const char* what;
+    std::function<std::string(const std::string&)> make;  // returns the lock's path
+  } cases[] = {
+      {"missing folder", [](const std::string& d) { return d + "/missing/dir/stampix.lock"; }},
+      {"no place at all", [](const std::string&) { return std::string(); }},
+      {"folder others may enter",
+       [](const std::string& d) {
+         std::filesystem::create_directory(d + "/open");
+         chmod((d + "/open").c_str(), 01777);
+         return d + "/open/stampix.lock";
+       }},
+      {"lock file of another user",
+       [](const std::string& d) {
+         std::ofstream(d + "/stampix.lock").put('x');
+         if (chown((d + "/stampix.lock").c_str(), kSomeoneElse, kSomeoneElse) != 0) return d;
+         return d + "/stampix.lock";
+       }},
+      {"link in place of the lock",
+       [](const std::string& d) {
+         std::ofstream(d + "/elsewhere").put('x');
+         return symlink((d + "/elsewhere").c_str(), (d + "/stampix.lock").c_str()) == 0
+                    ? d + "/stampix.lock"
+                    : d;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir_ + "/stampix.lock");
+    const std::string path = c.make(dir_);
+    LockFileInstanceCheck lock(path);
+    EXPECT_FALSE(lock.failure().empty());
+    EXPECT_FALSE(lock.AnotherInstanceRunning());
+    EXPECT_FALSE(lock.holds_lock());
+  }
 }
 
-TEST_F(LockFileInstanceCheckTest, DefaultPathIsInTheRuntimeDirectory) {
+TEST_F(LockFileInstanceCheckTest, ThePlaceIsAPrivateFolderNoOtherUserCouldHaveMade) {
+  const std::string own = "stampix-" + std::to_string(geteuid());
+  const auto folder = [&](const std::string& name, mode_t mode, uid_t owner) {
+    const std::string path = dir_ + "/" + name;
+    std::filesystem::create_directories(path);
+    chmod(path.c_str(), mode);
+    EXPECT_EQ(chown(path.c_str(), owner, owner), 0);
+    return path;
+  };
+  const std::string privateBase = folder("private", 0700, geteuid());
+  const std::string shared = folder("shared", 01777, geteuid());
+  const std::string squatted = folder("squatted", 01777, geteuid());
+  folder("squatted/" + own, 0700, kSomeoneElse);
+  const std::string widened = folder("widened", 01777, geteuid());
+  folder("widened/" + own, 0755, geteuid());
+  const std::string linked = folder("linked", 01777, geteuid());
+  ASSERT_EQ(symlink(privateBase.c_str(), (linked + "/" + own).c_str()), 0);
+
+  const struct {
+    const char* what;
+    std::vector<std::string> bases;
+    std::string expected;
+  } cases[] = {
+      {"private base", {privateBase, shared}, privateBase + "/stampix.lock"},
+      {"shared base: a folder of our own in it", {shared}, shared + "/" + own + "/stampix.lock"},
+      {"relative base skipped", {"run", shared}, shared + "/" + own + "/stampix.lock"},
+      {"squatted: the next base", {squatted, privateBase}, privateBase + "/stampix.lock"},
+      {"ours but open to others", {widened, privateBase}, privateBase + "/stampix.lock"},
+      {"a link in place of the folder", {linked, privateBase}, privateBase + "/stampix.lock"},
+      {"nothing will do", {squatted, "", "relative"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(LockFileInstanceCheck::FirstPrivatePlace(c.bases), c.expected);
+  }
+  struct stat made {};
+  ASSERT_EQ(lstat((shared + "/" + own).c_str(), &made), 0);
+  EXPECT_EQ(made.st_mode & 07777, 0700u);
+}
+
+TEST_F(LockFileInstanceCheckTest, DefaultPathPrefersThePrivateRuntimeDirectory) {
   const char* saved = std::getenv("XDG_RUNTIME_DIR");
   const std::string keep = saved != nullptr ? saved : "";
   setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
   EXPECT_EQ(LockFileInstanceCheck::DefaultPath(), dir_ + "/stampix.lock");
-  unsetenv("XDG_RUNTIME_DIR");
-  EXPECT_EQ(LockFileInstanceCheck::DefaultPath(),
-            "/tmp/stampix-" + std::to_string(getuid()) + ".lock");
+  // Relative: ignored, as the base directory rules say.
+  setenv("XDG_RUNTIME_DIR", "relative/run", 1);
+  EXPECT_EQ(LockFileInstanceCheck::DefaultPath().rfind("relative", 0), std::string::npos);
   if (saved != nullptr) {
     setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
+  } else {
+    unsetenv("XDG_RUNTIME_DIR");
   }
 }
 

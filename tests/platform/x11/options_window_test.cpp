@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -178,17 +181,97 @@ TEST_F(OptionsWindowTest, SpeedTrackTakesPixelsAsTwipsInsideItsBorder) {
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
     float step;
-  } keys[] = {{Qt::Key_Left, Qt::NoModifier, -40.0f},
-              {Qt::Key_Left, Qt::ShiftModifier, -320.0f},
-              {Qt::Key_Left, Qt::ControlModifier, -320.0f},
-              {Qt::Key_Right, Qt::NoModifier, 40.0f},
-              {Qt::Key_Up, Qt::NoModifier, 0.0f}};
+  } keys[] = {
+      {Qt::Key_Left, Qt::NoModifier, -40.0f},       {Qt::Key_Left, Qt::ShiftModifier, -320.0f},
+      {Qt::Key_Left, Qt::ControlModifier, -320.0f}, {Qt::Key_Left, Qt::AltModifier, -320.0f},
+      {Qt::Key_Right, Qt::NoModifier, 40.0f},       {Qt::Key_Up, Qt::NoModifier, 0.0f}};
   for (const auto& k : keys) {
     SCOPED_TRACE(static_cast<int>(k.key));
     const float before = form_->SpeedBarWidth();
     QTest::keyClick(track, k.key, k.modifiers);
     EXPECT_FLOAT_EQ(form_->SpeedBarWidth(), before + k.step);
   }
+}
+
+Rgb RgbAt(const QImage& image, int x, int y) {
+  const QColor colour = image.pixelColor(x, y);
+  return {static_cast<std::uint8_t>(colour.red()), static_cast<std::uint8_t>(colour.green()),
+          static_cast<std::uint8_t>(colour.blue())};
+}
+
+// The strongest contrast any pixel of the columns [from, to) of the readout
+// has against the background: that of the text's solid strokes.
+double ReadoutContrast(const QImage& image, int from, int to, Rgb background) {
+  const ControlEntry* label = FindControl("lblSpeed");
+  const int top = 1 + Px(label->top);
+  const int bottom = std::min(image.height() - 1, top + Px(label->height));
+  double best = 1.0;
+  for (int x = from; x < to; ++x) {
+    for (int y = top; y < bottom; ++y) {
+      best = std::max(best, ContrastRatio(RgbAt(image, x, y), background));
+    }
+  }
+  return best;
+}
+
+TEST_F(OptionsWindowTest, SpeedReadoutReadsOverTheBarAndTheTrackAtEveryWidth) {
+  auto* track = Control<SpeedTrackWidget>("picSpeed");
+  ASSERT_NE(track, nullptr);
+  const ControlEntry* label = FindControl("lblSpeed");
+  const int textLeft = 1 + Px(label->left);
+  const int textRight = textLeft + Px(label->width);
+  struct Palette {
+    const char* name;
+    QColor bar, barText, track, trackText;
+  };
+  const Palette palettes[] = {
+      {"the style's own", track->palette().color(QPalette::Highlight),
+       track->palette().color(QPalette::HighlightedText), track->palette().color(QPalette::Base),
+       track->palette().color(QPalette::Text)},
+      // Grey text asked for over the bar and the track, as a disabled label would be.
+      {"grey text", QColor(0x00, 0x78, 0xD7), QColor(0x9E, 0x9E, 0x9E), QColor(0xFF, 0xFF, 0xFF),
+       QColor(0x9E, 0x9E, 0x9E)},
+      {"dark", QColor(0x2A, 0x82, 0xDA), QColor(0x2A, 0x82, 0xDA), QColor(0x23, 0x23, 0x23),
+       QColor(0x23, 0x23, 0x23)},
+  };
+  for (const Palette& p : palettes) {
+    QPalette palette = track->palette();
+    palette.setColor(QPalette::Highlight, p.bar);
+    palette.setColor(QPalette::HighlightedText, p.barText);
+    palette.setColor(QPalette::Base, p.track);
+    palette.setColor(QPalette::Text, p.trackText);
+    track->setPalette(palette);
+    const Rgb bar{static_cast<std::uint8_t>(p.bar.red()), static_cast<std::uint8_t>(p.bar.green()),
+                  static_cast<std::uint8_t>(p.bar.blue())};
+    const Rgb bare{static_cast<std::uint8_t>(p.track.red()),
+                   static_cast<std::uint8_t>(p.track.green()),
+                   static_cast<std::uint8_t>(p.track.blue())};
+    // The bar's end before, inside and after the readout, in pixels of the track.
+    for (int barEnd : {1, textLeft + 10, textLeft + 30, textRight + 5}) {
+      SCOPED_TRACE(testing::Message() << p.name << ", bar to pixel " << barEnd);
+      form_->picSpeed_MouseMove(MouseButtons::kMiddle, ShiftKeys::kNone,
+                                static_cast<float>((barEnd - 1) * 15), 0.0f);
+      const QImage image = track->grab().toImage();
+      if (barEnd > textLeft) {
+        EXPECT_GE(ReadoutContrast(image, textLeft, std::min(barEnd, textRight), bar),
+                  kReadoutMinContrast);
+      }
+      if (barEnd < textRight) {
+        EXPECT_GE(ReadoutContrast(image, std::max(barEnd, textLeft), textRight, bare),
+                  kReadoutMinContrast);
+      }
+    }
+  }
+}
+
+TEST_F(OptionsWindowTest, AtOneMillisecondTheBarStillShows) {
+  auto* track = Control<SpeedTrackWidget>("picSpeed");
+  ASSERT_NE(track, nullptr);
+  form_->picSpeed_MouseMove(MouseButtons::kMiddle, ShiftKeys::kNone, 0.0f, 0.0f);
+  ASSERT_EQ(form_->TimerInterval(), 1);
+  const QImage image = track->grab().toImage();
+  EXPECT_EQ(image.pixelColor(1, 2), track->palette().color(QPalette::Highlight));
+  EXPECT_EQ(image.pixelColor(2, 2), track->palette().color(QPalette::Base));
 }
 
 TEST_F(OptionsWindowTest, EnterInTheRuleInputAddsTheRule) {
@@ -210,6 +293,29 @@ TEST_F(OptionsWindowTest, EnterInTheRuleInputAddsTheRule) {
   EXPECT_EQ(form_->RuleSelection(), 0);
   EXPECT_FALSE(Control("btnRemove(2)")->isEnabled());
   EXPECT_TRUE(Control("btnRemove(3)")->isEnabled());
+}
+
+TEST_F(OptionsWindowTest, SymbolButtonsHaveNamesForScreenReaders) {
+  const std::pair<const char*, const char*> buttons[] = {{"btnRemove(0)", "Add"},
+                                                         {"btnRemove(1)", "Delete"},
+                                                         {"btnRemove(2)", "Move up"},
+                                                         {"btnRemove(3)", "Move down"}};
+  for (const auto& [name, accessible] : buttons) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(Control(name), nullptr);
+    EXPECT_EQ(Control(name)->accessibleName(), QString::fromLatin1(accessible));
+  }
+}
+
+TEST_F(OptionsWindowTest, TimesNewRomanFallsBackToASerifFace) {
+  for (const char* name : {"lblHelp(0)", "lblHelp(3)"}) {
+    SCOPED_TRACE(name);
+    const QFont font = Control(name)->font();
+    EXPECT_EQ(font.families().front(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(font.families().back(), QStringLiteral("serif"));
+    EXPECT_EQ(font.styleHint(), QFont::Serif);
+  }
+  EXPECT_EQ(Control("lblHelp(2)")->font().styleHint(), QFont::SansSerif);
 }
 
 TEST_F(OptionsWindowTest, MinimizingHides) {
@@ -248,7 +354,7 @@ TEST(OptionsWindowNoteTest, AboutTextCarriesTheNoteUnclipped) {
 TEST(TrayMouseMessageTest, ActivationsMapToTheCallbackMessages) {
   const struct {
     QSystemTrayIcon::ActivationReason reason;
-    std::int32_t message;
+    std::int32_t message;  // 0: none
   } cases[] = {{QSystemTrayIcon::Trigger, 513},
                {QSystemTrayIcon::DoubleClick, 515},
                {QSystemTrayIcon::Context, 516},
@@ -256,7 +362,8 @@ TEST(TrayMouseMessageTest, ActivationsMapToTheCallbackMessages) {
                {QSystemTrayIcon::Unknown, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.reason));
-    EXPECT_EQ(TrayNotifyArea::MouseMessageFor(c.reason), c.message);
+    const std::optional<TrayMouseMessage> message = TrayNotifyArea::MouseMessageFor(c.reason);
+    EXPECT_EQ(message ? static_cast<std::int32_t>(*message) : 0, c.message);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "tests/platform/x11/other_client.h"
 
+#include <limits>
+
 #include "platform/x11/xcb_reply.h"
 
 namespace stampix::testing {
@@ -71,7 +73,8 @@ void OtherClient::DeleteProperty(xcb_window_t window, xcb_atom_t name) {
 TitleProperty OtherClient::GetProperty(xcb_window_t window, xcb_atom_t name) {
   XcbPtr<xcb_get_property_reply_t> reply{xcb_get_property_reply(
       connection_,
-      xcb_get_property(connection_, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 65536),
+      xcb_get_property(connection_, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                       std::numeric_limits<std::uint32_t>::max() / 4),
       nullptr)};
   TitleProperty property;
   if (reply && reply->type != XCB_ATOM_NONE) {
@@ -82,6 +85,16 @@ TitleProperty OtherClient::GetProperty(xcb_window_t window, xcb_atom_t name) {
                           static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
   }
   return property;
+}
+
+xcb_window_t OtherClient::OtherScreenRoot() const {
+  for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection_)); it.rem;
+       xcb_screen_next(&it)) {
+    if (it.data->root != root_) {
+      return it.data->root;
+    }
+  }
+  return XCB_WINDOW_NONE;
 }
 
 void OtherClient::Focus(xcb_window_t window) {

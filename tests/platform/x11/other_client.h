@@ -22,6 +22,8 @@ class OtherClient {
     return connection_ != nullptr && xcb_connection_has_error(connection_) == 0;
   }
   xcb_window_t root() const { return root_; }
+  // The root of another screen than ours; none when there is only one.
+  xcb_window_t OtherScreenRoot() const;
   xcb_atom_t Atom(std::string_view name);
 
   // A top-level window (mapped when asked), or a child of parent.
@@ -33,6 +35,7 @@ class OtherClient {
   void SetProperty(xcb_window_t window, xcb_atom_t name, xcb_atom_t type, std::string_view bytes);
   void SetWindowProperty(xcb_window_t window, xcb_atom_t name, xcb_window_t value);
   void DeleteProperty(xcb_window_t window, xcb_atom_t name);
+  // The whole property, however long.
   TitleProperty GetProperty(xcb_window_t window, xcb_atom_t name);
   void Focus(xcb_window_t window);
   // Returns once the server has handled everything sent so far.

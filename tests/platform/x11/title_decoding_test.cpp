@@ -67,5 +67,32 @@ TEST(TitleDecodingTest, ConverterSeesOnlyTheFirstText) {
   EXPECT_EQ(seen, "\x1b-L\xbf");
 }
 
+// STRING is Latin-1 graphic characters plus tab and newline (ICCCM); any
+// other character sends WM_NAME out as COMPOUND_TEXT.
+TEST(TitleDecodingTest, Latin1StringHoldsOnlyWhatIcccmAllows) {
+  struct FitCase {
+    const char* name;
+    std::u16string text;
+    bool fits;
+  };
+  const FitCase cases[] = {
+      {"ascii", u"Report - 12:00", true},
+      {"latin-1 right half", u"Caf\u00e9 \u00ff", true},
+      {"tab and newline", u"a\tb\nc", true},
+      {"other control", u"a\u0001", false},
+      {"C1 control", u"a\u0085", false},
+      {"beyond latin-1", u"\u20ac", false},
+      {"empty", u"", true},
+  };
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FitsLatin1String(c.text), c.fits);
+  }
+  EXPECT_EQ(ToLatin1String(u"Caf\u00e9"), "Caf\xe9");
+  EXPECT_EQ(DecodeTitleProperty(TitleEncoding::kLatin1String, 8, ToLatin1String(u"\u00e9\u00ff"),
+                                nullptr),
+            u"\u00e9\u00ff");
+}
+
 }  // namespace
 }  // namespace stampix

@@ -21,8 +21,10 @@ XvfbServer::XvfbServer() {
     return;
   }
   std::string fd = std::to_string(fds[1]);
-  std::vector<std::string> args = {"Xvfb", "-displayfd", fd,  "-nolisten",
-                                   "tcp",  "-screen",    "0", "640x480x24"};
+  // A second screen: the focus can be put on its root.
+  std::vector<std::string> args = {"Xvfb",    "-displayfd", fd,          "-nolisten",
+                                   "tcp",     "-screen",    "0",         "640x480x24",
+                                   "-screen", "1",          "320x240x24"};
   std::vector<char*> argv;
   for (auto& arg : args) {
     argv.push_back(arg.data());

@@ -6,8 +6,8 @@
 
 namespace stampix::testing {
 
-// A private Xvfb on a display number it picks itself; stopped by PID when
-// the object goes away.
+// A private Xvfb with two screens on a display number it picks itself;
+// stopped by PID when the object goes away.
 class XvfbServer {
  public:
   XvfbServer();
