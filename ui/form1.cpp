@@ -50,6 +50,9 @@ struct Form1::State {
   bool timerEnabled = true;
   std::int32_t timerInterval = 250;
   bool disableChecked = false;
+  // The tray menu last built, and the program it names.
+  std::vector<PopUpMenuItem> menuItems;
+  std::u16string menuProgram;
   bool showIcon = false;
   bool unloaded = false;
   // False after a load the store failed: the options shown are defaults,
@@ -307,25 +310,38 @@ void Form1::mnuMenu_Click(MenuItem Index) {
 }
 
 void Form1::PopUpTrayMenu() {
+  const std::vector<PopUpMenuItem> items = TrayMenuNow();
+  const std::optional<std::size_t> choice = state_->services.host.PopUpMenu(items);
+  if (choice) TrayMenuChosen(*choice);
+}
+
+std::vector<PopUpMenuItem> Form1::TrayMenuNow() {
   FormServices& s = state_->services;
-  // Named before the menu opens: it is the window the user means.
-  const std::u16string program =
+  // Named as the menu opens: that is the window the user means.
+  state_->menuProgram =
       s.programNames != nullptr ? state_->windows.ProgramInFront() : std::u16string();
   const TrayMenuState menu{.disableChecked = state_->disableChecked,
                            .canSkip = s.programNames != nullptr,
-                           .programInFront = program,
-                           .programSkipped = state_->skipped.Contains(program),
+                           .programInFront = state_->menuProgram,
+                           .programSkipped = state_->skipped.Contains(state_->menuProgram),
                            .canStartAtLogin = s.autostart != nullptr,
                            .startsAtLogin = s.autostart != nullptr && s.autostart->Enabled()};
-  const std::vector<PopUpMenuItem> items = TrayMenuItems(menu);
-  const std::optional<std::size_t> choice = s.host.PopUpMenu(items);
-  if (!choice || *choice >= items.size() || !items[*choice].enabled) return;
-  if (*choice == kSkipProgramItem) {
+  state_->menuItems = TrayMenuItems(menu);
+  return state_->menuItems;
+}
+
+void Form1::TrayMenuChosen(std::size_t index) {
+  if (state_->unloaded || index >= state_->menuItems.size()) return;
+  const PopUpMenuItem& item = state_->menuItems[index];
+  if (item.separator || !item.enabled) return;
+  if (index == kSkipProgramItem) {
+    // A copy: the toggle's tick may build the menu anew.
+    const std::u16string program = state_->menuProgram;
     ToggleSkipped(program);
-  } else if (*choice == kStartAtLoginItem) {
+  } else if (index == kStartAtLoginItem) {
     ToggleStartAtLogin();
-  } else if (*choice < kMenuItems.size()) {
-    mnuMenu_Click(kMenuItems[*choice]);
+  } else if (index < kMenuItems.size()) {
+    mnuMenu_Click(kMenuItems[index]);
   }
 }
 

@@ -150,6 +150,14 @@ class Form1 {
   // its icon adds it again, with the picture and tip of the current stamping
   // state. Without icon nothing happens.
   void TrayRecreated();
+  // The tray menu as it stands now: Disable, Options, Exit and, where the
+  // platform offers them, a separator, "Don't stamp <program>" for the
+  // program in front at this call, and "Start at &login" (read afresh). What
+  // the pop-up shows, and what a tray host that draws the menu itself gets.
+  std::vector<PopUpMenuItem> TrayMenuNow();
+  // The item at index of the menu TrayMenuNow built last was chosen.
+  // Separators, disabled and unknown items do nothing.
+  void TrayMenuChosen(std::size_t index);
   // For an instance that runs without icon only because there was no
   // notification area at start: shows the icon from now on, as start-up
   // would have (the show-request poll stops with it).
@@ -193,7 +201,7 @@ class Form1 {
  private:
   // The left click's and "&Disable"'s switch: releases the target when off.
   void SwitchStamping();
-  // The tray menu with the entries beyond mnuMenu(0..2), and what they do.
+  // The tray menu at the pointer, through TrayMenuNow and TrayMenuChosen.
   void PopUpTrayMenu();
   void ToggleSkipped(const std::u16string& program);
   void ToggleStartAtLogin();

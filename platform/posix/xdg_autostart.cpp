@@ -85,6 +85,14 @@ XdgAutostart::XdgAutostart(std::string configHome, std::string program)
       entryPath_(folder_ + "/" + std::string(kEntryName)),
       program_(std::move(program)) {}
 
+std::string XdgAutostart::RunningBinaryPath() {
+  std::string path(4096, '\0');
+  const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return "";
+  path.resize(static_cast<std::size_t>(length));
+  return path;
+}
+
 bool XdgAutostart::Enabled() {
   struct stat info {};
   if (::stat(entryPath_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
@@ -95,6 +103,9 @@ bool XdgAutostart::Enabled() {
 bool XdgAutostart::SetEnabled(bool enabled) {
   if (!enabled) return ::unlink(entryPath_.c_str()) == 0 || errno == ENOENT;
 
+  // The configuration folder itself may not exist yet on a fresh account.
+  const std::string configHome = folder_.substr(0, folder_.rfind('/'));
+  if (::mkdir(configHome.c_str(), 0700) != 0 && errno != EEXIST) return false;
   if (::mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) return false;
   const std::string entry =
       "[Desktop Entry]\n"

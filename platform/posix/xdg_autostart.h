@@ -15,6 +15,10 @@ class XdgAutostart final : public Autostart {
   // absolute path of the running binary, which the entry starts.
   XdgAutostart(std::string configHome, std::string program);
 
+  // The absolute path of this process's own binary (/proc/self/exe); empty
+  // when it cannot be read.
+  static std::string RunningBinaryPath();
+
   bool Enabled() override;
   // On: writes the entry anew (a temporary file renamed over it); off:
   // removes it.

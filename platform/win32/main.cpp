@@ -12,7 +12,9 @@
 #include "platform/win32/options_window.h"
 #include "platform/win32/registry_caption_record.h"
 #include "platform/win32/registry_settings_store.h"
+#include "platform/win32/run_key_autostart.h"
 #include "platform/win32/shell_notify_area.h"
+#include "platform/win32/win32_program_names.h"
 #include "platform/win32/win32_surroundings.h"
 #include "platform/win32/win32_window_text.h"
 #include "platform/win32/windows_api.h"
@@ -49,6 +51,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   OptionsWindow window(instance, notifyArea);
   window.OnRegionalSettingsChange([&clock] { clock.ReadLocaleAgain(); });
   RegistryCaptionRecord records;
+  Win32ProgramNames programNames;
+  RunKeyAutostart autostart(RunKeyAutostart::RunningExePath());
   Session session(SessionServices{.form = {.windowText = windowText,
                                            .clock = clock,
                                            .settings = settings,
@@ -57,7 +61,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                                            .instanceCheck = instanceCheck,
                                            .commandLine = ArgumentText(commandLine),
                                            .decimalSeparator = ReadUserDecimalSeparator(),
-                                           .view = &window},
+                                           .view = &window,
+                                           .programNames = &programNames,
+                                           .programNameCase = NameCase::kInsensitive,
+                                           .autostart = &autostart},
                                   .records = &records,
                                   .report = [](std::u16string_view line) {
                                     WriteOutput(OutputStream::kErr, std::u16string(line) + u"\n");

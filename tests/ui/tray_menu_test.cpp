@@ -181,5 +181,41 @@ TEST_F(SkipMenuTest, TheDescribedEntriesKeepTheirIndicesAndBehaviour) {
   EXPECT_TRUE(h->host.IsVisible());
 }
 
+// A tray host that draws the menu itself asks for the items, and reports
+// the choice later, when another window may be in front.
+TEST_F(SkipMenuTest, AHostDrawnMenuSkipsTheProgramInFrontWhenItWasBuilt) {
+  const std::vector<PopUpMenuItem> items = h->form->TrayMenuNow();
+  EXPECT_EQ(items, Choose(std::nullopt)) << "the same items as the pop-up";
+  h->form->TrayMenuNow();  // gedit in front
+  Front(recorder);
+  h->form->TrayMenuChosen(kSkipProgramItem);
+  EXPECT_EQ(h->form->SkippedPrograms(), std::vector<std::u16string>{u"gedit"});
+  EXPECT_EQ(h->desktop.Caption(recorder), u"Scene 1 - 21:05:07") << "obs still stamped";
+}
+
+TEST(TrayMenu, HostChoicesOfNoActionableItemDoNothing) {
+  FakeProgramNames names;
+  FakeAutostart autostart;
+  HarnessOptions options;
+  options.programNames = &names;
+  options.autostart = &autostart;
+  FormHarness h(options);
+  ASSERT_TRUE(h.form->Form_Load());
+  const std::vector<PopUpMenuItem> items = h.form->TrayMenuNow();  // no window in front
+  ASSERT_FALSE(items[kSkipProgramItem].enabled);
+  const std::size_t separator = 3;
+  for (const std::size_t index : {separator, kSkipProgramItem, std::size_t{6}, std::size_t{99}}) {
+    h.form->TrayMenuChosen(index);
+    EXPECT_TRUE(h.form->SkippedPrograms().empty()) << index;
+    EXPECT_FALSE(h.form->DisableChecked()) << index;
+    EXPECT_FALSE(autostart.enabled) << index;
+    EXPECT_FALSE(h.host.IsVisible()) << index;
+  }
+  h.form->TrayMenuChosen(kStartAtLoginItem);
+  EXPECT_TRUE(autostart.enabled) << "the next entry still works";
+  h.form->TrayMenuChosen(IndexOf(MenuItem::kDisable));
+  EXPECT_TRUE(h.form->DisableChecked());
+}
+
 }  // namespace
 }  // namespace stampix
