@@ -18,7 +18,9 @@ grep -q 'no system tray' "$E2E_DIR/stampix.log" && e2e_fail "the panel was not t
 sni_tip_is "Q Stampix" || e2e_fail "tip at start: $(sni property ToolTip)"
 [ "$(sni property IconPixmap)" = "16x16:ff00ffff 32x32:ff00ffff" ] ||
   e2e_fail "picture: $(sni property IconPixmap)"
-expected_menu=$'1\t_Disable\t0\n2\t_Options\t-1\n3\tE_xit\t-1'
+# Below the described three: a separator, the program in front (the
+# xterm's class) and starting at login.
+expected_menu=$'1\t_Disable\t0\n2\t_Options\t-1\n3\tE_xit\t-1\n4\t\t-1\n5\tDon\'t stamp XTerm\t0\n6\tStart at _login\t0'
 [ "$(sni menu)" = "$expected_menu" ] || e2e_fail "menu at start: $(sni menu)"
 
 activate "$target"
