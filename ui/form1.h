@@ -77,6 +77,9 @@ struct FormServices {
 //       picSpeed key down                    picSpeed_KeyDown(vk, shift)
 //       native timer expiry                  Timer1_Timer()
 //       tray callback                        Msghook1_Message(1124, id, mouse, r)
+//       a tray host that draws the menu      TrayMenuNow() as it is about to
+//       itself (no pop-up of ours)           show it, TrayMenuChosen(i) for
+//                                            the item chosen
 //       notification area made anew          TrayRecreated()
 //       close request (any origin)           Form_QueryUnload(cancel, origin)
 //     The argument types are those of ui/events.h.
