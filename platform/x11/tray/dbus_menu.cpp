@@ -155,7 +155,11 @@ void DbusMenu::Refresh(const QDBusConnection& connection) {
   const std::vector<MenuEntry> before = entries_;
   const bool wasBuilt = built_;
   // A host that never asked has nothing to refresh.
-  if (!Rebuild() || !wasBuilt) return;
+  if (Rebuild() && wasBuilt) TellChanged(connection, before);
+}
+
+void DbusMenu::TellChanged(const QDBusConnection& connection,
+                           const std::vector<MenuEntry>& before) {
   if (before.size() == entries_.size()) {
     MenuItemPropertiesList updated;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -286,10 +290,14 @@ bool DbusMenu::handleMessage(const QDBusMessage& message, const QDBusConnection&
     connection.send(message.createReply(QVariant::fromValue(errors)));
   } else if (member == u"AboutToShow" && args.size() == 1) {
     // The menu opens now: built anew, so that it names the window in front.
-    const bool root = args.at(0).toInt() == kRootId;
-    connection.send(message.createReply(root && Rebuild()));
+    const std::vector<MenuEntry> before = entries_;
+    const bool changed = args.at(0).toInt() == kRootId && Rebuild();
+    connection.send(message.createReply(changed));
+    // xfce4-panel (libdbusmenu) takes the new items from the signals only.
+    if (changed) TellChanged(connection, before);
     return true;
   } else if (member == u"AboutToShowGroup" && args.size() == 1) {
+    const std::vector<MenuEntry> before = entries_;
     QList<int> updates;
     for (int id : IntList(args.at(0))) {
       if (!valid(id)) {
@@ -301,6 +309,7 @@ bool DbusMenu::handleMessage(const QDBusMessage& message, const QDBusConnection&
     QDBusMessage reply = message.createReply();
     reply << QVariant::fromValue(updates) << QVariant::fromValue(errors);
     connection.send(reply);
+    if (!updates.isEmpty()) TellChanged(connection, before);
     return true;
   } else {
     return false;

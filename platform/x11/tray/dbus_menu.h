@@ -46,6 +46,8 @@ class DbusMenu final : public QDBusVirtualObject {
   // when they do.
   bool Rebuild();
   void EnsureBuilt();
+  // The signals that bring a host's copy from before to the entries now.
+  void TellChanged(const QDBusConnection& connection, const std::vector<MenuEntry>& before);
   QVariantMap ItemProperties(int id) const;
   QVariant Property(const QString& name) const;
 
