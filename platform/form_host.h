@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "core/tracker/window_text.h"
@@ -12,6 +14,19 @@ enum class WindowState { kNormal = 0, kMinimized = 1, kMaximized = 2 };
 
 // Mouse pointer over the speed slider's track.
 enum class TrackPointer { kDefault, kSizeWestEast };
+
+// One entry of the pop-up menu. A separator has no caption and is never
+// chosen; captions mark their access key with "&" ("&&" for an ampersand).
+struct PopUpMenuItem {
+  std::u16string caption;
+  // An on/off entry, drawn with its check state.
+  bool checkable = false;
+  bool checked = false;
+  bool enabled = true;
+  bool separator = false;
+
+  bool operator==(const PopUpMenuItem&) const = default;
+};
 
 // What the behaviour needs of the options window's toolkit. Implemented by
 // each front end; every call is made on the UI thread from a Form1 handler.
@@ -42,14 +57,14 @@ class FormHost {
   // The system's default beep.
   virtual void Beep() = 0;
 
-  // Pops up the menu "Main" (the items of ui/layout.h, mnuMenu(0..2)) at the
-  // mouse pointer and waits until it closes. "&Disable" is drawn checked when
-  // disableChecked. Returns the chosen item, or nullopt for none.
+  // Pops up the menu "Main" at the mouse pointer and waits until it closes:
+  // items 0..2 are mnuMenu(0..2) of ui/layout.h, any further ones come after
+  // them as given. Returns the chosen item's index, or nullopt for none.
   // The front end must not call mnuMenu_Click itself: Form1 does. Ticks that
   // the toolkit runs while the menu is open are safe: Form1 has finished its
   // state changes before it pops the menu up. The same holds for the
   // message box.
-  virtual std::optional<MenuItem> PopUpMenu(bool disableChecked) = 0;
+  virtual std::optional<std::size_t> PopUpMenu(std::span<const PopUpMenuItem> items) = 0;
 
   virtual void SetTrackPointer(TrackPointer pointer) = 0;
 

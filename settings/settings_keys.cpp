@@ -4,11 +4,15 @@
 
 namespace stampix {
 
-static_assert(KeyInfo(SettingKey::kShowNow).key == SettingKey::kShowNow,
+static_assert(KeyInfo(SettingKey::kSkipList).key == SettingKey::kSkipList,
               "kSettingKeys is indexed by SettingKey");
 
 std::u16string RemoveListKey(int n) {
   return std::u16string(KeyInfo(SettingKey::kRemoveList).name) + DecimalText(n);
+}
+
+std::u16string SkipListKey(int n) {
+  return std::u16string(KeyInfo(SettingKey::kSkipList).name) + DecimalText(n);
 }
 
 }  // namespace stampix

@@ -13,7 +13,9 @@ enum class SettingKey : std::uint8_t {
   kSpeed,
   kRemoveCount,
   kRemoveList,
-  kShowNow
+  kShowNow,
+  kSkipCount,
+  kSkipList
 };
 
 struct SettingKeyInfo {
@@ -23,13 +25,18 @@ struct SettingKeyInfo {
 };
 
 // The one table of stored keys, read by both the load and the save.
-inline constexpr std::array<SettingKeyInfo, 6> kSettingKeys{{
+inline constexpr std::array<SettingKeyInfo, 8> kSettingKeys{{
     {SettingKey::kFormat, u"Format", u"$c - $tt"},
     {SettingKey::kAmPm, u"AMPM", u"False"},
     {SettingKey::kSpeed, u"Speed", u"250"},
     {SettingKey::kRemoveCount, u"RemoveCount", u"-1"},
     {SettingKey::kRemoveList, u"RemoveList", u""},
     {SettingKey::kShowNow, u"ShowNow", u""},
+    // The programs left alone. Written only while there are some, so that a
+    // store without them reads as none skipped, and an older version that
+    // knows nothing of them is shown the store it always wrote.
+    {SettingKey::kSkipCount, u"SkipCount", u"0"},
+    {SettingKey::kSkipList, u"SkipList", u""},
 }};
 
 constexpr const SettingKeyInfo& KeyInfo(SettingKey key) {
@@ -38,6 +45,8 @@ constexpr const SettingKeyInfo& KeyInfo(SettingKey key) {
 
 // "RemoveList" followed by n in plain decimal: RemoveList1, RemoveList2, ...
 std::u16string RemoveListKey(int n);
+// SkipList1, SkipList2, ...
+std::u16string SkipListKey(int n);
 
 // The rule the first run starts with.
 inline constexpr std::u16string_view kFirstRunRule = u" - Microsoft Internet Explorer";

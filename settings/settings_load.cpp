@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/composer/rules.h"
+#include "core/skip/skip_list.h"
 #include "settings/settings_keys.h"
 #include "settings/stored_number.h"
 
@@ -57,6 +58,16 @@ bool LoadSettings(SettingsStore& store, SettingsTarget& target) {
   }
 
   target.PlaceSlider(ReadStoredNumber(Read(store, SettingKey::kSpeed, ok)));
+
+  // Junk, negative or missing counts read as none; more than the list holds
+  // are cut to it.
+  const int skipCount = std::clamp<int>(ReadStoredNumber(Read(store, SettingKey::kSkipCount, ok)),
+                                        0, static_cast<int>(kMaxSkippedPrograms));
+  std::vector<std::u16string> skipped;
+  for (int i = 1; i <= skipCount; ++i) {
+    skipped.push_back(Read(store, SkipListKey(i), KeyInfo(SettingKey::kSkipList).defaultValue, ok));
+  }
+  target.SetSkippedPrograms(std::move(skipped));
   return ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/settings_store.h"
 
@@ -18,9 +19,11 @@ class SettingsTarget {
   virtual void AppendRule(std::u16string entry) = 0;
   // s: the stored "Speed" as a whole number, not yet limited to 1..2000.
   virtual void PlaceSlider(std::int16_t s) = 0;
+  // The stored programs left alone, as stored: not yet trimmed or deduplicated.
+  virtual void SetSkippedPrograms(std::vector<std::u16string> programs) = 0;
 };
 
-// Reads Format, AMPM, RemoveCount, the rules and Speed. A failed read counts
+// Reads Format, AMPM, RemoveCount, the rules, Speed and the skipped programs. A failed read counts
 // as the key's default, so a broken store starts the program as a first run
 // would instead of stopping it. Returns false when any read failed: the
 // options then came (partly) from the defaults, and saving them would put

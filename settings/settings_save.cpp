@@ -17,6 +17,13 @@ SettingEntries SettingsEntriesFor(const SavedOptions& options) {
   for (std::size_t p = 0; p < options.rules.size(); ++p) {
     entries.emplace_back(RemoveListKey(static_cast<int>(p + 1)), options.rules[p]);
   }
+  if (!options.skipped.empty()) {
+    entries.emplace_back(name(SettingKey::kSkipCount),
+                         DecimalText(static_cast<std::int64_t>(options.skipped.size())));
+    for (std::size_t p = 0; p < options.skipped.size(); ++p) {
+      entries.emplace_back(SkipListKey(static_cast<int>(p + 1)), options.skipped[p]);
+    }
+  }
   return entries;
 }
 

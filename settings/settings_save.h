@@ -13,11 +13,12 @@ struct SavedOptions {
   bool ampm = false;
   std::int32_t interval = 250;
   std::vector<std::u16string> rules;
+  std::vector<std::u16string> skipped;
 };
 
 // Exactly the keys a save leaves: Format, AMPM "True"/"False", Speed,
-// RemoveCount and RemoveList1..n. Old rule keys and a pending ShowNow are not
-// among them.
+// RemoveCount and RemoveList1..n, then SkipCount and SkipList1..n while any
+// program is skipped. Old rule keys and a pending ShowNow are not among them.
 SettingEntries SettingsEntriesFor(const SavedOptions& options);
 
 // Replaces the section in one step, so a failure or a crash part way leaves

@@ -3,6 +3,8 @@
 #include "app/command_line.h"
 #include "app/show_request.h"
 #include "core/composer/caption_composer.h"
+#include "core/skip/skip_list.h"
+#include "core/skip/skipping_window_text.h"
 #include "core/tracker/title_tracker.h"
 #include "settings/settings_load.h"
 #include "settings/settings_save.h"
@@ -11,14 +13,34 @@
 #include "ui/layout.h"
 #include "ui/rule_list_editor.h"
 #include "ui/speed_slider.h"
+#include "ui/tray_menu.h"
 
 namespace stampix {
 
+namespace {
+
+// Where the platform names no programs, none is ever skipped.
+class NoProgramNames final : public ProgramNames {
+ public:
+  std::u16string ProgramOf(WindowHandle) override { return {}; }
+};
+
+}  // namespace
+
 struct Form1::State {
   explicit State(FormServices s)
-      : services(std::move(s)), tracker(services.windowText), slider(services.decimalSeparator) {}
+      : services(std::move(s)),
+        skipped(services.programNameCase),
+        windows(services.windowText,
+                services.programNames != nullptr ? *services.programNames : noNames, skipped),
+        tracker(windows),
+        slider(services.decimalSeparator) {}
 
   FormServices services;
+  NoProgramNames noNames;
+  SkipList skipped;
+  // The tracker sees a skipped program's window as no window in front.
+  SkippingWindowText windows;
   TitleTracker tracker;
   std::u16string versionLabel;
   std::u16string formatText{u"$c - $tt"};  // txtFormat's design text
@@ -28,6 +50,9 @@ struct Form1::State {
   bool timerEnabled = true;
   std::int32_t timerInterval = 250;
   bool disableChecked = false;
+  // The tray menu last built, and the program it names.
+  std::vector<PopUpMenuItem> menuItems;
+  std::u16string menuProgram;
   bool showIcon = false;
   bool unloaded = false;
   // False after a load the store failed: the options shown are defaults,
@@ -58,7 +83,7 @@ bool Form1::Form_Load() {
   for (FormPart part :
        {FormPart::kPresets, FormPart::kVersionLabel, FormPart::kTemplateText, FormPart::kAmPm,
         FormPart::kRuleList, FormPart::kRuleInput, FormPart::kRuleButtons, FormPart::kSpeed,
-        FormPart::kTimer, FormPart::kMenuCheck}) {
+        FormPart::kTimer, FormPart::kMenuCheck, FormPart::kSkippedPrograms}) {
     state_->Tell(part);
   }
   return true;
@@ -87,6 +112,10 @@ void Form1::StartData() {
       form_.picSpeed_MouseMove(MouseButtons::kMiddle, ShiftKeys::kNone, PositionForStoredSpeed(s),
                                0.0f);
     }
+    void SetSkippedPrograms(std::vector<std::u16string> programs) override {
+      state_.skipped.Assign(programs);
+      state_.Tell(FormPart::kSkippedPrograms);
+    }
 
    private:
     Form1& form_;
@@ -104,8 +133,9 @@ void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, UnloadMode /*Mode*/) {
   FormServices& s = state_->services;
   // Every step runs whatever the one before it reported.
   if (state_->storedOptionsRead) {
-    SaveSettings(s.settings, SavedOptions{state_->formatText, state_->ampm == 1,
-                                          state_->timerInterval, state_->rules.Entries()});
+    SaveSettings(s.settings,
+                 SavedOptions{state_->formatText, state_->ampm == 1, state_->timerInterval,
+                              state_->rules.Entries(), state_->skipped.Programs()});
   }
   state_->tracker.RestoreCaption();
   mdlSysTrayIcon::SysTrayIcon(s.notifyArea, TrayAction::kDelete, TrayPicture::kWindowIcon,
@@ -208,14 +238,18 @@ void Form1::picSpeed_KeyDown(VirtualKey KeyCode, ShiftKeys Shift) {
   }
 }
 
-void Form1::Timer1_Timer() {
-  // A tick the toolkit had queued before the timer was switched off.
-  if (!state_->timerEnabled) return;
+void Form1::TickTracker() {
   state_->tracker.Tick([this](const std::u16string& baseCaption) {
     const CompositionInput input{state_->formatText, baseCaption, &state_->rules.Entries(),
                                  state_->ampm == 1};
     return ComposeCaption(input, state_->services.clock);
   });
+}
+
+void Form1::Timer1_Timer() {
+  // A tick the toolkit had queued before the timer was switched off.
+  if (!state_->timerEnabled) return;
+  TickTracker();
   AnswerShowRequest(state_->showIcon, state_->services.settings, state_->services.host);
 }
 
@@ -250,12 +284,9 @@ void Form1::Msghook1_Message(std::int32_t /*msg*/, std::int32_t wp, TrayMouseMes
       if (!state_->timerEnabled) state_->tracker.ReleaseTarget();
       s.host.SetFocus();
       break;
-    case TrayCommand::kPopUpMenu: {
-      if (const std::optional<MenuItem> choice = s.host.PopUpMenu(state_->disableChecked)) {
-        mnuMenu_Click(*choice);
-      }
+    case TrayCommand::kPopUpMenu:
+      PopUpTrayMenu();
       break;
-    }
   }
 }
 
@@ -275,6 +306,62 @@ void Form1::mnuMenu_Click(MenuItem Index) {
       Form_QueryUnload(cancel, UnloadMode::kCode);
       break;
     }
+  }
+}
+
+void Form1::PopUpTrayMenu() {
+  const std::vector<PopUpMenuItem> items = TrayMenuNow();
+  const std::optional<std::size_t> choice = state_->services.host.PopUpMenu(items);
+  if (choice) TrayMenuChosen(*choice);
+}
+
+std::vector<PopUpMenuItem> Form1::TrayMenuNow() {
+  FormServices& s = state_->services;
+  // Named as the menu opens: that is the window the user means.
+  state_->menuProgram =
+      s.programNames != nullptr ? state_->windows.ProgramInFront() : std::u16string();
+  const TrayMenuState menu{.disableChecked = state_->disableChecked,
+                           .canSkip = s.programNames != nullptr,
+                           .programInFront = state_->menuProgram,
+                           .programSkipped = state_->skipped.Contains(state_->menuProgram),
+                           .canStartAtLogin = s.autostart != nullptr,
+                           .startsAtLogin = s.autostart != nullptr && s.autostart->Enabled()};
+  state_->menuItems = TrayMenuItems(menu);
+  return state_->menuItems;
+}
+
+void Form1::TrayMenuChosen(std::size_t index) {
+  if (state_->unloaded || index >= state_->menuItems.size()) return;
+  const PopUpMenuItem& item = state_->menuItems[index];
+  if (item.separator || !item.enabled) return;
+  if (index == kSkipProgramItem) {
+    // A copy: the toggle's tick may build the menu anew.
+    const std::u16string program = state_->menuProgram;
+    ToggleSkipped(program);
+  } else if (index == kStartAtLoginItem) {
+    ToggleStartAtLogin();
+  } else if (index < kMenuItems.size()) {
+    mnuMenu_Click(kMenuItems[index]);
+  }
+}
+
+void Form1::ToggleSkipped(const std::u16string& program) {
+  state_->skipped.Toggle(program);
+  state_->Tell(FormPart::kSkippedPrograms);
+  // A target that is now skipped gets its own caption back at once; the
+  // timer is told anew, so that the ticks that follow (the window in front,
+  // no longer skipped, taken and stamped) run at once too.
+  if (state_->timerEnabled) {
+    TickTracker();
+    state_->Tell(FormPart::kTimer);
+  }
+}
+
+void Form1::ToggleStartAtLogin() {
+  Autostart& autostart = *state_->services.autostart;
+  if (!autostart.SetEnabled(!autostart.Enabled())) {
+    state_->services.host.ShowMessageBox(u"Stampix could not change whether it starts at login.",
+                                         u"Stampix");
   }
 }
 
@@ -337,6 +424,20 @@ bool Form1::TimerEnabled() const { return state_->timerEnabled; }
 std::int32_t Form1::TimerInterval() const { return state_->timerInterval; }
 bool Form1::DisableChecked() const { return state_->disableChecked; }
 bool Form1::ShowIcon() const { return state_->showIcon; }
+const std::vector<std::u16string>& Form1::SkippedPrograms() const {
+  return state_->skipped.Programs();
+}
+
+std::u16string Form1::SkippedProgramsNote() const {
+  const std::vector<std::u16string>& programs = state_->skipped.Programs();
+  if (programs.empty()) return {};
+  std::u16string note = u"Not stamped: ";
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    if (i > 0) note += u", ";
+    note += programs[i];
+  }
+  return note;
+}
 const TitleTracker& Form1::Tracker() const { return state_->tracker; }
 
 }  // namespace stampix

@@ -9,7 +9,9 @@
 
 #include "core/composer/surroundings.h"
 #include "core/recovery/caption_record.h"
+#include "core/skip/program_names.h"
 #include "core/tracker/window_text.h"
+#include "platform/autostart.h"
 #include "platform/form_host.h"
 #include "platform/instance_check.h"
 #include "platform/notify_area.h"
@@ -35,6 +37,12 @@ struct FormServices {
   // The user's decimal separator for the speed readout.
   std::u16string decimalSeparator = u".";
   FormView* view = nullptr;
+  // How the platform names the program of a window, and compares the names;
+  // without one no program can be skipped.
+  ProgramNames* programNames = nullptr;
+  NameCase programNameCase = NameCase::kSensitive;
+  // Starting at login; without one the menu's entry is disabled.
+  Autostart* autostart = nullptr;
 };
 
 // The options window: owns all live state of the program and carries every
@@ -69,6 +77,9 @@ struct FormServices {
 //       picSpeed key down                    picSpeed_KeyDown(vk, shift)
 //       native timer expiry                  Timer1_Timer()
 //       tray callback                        Msghook1_Message(1124, id, mouse, r)
+//       a tray host that draws the menu      TrayMenuNow() as it is about to
+//       itself (no pop-up of ours)           show it, TrayMenuChosen(i) for
+//                                            the item chosen
 //       notification area made anew          TrayRecreated()
 //       close request (any origin)           Form_QueryUnload(cancel, origin)
 //     The argument types are those of ui/events.h.
@@ -142,6 +153,14 @@ class Form1 {
   // its icon adds it again, with the picture and tip of the current stamping
   // state. Without icon nothing happens.
   void TrayRecreated();
+  // The tray menu as it stands now: Disable, Options, Exit and, where the
+  // platform offers them, a separator, "Don't stamp <program>" for the
+  // program in front at this call, and "Start at &login" (read afresh). What
+  // the pop-up shows, and what a tray host that draws the menu itself gets.
+  std::vector<PopUpMenuItem> TrayMenuNow();
+  // The item at index of the menu TrayMenuNow built last was chosen.
+  // Separators, disabled and unknown items do nothing.
+  void TrayMenuChosen(std::size_t index);
   // For an instance that runs without icon only because there was no
   // notification area at start: shows the icon from now on, as start-up
   // would have (the show-request poll stops with it).
@@ -176,11 +195,21 @@ class Form1 {
   std::int32_t TimerInterval() const;
   bool DisableChecked() const;
   bool ShowIcon() const;
+  // The programs whose windows are never stamped, in the order added.
+  const std::vector<std::u16string>& SkippedPrograms() const;
+  // "Not stamped: a, b" for the options window; empty while none is skipped.
+  std::u16string SkippedProgramsNote() const;
   const TitleTracker& Tracker() const;
 
  private:
   // The left click's and "&Disable"'s switch: releases the target when off.
   void SwitchStamping();
+  // The tray menu at the pointer, through TrayMenuNow and TrayMenuChosen.
+  void PopUpTrayMenu();
+  void ToggleSkipped(const std::u16string& program);
+  void ToggleStartAtLogin();
+  // One tracker tick, as Timer1 runs it.
+  void TickTracker();
 
   struct State;
   std::unique_ptr<State> state_;

@@ -4,16 +4,17 @@ namespace stampix {
 
 // The pieces of Form1's state that a front end shows in native controls.
 enum class FormPart {
-  kPresets,       // txtFormat's drop-down list: Form1::Presets()
-  kVersionLabel,  // lblHelp(3): Form1::VersionLabel()
-  kTemplateText,  // txtFormat's edit field: Form1::FormatText()
-  kAmPm,          // chkOptions(0): Form1::AmPmValue()
-  kRuleList,      // lstRemove entries and selection: RuleEntries(), RuleSelection()
-  kRuleInput,     // txtRemove: Form1::RuleInputText()
-  kRuleButtons,   // btnRemove(0..3) enabled: Form1::RuleButtonEnabled(i)
-  kSpeed,         // shpSpeed width and lblSpeed: SpeedBarWidth(), SpeedReadout()
-  kTimer,         // Timer1: TimerEnabled(), TimerInterval()
-  kMenuCheck,     // mnuMenu(0) checked: Form1::DisableChecked()
+  kPresets,          // txtFormat's drop-down list: Form1::Presets()
+  kVersionLabel,     // lblHelp(3): Form1::VersionLabel()
+  kTemplateText,     // txtFormat's edit field: Form1::FormatText()
+  kAmPm,             // chkOptions(0): Form1::AmPmValue()
+  kRuleList,         // lstRemove entries and selection: RuleEntries(), RuleSelection()
+  kRuleInput,        // txtRemove: Form1::RuleInputText()
+  kRuleButtons,      // btnRemove(0..3) enabled: Form1::RuleButtonEnabled(i)
+  kSpeed,            // shpSpeed width and lblSpeed: SpeedBarWidth(), SpeedReadout()
+  kTimer,            // Timer1: TimerEnabled(), TimerInterval()
+  kMenuCheck,        // mnuMenu(0) checked: Form1::DisableChecked()
+  kSkippedPrograms,  // the window's tooltip: Form1::SkippedProgramsNote()
 };
 
 // Told by Form1 after it changed a piece of its state; the front end re-reads

@@ -46,11 +46,12 @@ void FakeFormHost::Beep() {
   ++beeps_;
 }
 
-std::optional<MenuItem> FakeFormHost::PopUpMenu(bool disableChecked) {
+std::optional<std::size_t> FakeFormHost::PopUpMenu(std::span<const PopUpMenuItem> items) {
   Log("host.menu");
-  menuPopUps_.push_back(disableChecked);
+  menuPopUps_.push_back(!items.empty() && items[0].checked);
+  lastMenu_.assign(items.begin(), items.end());
   if (menuScript_.empty()) return std::nullopt;
-  const std::optional<MenuItem> choice = menuScript_.front();
+  const std::optional<std::size_t> choice = menuScript_.front();
   menuScript_.erase(menuScript_.begin());
   return choice;
 }

@@ -23,7 +23,7 @@ class FakeFormHost final : public FormHost {
   bool SetFocus() override;
   void ShowMessageBox(std::u16string_view text, std::u16string_view title) override;
   void Beep() override;
-  std::optional<MenuItem> PopUpMenu(bool disableChecked) override;
+  std::optional<std::size_t> PopUpMenu(std::span<const PopUpMenuItem> items) override;
   void SetTrackPointer(TrackPointer pointer) override;
   WindowHandle FormWindowHandle() override { return handle_; }
   void EndProcess() override;
@@ -32,10 +32,17 @@ class FakeFormHost final : public FormHost {
   void UserSetsState(WindowState state) { state_ = state; }
   // Every show, state, front and focus request is refused.
   void RefuseWindowRequests(bool refuse) { refuse_ = refuse; }
-  // Indices the next pop-ups return, first first; -1 once the script is used up.
-  // The choices the next pop-ups return, nullopt for none.
-  void ScriptMenu(std::vector<std::optional<MenuItem>> choices) {
+  // The indices the next pop-ups return, first first, nullopt for none; none
+  // once the script is used up.
+  void ScriptMenu(std::vector<std::optional<std::size_t>> choices) {
     menuScript_ = std::move(choices);
+  }
+  // The same by the described items mnuMenu(0..2).
+  void ScriptMenu(const std::vector<std::optional<MenuItem>>& choices) {
+    menuScript_.clear();
+    for (const std::optional<MenuItem>& choice : choices) {
+      menuScript_.push_back(choice ? std::optional<std::size_t>(IndexOf(*choice)) : std::nullopt);
+    }
   }
 
   struct MessageBoxCall {
@@ -44,7 +51,10 @@ class FakeFormHost final : public FormHost {
   };
   const std::vector<MessageBoxCall>& messageBoxes() const { return messageBoxes_; }
   int beeps() const { return beeps_; }
+  // Whether "&Disable" was checked, for each pop-up so far.
   const std::vector<bool>& menuPopUps() const { return menuPopUps_; }
+  // The items of the last pop-up.
+  const std::vector<PopUpMenuItem>& lastMenu() const { return lastMenu_; }
   TrackPointer trackPointer() const { return pointer_; }
   int focusCalls() const { return focusCalls_; }
   int frontCalls() const { return frontCalls_; }
@@ -59,10 +69,11 @@ class FakeFormHost final : public FormHost {
   bool visible_ = false;
   WindowState state_ = WindowState::kNormal;
   bool refuse_ = false;
-  std::vector<std::optional<MenuItem>> menuScript_;
+  std::vector<std::optional<std::size_t>> menuScript_;
   std::vector<MessageBoxCall> messageBoxes_;
   int beeps_ = 0;
   std::vector<bool> menuPopUps_;
+  std::vector<PopUpMenuItem> lastMenu_;
   TrackPointer pointer_ = TrackPointer::kDefault;
   int focusCalls_ = 0;
   int frontCalls_ = 0;

@@ -12,7 +12,9 @@
 #include "platform/win32/options_window.h"
 #include "platform/win32/registry_caption_record.h"
 #include "platform/win32/registry_settings_store.h"
+#include "platform/win32/run_key_autostart.h"
 #include "platform/win32/shell_notify_area.h"
+#include "platform/win32/win32_program_names.h"
 #include "platform/win32/win32_surroundings.h"
 #include "platform/win32/win32_ticks.h"
 #include "platform/win32/win32_window_text.h"
@@ -51,6 +53,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   OptionsWindow window(instance, notifyArea);
   window.OnRegionalSettingsChange([&clock] { clock.ReadLocaleAgain(); });
   RegistryCaptionRecord records;
+  Win32ProgramNames programNames;
+  RunKeyAutostart autostart(RunKeyAutostart::RunningExePath());
   // Ticks follow the desktop's events and the clock instants at which the
   // caption changes, in place of the options window's periodic timer.
   SchedulingView view(window);
@@ -62,7 +66,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                                            .instanceCheck = instanceCheck,
                                            .commandLine = ArgumentText(commandLine),
                                            .decimalSeparator = ReadUserDecimalSeparator(),
-                                           .view = &view},
+                                           .view = &view,
+                                           .programNames = &programNames,
+                                           .programNameCase = NameCase::kInsensitive,
+                                           .autostart = &autostart},
                                   .records = &records,
                                   .report = [](std::u16string_view line) {
                                     WriteOutput(OutputStream::kErr, std::u16string(line) + u"\n");

@@ -276,6 +276,21 @@ void OptionsWindow::AddTooltips() {
   }
 }
 
+// The skipped programs as the tip of the window's own background.
+void OptionsWindow::ShowSkippedProgramsNote(std::wstring note) {
+  if (tooltips_ == nullptr) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = window_.get();
+  tool.uId = reinterpret_cast<UINT_PTR>(window_.get());
+  ::SendMessageW(tooltips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  skippedNote_ = std::move(note);
+  if (skippedNote_.empty()) return;
+  tool.lpszText = skippedNote_.data();
+  ::SendMessageW(tooltips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 void OptionsWindow::ApplyDpi(UINT dpi) {
   dpi_ = dpi;
   fonts_ = std::make_unique<ControlFonts>(dpi);
@@ -562,6 +577,9 @@ void OptionsWindow::Changed(FormPart part) {
     case FormPart::kMenuCheck:
       // The menu is built when it pops up, with the check as it then stands.
       break;
+    case FormPart::kSkippedPrograms:
+      ShowSkippedProgramsNote(ToWide(form_->SkippedProgramsNote()));
+      break;
   }
   mirroring_ = wasMirroring;
 }
@@ -694,17 +712,20 @@ void OptionsWindow::ShowMessageBox(std::u16string_view text, std::u16string_view
 
 void OptionsWindow::Beep() { ::MessageBeep(MB_OK); }
 
-std::optional<MenuItem> OptionsWindow::PopUpMenu(bool disableChecked) {
+std::optional<std::size_t> OptionsWindow::PopUpMenu(std::span<const PopUpMenuItem> items) {
   UniqueMenu menu(::CreatePopupMenu());
   if (!menu) return std::nullopt;
-  std::vector<std::wstring> captions;
-  for (const MenuItem item : kMenuItems) {
-    const ControlEntry* entry = EntryOf(item);
-    captions.push_back(entry != nullptr ? ToWide(entry->caption) : std::wstring());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const PopUpMenuItem& item = items[i];
+    if (item.separator) {
+      ::AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
     UINT flags = MF_STRING;
-    if (item == MenuItem::kDisable && disableChecked) flags |= MF_CHECKED;
-    // Command 0 means "none chosen": the items take 1 and up.
-    ::AppendMenuW(menu.get(), flags, IndexOf(item) + 1, captions.back().c_str());
+    if (item.checked) flags |= MF_CHECKED;
+    if (!item.enabled) flags |= MF_GRAYED;
+    // Command ids start at 1: TrackPopupMenuEx answers 0 for no choice.
+    ::AppendMenuW(menu.get(), flags, static_cast<UINT_PTR>(i + 1), ToWide(item.caption).c_str());
   }
   POINT at{};
   ::GetCursorPos(&at);
@@ -714,8 +735,8 @@ std::optional<MenuItem> OptionsWindow::PopUpMenu(bool disableChecked) {
   const int chosen = static_cast<int>(::TrackPopupMenuEx(menu.get(), TPM_RETURNCMD | TPM_NONOTIFY,
                                                          at.x, at.y, window_.get(), nullptr));
   ::PostMessageW(window_.get(), WM_NULL, 0, 0);
-  if (chosen < 1 || chosen > static_cast<int>(kMenuItems.size())) return std::nullopt;
-  return kMenuItems[static_cast<std::size_t>(chosen - 1)];
+  if (chosen < 1 || chosen > static_cast<int>(items.size())) return std::nullopt;
+  return static_cast<std::size_t>(chosen - 1);
 }
 
 void OptionsWindow::SetTrackPointer(TrackPointer pointer) {

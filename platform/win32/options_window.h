@@ -57,7 +57,7 @@ class OptionsWindow final : public FormHost, public FormView {
   bool SetFocus() override;
   void ShowMessageBox(std::u16string_view text, std::u16string_view title) override;
   void Beep() override;
-  std::optional<MenuItem> PopUpMenu(bool disableChecked) override;
+  std::optional<std::size_t> PopUpMenu(std::span<const PopUpMenuItem> items) override;
   void SetTrackPointer(TrackPointer pointer) override;
   WindowHandle FormWindowHandle() override;
   void EndProcess() override;
@@ -100,6 +100,7 @@ class OptionsWindow final : public FormHost, public FormView {
   HWND CreateRuleButton(const ControlEntry& item, int id);
   HWND CreateSpeedTrack(int id);
   void AddTooltips();
+  void ShowSkippedProgramsNote(std::wstring note);
   void ApplyDpi(UINT dpi);
   void Paint();
   std::wstring ButtonCaption(const ControlEntry& item) const;
@@ -132,6 +133,7 @@ class OptionsWindow final : public FormHost, public FormView {
   HWND version_ = nullptr;
   std::array<HWND, kRuleButtons.size()> ruleButtons_{};
   HWND tooltips_ = nullptr;
+  std::wstring skippedNote_;
   HWND focus_ = nullptr;
   UINT taskbarCreated_ = 0;
 

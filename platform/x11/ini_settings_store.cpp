@@ -303,8 +303,7 @@ bool IniSettingsStore::DrainWatch() {
 }
 
 QString IniSettingsStore::DefaultPath() {
-  const std::string config = XdgDirectory("XDG_CONFIG_HOME", HomeDirectory() + "/.config");
-  return QFile::decodeName(QByteArray::fromStdString(config + "/Quillon/Stampix.ini"));
+  return QFile::decodeName(QByteArray::fromStdString(ConfigHome() + "/Quillon/Stampix.ini"));
 }
 
 void IniSettingsStore::ReportReadFailure(const std::string& why) {

@@ -18,6 +18,7 @@
 #include "core/text/utf8.h"
 #include "platform/posix/caption_record_file.h"
 #include "platform/posix/posix_surroundings.h"
+#include "platform/posix/xdg_autostart.h"
 #include "platform/x11/ini_settings_store.h"
 #include "platform/x11/lock_file_instance_check.h"
 #include "platform/x11/options_window.h"
@@ -25,7 +26,9 @@
 #include "platform/x11/quit_signals.h"
 #include "platform/x11/tray/tray_host_watch.h"
 #include "platform/x11/tray_notify_area.h"
+#include "platform/x11/user_directories.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_program_names.h"
 #include "platform/x11/x11_ticks.h"
 #include "platform/x11/x11_window_text.h"
 #include "ui/tick_scheduler.h"
@@ -188,6 +191,9 @@ int main(int argc, char** argv) {
   stampix::TrayNotifyArea tray;
   stampix::OptionsWindow window(aboutNote);
   std::optional<stampix::CaptionRecordFile> records = CaptionRecords();
+  stampix::X11ProgramNames programNames(*display);
+  stampix::XdgAutostart autostart(stampix::ConfigHome(),
+                                  stampix::XdgAutostart::RunningBinaryPath());
   // Ticks follow the desktop's events and the clock instants at which the
   // caption changes, in place of the options window's periodic timer.
   stampix::SchedulingView view(window);
@@ -201,7 +207,10 @@ int main(int argc, char** argv) {
                .instanceCheck = instance,
                .commandLine = stampix::JoinArguments(arguments),
                .decimalSeparator = DecimalSeparator(),
-               .view = &view},
+               .view = &view,
+               .programNames = &programNames,
+               .programNameCase = stampix::NameCase::kSensitive,
+               .autostart = &autostart},
       .records = records ? &*records : nullptr,
       .recordName = records ? stampix::DecodeLocaleText(records->path()) : u"",
       .trayAvailable = stampix::TrayNotifyArea::Available(),

@@ -367,17 +367,24 @@ void OptionsWindow::ShowMessageBox(std::u16string_view text, std::u16string_view
 
 void OptionsWindow::Beep() { QApplication::beep(); }
 
-std::optional<MenuItem> OptionsWindow::PopUpMenu(bool disableChecked) {
-  QAction* disable = menuItems_[IndexOf(MenuItem::kDisable)];
-  if (disable != nullptr) {
-    disable->setChecked(disableChecked);
+std::optional<std::size_t> OptionsWindow::PopUpMenu(std::span<const PopUpMenuItem> items) {
+  QMenu menu;
+  std::vector<QAction*> actions;
+  for (const PopUpMenuItem& item : items) {
+    if (item.separator) {
+      actions.push_back(menu.addSeparator());
+      continue;
+    }
+    QAction* action = menu.addAction(ToQString(item.caption));
+    action->setCheckable(item.checkable);
+    action->setChecked(item.checked);
+    action->setEnabled(item.enabled);
+    actions.push_back(action);
   }
   const std::optional<QPoint> placed = menuPlacement_ ? menuPlacement_() : std::nullopt;
-  QAction* chosen = menu_.exec(placed.value_or(QCursor::pos()));
-  for (const MenuItem item : kMenuItems) {
-    if (chosen != nullptr && chosen == menuItems_[IndexOf(item)]) {
-      return item;
-    }
+  QAction* chosen = menu.exec(placed.value_or(QCursor::pos()));
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    if (chosen != nullptr && chosen == actions[i]) return i;
   }
   return std::nullopt;
 }
@@ -440,6 +447,9 @@ void OptionsWindow::Changed(FormPart part) {
       if (QAction* disable = menuItems_[IndexOf(MenuItem::kDisable)]; disable != nullptr) {
         disable->setChecked(form_->DisableChecked());
       }
+      break;
+    case FormPart::kSkippedPrograms:
+      setToolTip(ToQString(form_->SkippedProgramsNote()));
       break;
   }
 }

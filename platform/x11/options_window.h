@@ -42,7 +42,7 @@ class OptionsWindow final : public QWidget, public FormHost, public FormView {
   bool SetFocus() override;
   void ShowMessageBox(std::u16string_view text, std::u16string_view title) override;
   void Beep() override;
-  std::optional<MenuItem> PopUpMenu(bool disableChecked) override;
+  std::optional<std::size_t> PopUpMenu(std::span<const PopUpMenuItem> items) override;
   void SetTrackPointer(TrackPointer pointer) override;
   WindowHandle FormWindowHandle() override;
   void EndProcess() override;

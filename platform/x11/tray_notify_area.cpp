@@ -29,18 +29,28 @@ const QIcon& TrayNotifyArea::IconFor(TrayPicture picture) const {
   return enabled_;
 }
 
-// The window's menu items, as a host that draws the menu gets them; the
-// first, "&Disable", carries the check mark.
+// The tray menu as Form1 builds it, for a host that draws the menu: built
+// when the host is about to show it, so that it names the program in front.
 TrayMenuModel TrayNotifyArea::MenuModel() {
   TrayMenuModel model;
-  for (const MenuItem item : kMenuItems) {
-    const ControlEntry* entry = EntryOf(item);
-    model.entries.push_back(
-        {entry != nullptr ? ToQString(entry->caption) : QString(), item == MenuItem::kDisable});
-  }
-  model.checked = [this](int index) {
-    return index == static_cast<int>(IndexOf(MenuItem::kDisable)) && form_ != nullptr &&
-           form_->DisableChecked();
+  model.entries = [this] {
+    std::vector<MenuEntry> entries;
+    if (form_ == nullptr) {
+      for (const MenuItem item : kMenuItems) {
+        const ControlEntry* entry = EntryOf(item);
+        entries.push_back({.label = entry != nullptr ? ToQString(entry->caption) : QString(),
+                           .checkable = item == MenuItem::kDisable});
+      }
+      return entries;
+    }
+    for (const PopUpMenuItem& item : form_->TrayMenuNow()) {
+      entries.push_back({.label = ToQString(item.caption),
+                         .checkable = item.checkable,
+                         .checked = item.checked,
+                         .enabled = item.enabled,
+                         .separator = item.separator});
+    }
+    return entries;
   };
   return model;
 }
@@ -98,7 +108,7 @@ bool TrayNotifyArea::ShellNotifyIcon(TrayAction action, const TrayIconRecord& da
       presence_->Update(IconFor(picture_), tip_);
       // Every switch of stamping modifies the icon, after the check mark
       // has been set.
-      presence_->MenuChecksChanged();
+      presence_->MenuChanged();
       return true;
     case TrayAction::kDelete:
       if (!presence_ || data.id != iconId_) {
@@ -157,14 +167,15 @@ void TrayNotifyArea::Deliver(QSystemTrayIcon::ActivationReason reason,
 }
 
 // The host drew the menu and the user chose from it: the rest of the right
-// click's path.
+// click's path. The host's copy is brought up to date afterwards: the
+// choice may have checked an entry that no switch of stamping reports.
 void TrayNotifyArea::DeliverMenuChoice(int index) {
-  if (form_ == nullptr || hookWindow_ == 0 || !hookWatched_) {
+  if (form_ == nullptr || hookWindow_ == 0 || !hookWatched_ || index < 0) {
     return;
   }
-  if (index < 0 || index >= static_cast<int>(kMenuItems.size())) return;
   ++delivering_;
-  form_->mnuMenu_Click(kMenuItems[static_cast<std::size_t>(index)]);
+  form_->TrayMenuChosen(static_cast<std::size_t>(index));
+  if (presence_ && !form_->Unloaded()) presence_->MenuChanged();
   EndDelivery();
 }
 

@@ -20,8 +20,9 @@ class Form1;
 // session bus, else Qt's XEmbed icon. Clicks come as Qt's activation
 // reasons and reach Form1 as the mouse messages of the tray callback:
 // Trigger 513, DoubleClick 515 (Qt reports the Trigger of the first press
-// before it), Context 516. An item chosen from a host's own copy of the
-// menu goes to Form1::mnuMenu_Click.
+// before it), Context 516. A host that draws the menu itself gets
+// Form1::TrayMenuNow's items, and the one chosen goes to
+// Form1::TrayMenuChosen.
 class TrayNotifyArea final : public NotifyArea {
  public:
   TrayNotifyArea();

@@ -36,6 +36,8 @@ std::string XdgDirectory(const char* variable, const std::string& fallback) {
   return fallback;
 }
 
+std::string ConfigHome() { return XdgDirectory("XDG_CONFIG_HOME", HomeDirectory() + "/.config"); }
+
 bool IsPrivateDirectory(const std::string& path) {
   struct stat st {};
   return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&

@@ -13,6 +13,10 @@ std::string HomeDirectory();
 // (relative ones are to be ignored); otherwise fallback.
 std::string XdgDirectory(const char* variable, const std::string& fallback);
 
+// $XDG_CONFIG_HOME, else ~/.config: where the options and the autostart
+// folder live.
+std::string ConfigHome();
+
 // Whether path is a directory (not a link to one) that belongs to this user
 // and that nobody else may enter.
 bool IsPrivateDirectory(const std::string& path);

@@ -13,6 +13,7 @@ namespace stampix {
   X(netWmName, "_NET_WM_NAME")                        \
   X(netActiveWindow, "_NET_ACTIVE_WINDOW")            \
   X(netSupportingWmCheck, "_NET_SUPPORTING_WM_CHECK") \
+  X(netWmPid, "_NET_WM_PID")                          \
   X(wmState, "WM_STATE")
 
 struct X11Atoms {

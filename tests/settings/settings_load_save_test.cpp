@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text/decimal.h"
 #include "core/text/utf8.h"
 #include "platform/sim/memory_settings_store.h"
 #include "settings/settings_keys.h"
@@ -32,12 +33,16 @@ class RecordingTarget final : public SettingsTarget {
     calls.push_back("slider");
     speed = s;
   }
+  void SetSkippedPrograms(std::vector<std::u16string> programs) override {
+    skipped = std::move(programs);
+  }
 
   std::vector<std::string> calls;
   std::optional<std::u16string> templateText;
   bool ampm = false;
   std::vector<std::u16string> rules;
   std::optional<int> speed;
+  std::optional<std::vector<std::u16string>> skipped;
 };
 
 RecordingTarget Load(MemorySettingsStore& store) {
@@ -54,8 +59,8 @@ TEST(SettingsLoadTest, NothingStoredGivesTheFirstRunOptionsInLoadOrder) {
   EXPECT_EQ(loaded.rules, std::vector<std::u16string>{u" - Microsoft Internet Explorer"});
   EXPECT_EQ(loaded.speed, 250);
   EXPECT_EQ(loaded.calls, (std::vector<std::string>{"template", "rule", "slider"}));
-  EXPECT_EQ(store.ReadKeys(),
-            (std::vector<std::u16string>{u"Format", u"AMPM", u"RemoveCount", u"Speed"}));
+  EXPECT_EQ(store.ReadKeys(), (std::vector<std::u16string>{u"Format", u"AMPM", u"RemoveCount",
+                                                           u"Speed", u"SkipCount"}));
 }
 
 TEST(SettingsLoadTest, AmPmIsOnOnlyForTrueInAnyCase) {
@@ -143,13 +148,68 @@ TEST(SettingsLoadTest, AFailingStoreReadsAsDefaultsAndSaysSo) {
   EXPECT_EQ(loaded.speed, 250);
 }
 
+TEST(SettingsLoadTest, SkippedProgramsAreReadByTheirCount) {
+  using Programs = std::vector<std::u16string>;
+  struct Case {
+    const char* name;
+    std::optional<std::u16string> count;
+    Programs stored;
+    Programs read;
+  };
+  const Case cases[] = {
+      {"StoreOfAnOlderVersion", std::nullopt, {u"obs"}, {}},
+      {"Two", u"2", {u"obs", u"gimp", u"extra"}, {u"obs", u"gimp"}},
+      {"MissingEntryReadsEmpty", u"2", {u"obs"}, {u"obs", u""}},
+      {"Junk", u"abc", {u"obs"}, {}},
+      {"Negative", u"-3", {u"obs"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemorySettingsStore store;
+    if (c.count) store.Put(u"SkipCount", *c.count);
+    for (std::size_t i = 0; i < c.stored.size(); ++i) {
+      store.Put(SkipListKey(static_cast<int>(i + 1)), c.stored[i]);
+    }
+    EXPECT_EQ(Load(store).skipped, c.read);
+  }
+}
+
+TEST(SettingsLoadTest, NoMoreThanOneHundredSkippedProgramsAreRead) {
+  MemorySettingsStore store;
+  store.Put(u"SkipCount", u"5000");
+  for (int i = 1; i <= 150; ++i) store.Put(SkipListKey(i), u"p" + DecimalText(i));
+  const auto skipped = Load(store).skipped;
+  ASSERT_TRUE(skipped.has_value());
+  ASSERT_EQ(skipped->size(), 100u);
+  EXPECT_EQ(skipped->back(), u"p100");
+}
+
+TEST(SettingsSaveTest, SkippedProgramsAreStoredBesideTheOptionsOnlyWhileThereAreSome) {
+  MemorySettingsStore store;
+  SavedOptions options{u"$c", false, 250, {u"a"}, {u"obs", u"ред.exe"}};
+  ASSERT_TRUE(SaveSettings(store, options));
+  const std::map<std::u16string, std::u16string> expected{
+      {u"Format", u"$c"},     {u"AMPM", u"False"},        {u"Speed", u"250"},
+      {u"RemoveCount", u"1"}, {u"RemoveList1", u"a"},     {u"SkipCount", u"2"},
+      {u"SkipList1", u"obs"}, {u"SkipList2", u"ред.exe"},
+  };
+  EXPECT_EQ(store.Values(), expected);
+  EXPECT_EQ(Load(store).skipped, options.skipped);
+  EXPECT_EQ(store.counts().replaces, 1) << "in the same one-step save";
+
+  options.skipped.clear();
+  ASSERT_TRUE(SaveSettings(store, options));
+  EXPECT_EQ(store.Values().count(u"SkipCount"), 0u);
+  EXPECT_EQ(store.Values().count(u"SkipList1"), 0u);
+}
+
 TEST(SettingsSaveTest, WritesExactlyTheOptionKeysInOneReplace) {
   MemorySettingsStore store;
   for (int i = 1; i <= 5; ++i) store.Put(RemoveListKey(i), u"old");
   store.Put(u"ShowNow", u"Y");
   store.Put(u"Unrelated", u"x");
 
-  ASSERT_TRUE(SaveSettings(store, {u"$c", true, 1234, {u"a", u"b"}}));
+  ASSERT_TRUE(SaveSettings(store, {u"$c", true, 1234, {u"a", u"b"}, {}}));
   const std::map<std::u16string, std::u16string> expected{
       {u"Format", u"$c"},     {u"AMPM", u"True"},     {u"Speed", u"1234"},
       {u"RemoveCount", u"2"}, {u"RemoveList1", u"a"}, {u"RemoveList2", u"b"},
@@ -161,7 +221,7 @@ TEST(SettingsSaveTest, WritesExactlyTheOptionKeysInOneReplace) {
 
 TEST(SettingsSaveTest, EmptyRuleListIsStoredAsCountZeroAndAmPmOffAsFalse) {
   MemorySettingsStore store;
-  ASSERT_TRUE(SaveSettings(store, {u"", false, 1, {}}));
+  ASSERT_TRUE(SaveSettings(store, {u"", false, 1, {}, {}}));
   const std::map<std::u16string, std::u16string> expected{
       {u"Format", u""}, {u"AMPM", u"False"}, {u"Speed", u"1"}, {u"RemoveCount", u"0"}};
   EXPECT_EQ(store.Values(), expected);
@@ -171,10 +231,10 @@ TEST(SettingsSaveTest, EmptyRuleListIsStoredAsCountZeroAndAmPmOffAsFalse) {
 
 TEST(SettingsSaveTest, AFailedReplaceKeepsThePreviousOptionsWhole) {
   MemorySettingsStore store;
-  ASSERT_TRUE(SaveSettings(store, {u"old", true, 500, {u"x", u"y", u"z"}}));
+  ASSERT_TRUE(SaveSettings(store, {u"old", true, 500, {u"x", u"y", u"z"}, {}}));
   const auto before = store.Values();
   store.FailReplace(true);
-  EXPECT_FALSE(SaveSettings(store, {u"new", false, 10, {}}));
+  EXPECT_FALSE(SaveSettings(store, {u"new", false, 10, {}, {}}));
   EXPECT_EQ(store.Values(), before);
 }
 
@@ -192,7 +252,7 @@ TEST(SettingsRoundTripTest, SaveThenLoadGivesTheSameOptionsEntryForEntry) {
   };
   MemorySettingsStore store;
   const std::u16string format = u"  \u2022\u2022  $c  $tt ";
-  ASSERT_TRUE(SaveSettings(store, {format, true, 777, rules}));
+  ASSERT_TRUE(SaveSettings(store, {format, true, 777, rules, {}}));
   const RecordingTarget loaded = Load(store);
   EXPECT_EQ(loaded.templateText, format);
   EXPECT_TRUE(loaded.ampm);

@@ -49,7 +49,7 @@ TEST(Form1StartTest, NothingStoredStartsAsAFirstRunHiddenWithItsIcon) {
 
   // Every piece has been reported, so a front end needs no first read of its own.
   const std::set<FormPart> told(h.view.parts().begin(), h.view.parts().end());
-  EXPECT_EQ(told.size(), 10u);
+  EXPECT_EQ(told.size(), 11u);
 }
 
 TEST(Form1StartTest, StoredOptionsReachTheControls) {

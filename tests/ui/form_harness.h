@@ -82,6 +82,9 @@ struct HarnessOptions {
   bool anotherInstanceRunning = false;
   MemorySettingsStore* sharedStore = nullptr;  // null: a store of its own
   TargetObserver* targetObserver = nullptr;
+  ProgramNames* programNames = nullptr;
+  NameCase programNameCase = NameCase::kSensitive;
+  Autostart* autostart = nullptr;
 };
 
 // One "process": a Form1 over fakes of every service.
@@ -94,8 +97,18 @@ struct FormHarness {
         tray(&log),
         host(&log),
         instance(options.anotherInstanceRunning),
-        form(std::make_unique<Form1>(FormServices{windows, clock, store, tray, host, instance,
-                                                  options.commandLine, u".", &view})) {
+        form(std::make_unique<Form1>(FormServices{.windowText = windows,
+                                                  .clock = clock,
+                                                  .settings = store,
+                                                  .notifyArea = tray,
+                                                  .host = host,
+                                                  .instanceCheck = instance,
+                                                  .commandLine = options.commandLine,
+                                                  .decimalSeparator = u".",
+                                                  .view = &view,
+                                                  .programNames = options.programNames,
+                                                  .programNameCase = options.programNameCase,
+                                                  .autostart = options.autostart})) {
     form->SetTargetObserver(options.targetObserver);
   }
 

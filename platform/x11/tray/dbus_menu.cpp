@@ -85,9 +85,21 @@ QVariantMap Filtered(const QVariantMap& properties, const QStringList& names) {
 
 }  // namespace
 
-DbusMenu::DbusMenu(std::vector<MenuEntry> entries, std::function<bool(int)> checked,
-                   std::function<void(int)> chosen)
-    : entries_(std::move(entries)), checked_(std::move(checked)), chosen_(std::move(chosen)) {}
+DbusMenu::DbusMenu(std::function<std::vector<MenuEntry>()> entries, std::function<void(int)> chosen)
+    : build_(std::move(entries)), chosen_(std::move(chosen)) {}
+
+bool DbusMenu::Rebuild() {
+  std::vector<MenuEntry> entries = build_();
+  const bool changed = !built_ || entries != entries_;
+  entries_ = std::move(entries);
+  if (changed && built_) ++revision_;
+  built_ = true;
+  return changed;
+}
+
+void DbusMenu::EnsureBuilt() {
+  if (!built_) Rebuild();
+}
 
 QString DbusMenu::DbusLabel(const QString& label) {
   QString out;
@@ -115,14 +127,18 @@ QVariantMap DbusMenu::ItemProperties(int id) const {
     properties.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
     return properties;
   }
-  const int index = id - 1;
-  const MenuEntry& entry = entries_[static_cast<std::size_t>(index)];
+  const MenuEntry& entry = entries_[static_cast<std::size_t>(id - 1)];
+  if (entry.separator) {
+    properties.insert(QStringLiteral("type"), QStringLiteral("separator"));
+    properties.insert(QStringLiteral("visible"), true);
+    return properties;
+  }
   properties.insert(QStringLiteral("label"), DbusLabel(entry.label));
-  properties.insert(QStringLiteral("enabled"), true);
+  properties.insert(QStringLiteral("enabled"), entry.enabled);
   properties.insert(QStringLiteral("visible"), true);
   if (entry.checkable) {
     properties.insert(QStringLiteral("toggle-type"), QStringLiteral("checkmark"));
-    properties.insert(QStringLiteral("toggle-state"), checked_(index) ? 1 : 0);
+    properties.insert(QStringLiteral("toggle-state"), entry.checked ? 1 : 0);
   }
   return properties;
 }
@@ -135,21 +151,29 @@ QVariant DbusMenu::Property(const QString& name) const {
   return {};
 }
 
-void DbusMenu::ChecksChanged(const QDBusConnection& connection) {
-  MenuItemPropertiesList updated;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (!entries_[i].checkable) continue;
-    const int id = static_cast<int>(i) + 1;
-    updated.append({id, Filtered(ItemProperties(id), {QStringLiteral("toggle-state")})});
+void DbusMenu::Refresh(const QDBusConnection& connection) {
+  const std::vector<MenuEntry> before = entries_;
+  const bool wasBuilt = built_;
+  // A host that never asked has nothing to refresh.
+  if (Rebuild() && wasBuilt) TellChanged(connection, before);
+}
+
+void DbusMenu::TellChanged(const QDBusConnection& connection,
+                           const std::vector<MenuEntry>& before) {
+  if (before.size() == entries_.size()) {
+    MenuItemPropertiesList updated;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i] == before[i]) continue;
+      const int id = static_cast<int>(i) + 1;
+      updated.append({id, ItemProperties(id)});
+    }
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
+                                   QStringLiteral("ItemsPropertiesUpdated"));
+    signal << QVariant::fromValue(updated) << QVariant::fromValue(MenuItemPropertyNamesList());
+    connection.send(signal);
   }
-  if (updated.isEmpty()) return;
-  QDBusMessage signal =
-      QDBusMessage::createSignal(QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
-                                 QStringLiteral("ItemsPropertiesUpdated"));
-  signal << QVariant::fromValue(updated) << QVariant::fromValue(MenuItemPropertyNamesList());
-  connection.send(signal);
   // Hosts that keep a copy of the layout refresh it only on a new revision.
-  ++revision_;
   QDBusMessage layout = QDBusMessage::createSignal(
       QString::fromLatin1(kPath), QString::fromLatin1(kInterface), QStringLiteral("LayoutUpdated"));
   layout << revision_ << kRootId;
@@ -163,6 +187,7 @@ QString DbusMenu::introspect(const QString& /*path*/) const {
 bool DbusMenu::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
   const QString member = message.member();
   const QList<QVariant> args = message.arguments();
+  EnsureBuilt();
   const auto valid = [this](int id) {
     return id >= kRootId && id <= static_cast<int>(entries_.size());
   };
@@ -192,6 +217,8 @@ bool DbusMenu::handleMessage(const QDBusMessage& message, const QDBusConnection&
       connection.send(message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("no item")));
       return true;
     }
+    // The whole menu is what a host shows: built as it stands now.
+    if (parent == kRootId) Rebuild();
     MenuLayoutItem layout{parent, Filtered(ItemProperties(parent), names), {}};
     // The menu is flat: only the root has children, and a depth of 0 asks
     // for none.
@@ -262,16 +289,27 @@ bool DbusMenu::handleMessage(const QDBusMessage& message, const QDBusConnection&
     events.endArray();
     connection.send(message.createReply(QVariant::fromValue(errors)));
   } else if (member == u"AboutToShow" && args.size() == 1) {
-    // Every layout is built from the current state: nothing to refresh.
-    connection.send(message.createReply(false));
+    // The menu opens now: built anew, so that it names the window in front.
+    const std::vector<MenuEntry> before = entries_;
+    const bool changed = args.at(0).toInt() == kRootId && Rebuild();
+    connection.send(message.createReply(changed));
+    // xfce4-panel (libdbusmenu) takes the new items from the signals only.
+    if (changed) TellChanged(connection, before);
     return true;
   } else if (member == u"AboutToShowGroup" && args.size() == 1) {
+    const std::vector<MenuEntry> before = entries_;
+    QList<int> updates;
     for (int id : IntList(args.at(0))) {
-      if (!valid(id)) errors.append(id);
+      if (!valid(id)) {
+        errors.append(id);
+      } else if (id == kRootId && Rebuild()) {
+        updates.append(id);
+      }
     }
     QDBusMessage reply = message.createReply();
-    reply << QVariant::fromValue(QList<int>()) << QVariant::fromValue(errors);
+    reply << QVariant::fromValue(updates) << QVariant::fromValue(errors);
     connection.send(reply);
+    if (!updates.isEmpty()) TellChanged(connection, before);
     return true;
   } else {
     return false;

@@ -12,6 +12,11 @@ namespace stampix {
 struct MenuEntry {
   QString label;  // with '&' before the access key, as the window's menu has it
   bool checkable = false;
+  bool checked = false;
+  bool enabled = true;
+  bool separator = false;
+
+  bool operator==(const MenuEntry&) const = default;
 };
 
 // The menu as com.canonical.dbusmenu, for tray hosts that draw the menu
@@ -20,13 +25,15 @@ class DbusMenu final : public QDBusVirtualObject {
  public:
   static constexpr const char* kPath = "/MenuBar";
 
-  // checked(i) is read anew whenever a host asks; chosen(i) runs after the
-  // host's call has been answered, from the event loop.
-  DbusMenu(std::vector<MenuEntry> entries, std::function<bool(int)> checked,
-           std::function<void(int)> chosen);
+  // entries() builds the menu as it stands now: called when a host asks for
+  // the whole layout or is about to show the menu, and on Refresh. The
+  // entries last built answer every other question, and chosen(i) gets the
+  // index into them; it runs after the host's call has been answered, from
+  // the event loop.
+  DbusMenu(std::function<std::vector<MenuEntry>()> entries, std::function<void(int)> chosen);
 
-  // Tells the host that a check mark changed.
-  void ChecksChanged(const QDBusConnection& connection);
+  // Builds the entries anew and tells the host what changed.
+  void Refresh(const QDBusConnection& connection);
 
   QString introspect(const QString& path) const override;
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
@@ -35,12 +42,19 @@ class DbusMenu final : public QDBusVirtualObject {
   static QString DbusLabel(const QString& label);
 
  private:
+  // Whether the entries differ from the ones built before; a new revision
+  // when they do.
+  bool Rebuild();
+  void EnsureBuilt();
+  // The signals that bring a host's copy from before to the entries now.
+  void TellChanged(const QDBusConnection& connection, const std::vector<MenuEntry>& before);
   QVariantMap ItemProperties(int id) const;
   QVariant Property(const QString& name) const;
 
-  std::vector<MenuEntry> entries_;
-  std::function<bool(int)> checked_;
+  std::function<std::vector<MenuEntry>()> build_;
   std::function<void(int)> chosen_;
+  std::vector<MenuEntry> entries_;
+  bool built_ = false;
   unsigned revision_ = 1;
 };
 

@@ -167,13 +167,13 @@ class SniObject final : public QDBusVirtualObject {
 };
 
 StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, const QImage& picture,
-                                       const QString& tip, std::vector<MenuEntry> menu,
-                                       std::function<bool(int)> checked, Events events)
+                                       const QString& tip,
+                                       std::function<std::vector<MenuEntry>()> menu, Events events)
     : bus_(std::move(bus)) {
   RegisterTrayDBusTypes();
   std::function<void(int)> chosen = events.menuChosen;
   object_ = std::make_unique<SniObject>(picture, tip, std::move(events));
-  menu_ = std::make_unique<DbusMenu>(std::move(menu), std::move(checked), std::move(chosen));
+  menu_ = std::make_unique<DbusMenu>(std::move(menu), std::move(chosen));
   if (!bus_.isConnected()) return;
   objectsUp_ = true;
   // A fresh name for every showing: a watcher that saw the last one go
@@ -225,8 +225,8 @@ void StatusNotifierItem::Update(const QImage& picture, const QString& tip) {
   }
 }
 
-void StatusNotifierItem::MenuChecksChanged() {
-  if (registered_) menu_->ChecksChanged(bus_);
+void StatusNotifierItem::MenuChanged() {
+  if (registered_) menu_->Refresh(bus_);
 }
 
 bool StatusNotifierItem::WatcherPresent(const QDBusConnection& bus) {

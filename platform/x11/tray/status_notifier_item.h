@@ -35,7 +35,7 @@ class StatusNotifierItem {
   // Takes a name of its own on the bus and registers with the watcher.
   // Registered() tells whether the bus took the name and objects.
   StatusNotifierItem(QDBusConnection bus, const QImage& picture, const QString& tip,
-                     std::vector<MenuEntry> menu, std::function<bool(int)> checked, Events events);
+                     std::function<std::vector<MenuEntry>()> menu, Events events);
   ~StatusNotifierItem();
   StatusNotifierItem(const StatusNotifierItem&) = delete;
   StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
@@ -48,7 +48,7 @@ class StatusNotifierItem {
   void Withdraw();
 
   void Update(const QImage& picture, const QString& tip);
-  void MenuChecksChanged();
+  void MenuChanged();
 
   // Whether a watcher is on the bus: hosts reach items only through it.
   static bool WatcherPresent(const QDBusConnection& bus);

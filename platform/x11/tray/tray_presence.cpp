@@ -35,15 +35,15 @@ class SniPresence final : public TrayPresence {
       events_.activated(QSystemTrayIcon::MiddleClick, where);
     };
     sni.menuChosen = [this](int index) { events_.menuChosen(index); };
-    item_ = std::make_unique<StatusNotifierItem>(
-        QDBusConnection::sessionBus(), PictureImage(picture), tip, std::move(menu.entries),
-        std::move(menu.checked), std::move(sni));
+    item_ =
+        std::make_unique<StatusNotifierItem>(QDBusConnection::sessionBus(), PictureImage(picture),
+                                             tip, std::move(menu.entries), std::move(sni));
   }
 
   void Update(const QIcon& picture, const QString& tip) override {
     item_->Update(PictureImage(picture), tip);
   }
-  void MenuChecksChanged() override { item_->MenuChecksChanged(); }
+  void MenuChanged() override { item_->MenuChanged(); }
   // The bus objects only answer calls; the one being handled has been.
   void Withdraw() override { item_->Withdraw(); }
 
@@ -73,7 +73,7 @@ class XEmbedPresence final : public TrayPresence {
     icon_.setIcon(picture);
     icon_.setToolTip(tip);
   }
-  void MenuChecksChanged() override {}
+  void MenuChanged() override {}
   // Not hidden here: Qt deletes the docked window on hide, and a click
   // being handled may still be inside that window's event handler.
 

@@ -22,10 +22,10 @@ struct TrayPresenceEvents {
   std::function<void(int)> menuChosen;
 };
 
-// The menu as hosts that draw it themselves get it.
+// The menu as hosts that draw it themselves get it: built as it stands
+// whenever a host is about to show it.
 struct TrayMenuModel {
-  std::vector<MenuEntry> entries;
-  std::function<bool(int)> checked;
+  std::function<std::vector<MenuEntry>()> entries;
 };
 
 // The icon on one tray host, shown from construction to destruction.
@@ -33,7 +33,8 @@ class TrayPresence {
  public:
   virtual ~TrayPresence() = default;
   virtual void Update(const QIcon& picture, const QString& tip) = 0;
-  virtual void MenuChecksChanged() = 0;
+  // The menu may have changed: hosts that keep a copy are told.
+  virtual void MenuChanged() = 0;
   // Leaves the tray host at once where that is safe while one of the
   // icon's clicks is being handled; the rest goes with destruction.
   virtual void Withdraw() {}

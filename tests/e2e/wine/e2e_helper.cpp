@@ -10,6 +10,7 @@
 //                                     the milliseconds until Stampix stamped it
 //                                     (exit 1 after 3 s without a stamp)
 //   e2e_helper caption NAME           prints its caption as UTF-8
+//   e2e_helper writes NAME            prints how many WM_SETTEXT the window has had
 //   e2e_helper hang NAME MS           makes the window's thread stop for MS
 //   e2e_helper close NAME             asks the window to close (WM_CLOSE)
 //   e2e_helper stampix-close          posts WM_CLOSE to Stampix's window
@@ -47,6 +48,10 @@
 namespace {
 
 constexpr UINT kHangMessage = WM_APP + 1;
+constexpr UINT kWritesMessage = WM_APP + 2;
+
+// Caption writes into the window from anywhere, this process or another.
+LRESULT setTextCount = 0;
 constexpr UINT kTrayCallback = WM_USER + 100;
 constexpr WPARAM kTrayIconId = 100;
 
@@ -112,6 +117,11 @@ LRESULT CALLBACK TargetProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       // Not pumping messages is what makes a program "hung".
       ::Sleep(static_cast<DWORD>(wParam));
       return 0;
+    case kWritesMessage:
+      return setTextCount;
+    case WM_SETTEXT:
+      ++setTextCount;
+      return ::DefWindowProcW(window, message, wParam, lParam);
     case WM_DESTROY:
       ::PostQuitMessage(0);
       return 0;
@@ -200,6 +210,16 @@ int main(int argc, char** argv) {
     HWND window = Target(argv[2]);
     if (window == nullptr) return 1;
     Print(ToUtf8(CaptionOf(window)));
+    return 0;
+  }
+  if (command == "writes" && argc == 3) {
+    HWND window = Target(argv[2]);
+    DWORD_PTR count = 0;
+    if (window == nullptr ||
+        ::SendMessageTimeoutW(window, kWritesMessage, 0, 0, SMTO_ABORTIFHUNG, 5000, &count) == 0) {
+      return 1;
+    }
+    Print(std::to_string(count));
     return 0;
   }
   if (command == "hang" && argc == 4) {

@@ -3,8 +3,9 @@
 # watcher; a click on the icon in the panel switches stamping, a double
 # click switches it once (SNI hosts send no double click); the panel's right
 # click shows Stampix's own menu; the exported menu's Disable (with its
-# check mark), Options and Exit work; a ContextMenu call is answered at once
-# and opens the menu where the host asked.
+# check mark), Options and Exit work, and its "Don't stamp" names the program
+# in front as the panel opens it; a ContextMenu call is answered at once and
+# opens the menu where the host asked.
 source "$(dirname "$0")/lib.sh"
 e2e_own_session_bus "$@"
 e2e_begin
@@ -18,7 +19,9 @@ grep -q 'no system tray' "$E2E_DIR/stampix.log" && e2e_fail "the panel was not t
 sni_tip_is "Q Stampix" || e2e_fail "tip at start: $(sni property ToolTip)"
 [ "$(sni property IconPixmap)" = "16x16:ff00ffff 32x32:ff00ffff" ] ||
   e2e_fail "picture: $(sni property IconPixmap)"
-expected_menu=$'1\t_Disable\t0\n2\t_Options\t-1\n3\tE_xit\t-1'
+# Below the described three: a separator, the program in front (the
+# xterm's class) and starting at login.
+expected_menu=$'1\t_Disable\t0\n2\t_Options\t-1\n3\tE_xit\t-1\n4\t\t-1\n5\tDon\'t stamp XTerm\t0\n6\tStart at _login\t0'
 [ "$(sni menu)" = "$expected_menu" ] || e2e_fail "menu at start: $(sni menu)"
 
 activate "$target"
@@ -75,6 +78,36 @@ sni click _Options
 wait_until 10 "Options showing the window" options_window_visible
 sni click _Options
 wait_until 10 "Options hiding the window" not options_window_visible
+
+# The panel's menu names the program in front as it opens, not the one in
+# front when the panel first read the menu; choosing it there gives that
+# window its caption back at once and skips it.
+xterm -class Foo -T "Foo window" -geometry 60x10 -e sh -c 'sleep 600' >/dev/null 2>&1 &
+e2e_track $!
+wait_until 20 "the Foo xterm to map" window_of_pid $!
+foo=$(window_of_pid $!)
+activate "$foo"
+wait_until 15 "Foo stamped" is_stamped "$foo" "Foo window"
+# What the item tells the panel while the menu opens, before any choice.
+dbus-monitor --session "type='signal',interface='com.canonical.dbusmenu'" \
+  >"$E2E_DIR/menu-signals" 2>&1 &
+monitor=$!
+e2e_track "$monitor"
+sleep 0.5
+click_icon 3
+wait_until 10 "the panel's menu open" panel_menu_open
+sleep 0.5
+kill "$monitor"
+grep -q "Don't stamp Foo" "$E2E_DIR/menu-signals" ||
+  e2e_fail "the panel was not told the program in front: $(cat "$E2E_DIR/menu-signals")"
+screenshot sni_menu_program
+xdotool key Down Down Down Down Return
+wait_until 3 "Foo's caption back" title_is "$foo" "Foo window"
+sni menu | grep -qx $'5\tDon\'t stamp Foo\t1' || e2e_fail "Foo not checked: $(sni menu)"
+sleep 1
+title_is "$foo" "Foo window" || e2e_fail "Foo written once skipped: $(title_of "$foo")"
+sni click "Don't stamp Foo"
+wait_until 10 "Foo stamped again" is_stamped "$foo" "Foo window"
 
 # ContextMenu: answered before the menu runs, the menu at the host's place.
 started=$SECONDS

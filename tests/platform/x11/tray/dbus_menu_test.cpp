@@ -76,10 +76,15 @@ class DbusMenuTest : public ::testing::Test {
         QDBusConnection::connectToBus(address, QStringLiteral("menu-host")));
     ASSERT_TRUE(server_->isConnected() && client_->isConnected());
     menu_ = std::make_unique<DbusMenu>(
-        std::vector<MenuEntry>{{QStringLiteral("&Disable"), true},
-                               {QStringLiteral("&Options"), false},
-                               {QStringLiteral("E&xit"), false}},
-        [this](int index) { return index == 0 && disableChecked_; },
+        [this] {
+          ++builds_;
+          std::vector<MenuEntry> entries{
+              {.label = QStringLiteral("&Disable"), .checkable = true, .checked = disableChecked_},
+              {.label = QStringLiteral("&Options")},
+              {.label = QStringLiteral("E&xit")}};
+          entries.insert(entries.end(), extra_.begin(), extra_.end());
+          return entries;
+        },
         [this](int index) { chosen_.push_back(index); });
     ASSERT_TRUE(server_->registerVirtualObject(QString::fromLatin1(DbusMenu::kPath), menu_.get()));
   }
@@ -123,6 +128,9 @@ class DbusMenuTest : public ::testing::Test {
   std::unique_ptr<QDBusConnection> client_;
   std::unique_ptr<DbusMenu> menu_;
   bool disableChecked_ = false;
+  // Entries below the three, as the platform's extra ones.
+  std::vector<MenuEntry> extra_;
+  int builds_ = 0;
   std::vector<int> chosen_;
 };
 
@@ -216,6 +224,58 @@ TEST_F(DbusMenuTest, AboutToShowAndGetPropertyAnswerForKnownItems) {
   ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage);
   ASSERT_EQ(reply.arguments().size(), 2);
   EXPECT_EQ(qdbus_cast<QList<int>>(reply.arguments().at(1)), QList<int>{8});
+}
+
+TEST_F(DbusMenuTest, SeparatorsAndDisabledEntriesAreExportedAsSuch) {
+  extra_ = {
+      {.label = QString(), .separator = true},
+      {.label = QStringLiteral("Don't stamp this program"), .checkable = true, .enabled = false},
+      {.label = QStringLiteral("Start at &login"), .checkable = true, .checked = true}};
+  const MenuLayoutItem root = Layout(0, -1, {});
+  ASSERT_EQ(root.children.size(), 6);
+  const QVariantMap separator = root.children.at(3).properties;
+  EXPECT_EQ(separator.value(QStringLiteral("type")).toString(), u"separator");
+  EXPECT_FALSE(separator.contains(QStringLiteral("label")));
+  const QVariantMap skip = root.children.at(4).properties;
+  EXPECT_FALSE(skip.value(QStringLiteral("enabled")).toBool());
+  EXPECT_EQ(skip.value(QStringLiteral("toggle-state")).toInt(), 0);
+  const QVariantMap login = root.children.at(5).properties;
+  EXPECT_EQ(login.value(QStringLiteral("label")).toString(), u"Start at _login");
+  EXPECT_TRUE(login.value(QStringLiteral("enabled")).toBool());
+  EXPECT_EQ(login.value(QStringLiteral("toggle-state")).toInt(), 1);
+
+  chosen_.clear();
+  Call(QStringLiteral("Event"),
+       {6, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
+  RunEvents();
+  EXPECT_EQ(chosen_, std::vector<int>{5});
+}
+
+// The menu names the window in front as it opens: a host about to show it
+// gets it built anew and is told when that changed it.
+TEST_F(DbusMenuTest, AboutToShowBuildsTheMenuAnewAndSaysWhetherItChanged) {
+  const QDBusMessage first =
+      Call(QStringLiteral("GetLayout"), {0, -1, QVariant::fromValue(QStringList())});
+  ASSERT_EQ(first.arguments().size(), 2);
+  const uint revision = first.arguments().at(0).toUInt();
+  const int builds = builds_;
+  QDBusMessage reply = Call(QStringLiteral("AboutToShow"), {0});
+  EXPECT_FALSE(reply.arguments().at(0).toBool()) << "nothing changed";
+  EXPECT_GT(builds_, builds) << "built anew all the same";
+
+  extra_ = {{.label = QStringLiteral("Don't stamp gedit"), .checkable = true}};
+  reply = Call(QStringLiteral("AboutToShow"), {0});
+  EXPECT_TRUE(reply.arguments().at(0).toBool());
+  const QDBusMessage after =
+      Call(QStringLiteral("GetLayout"), {0, -1, QVariant::fromValue(QStringList())});
+  ASSERT_EQ(after.arguments().size(), 2);
+  EXPECT_GT(after.arguments().at(0).toUInt(), revision) << "a new revision";
+  EXPECT_EQ(qdbus_cast<MenuLayoutItem>(after.arguments().at(1)).children.size(), 4);
+
+  disableChecked_ = true;
+  reply = Call(QStringLiteral("AboutToShowGroup"), {QVariant::fromValue(QList<int>{0})});
+  ASSERT_EQ(reply.arguments().size(), 2);
+  EXPECT_EQ(qdbus_cast<QList<int>>(reply.arguments().at(0)), QList<int>{0});
 }
 
 TEST(DbusLabelTest, AccessKeyMarksBecomeUnderscores) {

@@ -1,0 +1,133 @@
+#include "platform/posix/xdg_autostart.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <string_view>
+
+namespace stampix {
+namespace {
+
+constexpr std::string_view kEntryName = "stampix.desktop";
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// Whether the [Desktop Entry] group switches the entry off.
+bool SwitchedOff(std::istream& in) {
+  std::string line;
+  bool inEntryGroup = false;
+  while (std::getline(in, line)) {
+    const std::string_view text = Trim(line);
+    if (text.empty() || text.front() == '#') continue;
+    if (text.front() == '[') {
+      inEntryGroup = text == "[Desktop Entry]";
+      continue;
+    }
+    if (!inEntryGroup) continue;
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string_view key = Trim(text.substr(0, equals));
+    const std::string_view value = Trim(text.substr(equals + 1));
+    if ((key == "Hidden" && value == "true") ||
+        (key == "X-GNOME-Autostart-enabled" && value == "false")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool WriteWhole(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string DesktopExecValue(const std::string& program) {
+  constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
+  std::string quoted;
+  bool needsQuotes = false;
+  for (const char c : program) {
+    if (kReserved.find(c) != std::string_view::npos) needsQuotes = true;
+    // Inside the quotes these four are escaped with a backslash...
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    // ...and a literal percent sign is written twice, as field codes start with it.
+    if (c == '%') quoted += '%';
+    quoted += c;
+  }
+  if (!needsQuotes) return quoted;
+  // The value is a string value too, whose own escape rule doubles every backslash.
+  std::string value = "\"";
+  for (const char c : quoted) {
+    if (c == '\\') value += '\\';
+    value += c;
+  }
+  return value + '"';
+}
+
+XdgAutostart::XdgAutostart(std::string configHome, std::string program)
+    : folder_(std::move(configHome) + "/autostart"),
+      entryPath_(folder_ + "/" + std::string(kEntryName)),
+      program_(std::move(program)) {}
+
+std::string XdgAutostart::RunningBinaryPath() {
+  std::string path(4096, '\0');
+  const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return "";
+  path.resize(static_cast<std::size_t>(length));
+  return path;
+}
+
+bool XdgAutostart::Enabled() {
+  struct stat info {};
+  if (::stat(entryPath_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  std::ifstream in(entryPath_);
+  return in && !SwitchedOff(in);
+}
+
+bool XdgAutostart::SetEnabled(bool enabled) {
+  if (!enabled) return ::unlink(entryPath_.c_str()) == 0 || errno == ENOENT;
+
+  // The configuration folder itself may not exist yet on a fresh account.
+  const std::string configHome = folder_.substr(0, folder_.rfind('/'));
+  if (::mkdir(configHome.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  if (::mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  const std::string entry =
+      "[Desktop Entry]\n"
+      "Type=Application\n"
+      "Name=Stampix\n"
+      "Comment=Writes the current time into the title bar of the active window\n"
+      "Exec=" +
+      DesktopExecValue(program_) +
+      "\n"
+      "Icon=stampix\n"
+      "Terminal=false\n"
+      "X-GNOME-Autostart-enabled=true\n";
+  std::string temporary = entryPath_ + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return false;
+  const bool written = WriteWhole(fd, entry) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed || std::rename(temporary.c_str(), entryPath_.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace stampix

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "platform/autostart.h"
+
+namespace stampix {
+
+// The XDG autostart entry $XDG_CONFIG_HOME/autostart/stampix.desktop. It is
+// on while the entry exists and no desktop has switched it off (Hidden=true,
+// or GNOME's X-GNOME-Autostart-enabled=false).
+class XdgAutostart final : public Autostart {
+ public:
+  // configHome: the user's configuration folder (absolute); program: the
+  // absolute path of the running binary, which the entry starts.
+  XdgAutostart(std::string configHome, std::string program);
+
+  // The absolute path of this process's own binary (/proc/self/exe); empty
+  // when it cannot be read.
+  static std::string RunningBinaryPath();
+
+  bool Enabled() override;
+  // On: writes the entry anew (a temporary file renamed over it); off:
+  // removes it.
+  bool SetEnabled(bool enabled) override;
+
+  const std::string& EntryPath() const { return entryPath_; }
+
+ private:
+  std::string folder_;
+  std::string entryPath_;
+  std::string program_;
+};
+
+// The Exec= value that starts program with no arguments: quoted and
+// escaped as the Desktop Entry format asks when the path needs it.
+std::string DesktopExecValue(const std::string& program);
+
+}  // namespace stampix

@@ -1,0 +1,221 @@
+#include "ui/tray_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sim/fake_autostart.h"
+#include "platform/sim/fake_program_names.h"
+#include "tests/ui/form_harness.h"
+
+namespace stampix {
+namespace {
+
+using testing::FormHarness;
+using testing::HarnessOptions;
+
+constexpr std::int32_t kRightDown = 516;
+
+std::vector<std::u16string> Captions(const std::vector<PopUpMenuItem>& items) {
+  std::vector<std::u16string> captions;
+  for (const PopUpMenuItem& item : items) captions.push_back(item.caption);
+  return captions;
+}
+
+TEST(TrayMenu, WithoutPlatformSupportItHoldsTheThreeEntriesAlone) {
+  FormHarness h;
+  ASSERT_TRUE(h.form->Form_Load());
+  h.Message(kRightDown);
+  EXPECT_EQ(Captions(h.host.lastMenu()),
+            (std::vector<std::u16string>{u"&Disable", u"&Options", u"E&xit"}));
+  EXPECT_TRUE(h.host.lastMenu()[0].checkable);
+}
+
+TEST(TrayMenu, ProgramNameKeepsItsAmpersandsAsText) {
+  EXPECT_EQ(DontStampCaption(u"R&D tool"), u"Don't stamp R&&D tool");
+}
+
+// A started instance with its icon, stamping gedit's window; the platform
+// names programs and can start Stampix at login.
+class SkipMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Start(); }
+
+  void Start(MemorySettingsStore* sharedStore = nullptr) {
+    HarnessOptions options;
+    options.programNames = &names;
+    options.autostart = &autostart;
+    options.sharedStore = sharedStore;
+    h = std::make_unique<FormHarness>(options);
+    ASSERT_TRUE(h->form->Form_Load());
+    editor = h->desktop.AddWindow(u"Notes");
+    recorder = h->desktop.AddWindow(u"Scene 1");
+    names.names = {{editor, u"gedit"}, {recorder, u"obs"}};
+    Front(editor);
+  }
+  void Front(WindowHandle window) {
+    h->desktop.SetForeground(window);
+    h->Tick();
+    h->Tick();
+  }
+  void TickTimes(int n) {
+    for (int i = 0; i < n; ++i) h->Tick();
+  }
+  // Opens the menu and picks an entry (nullopt: none).
+  const std::vector<PopUpMenuItem>& Choose(std::optional<std::size_t> item) {
+    h->host.ScriptMenu(std::vector<std::optional<std::size_t>>{item});
+    h->Message(kRightDown);
+    return h->host.lastMenu();
+  }
+
+  FakeProgramNames names;
+  FakeAutostart autostart;
+  std::unique_ptr<FormHarness> h;
+  WindowHandle editor = 0;
+  WindowHandle recorder = 0;
+};
+
+TEST_F(SkipMenuTest, MenuGainsASeparatorAndTheTwoEntriesBelowTheDescribedOnes) {
+  autostart.enabled = true;
+  const std::vector<PopUpMenuItem>& menu = Choose(std::nullopt);
+  ASSERT_EQ(menu.size(), 6u);
+  EXPECT_EQ(Captions(menu),
+            (std::vector<std::u16string>{u"&Disable", u"&Options", u"E&xit", u"",
+                                         u"Don't stamp gedit", u"Start at &login"}));
+  EXPECT_TRUE(menu[3].separator);
+  EXPECT_FALSE(menu[kSkipProgramItem].checked);
+  EXPECT_TRUE(menu[kSkipProgramItem].enabled);
+  EXPECT_TRUE(menu[kStartAtLoginItem].checked);
+}
+
+TEST_F(SkipMenuTest, ChoosingTheEntrySkipsTheTargetsProgramAndGivesItsCaptionBackAtOnce) {
+  ASSERT_EQ(h->desktop.Caption(editor), u"Notes - 21:05:07");
+  Choose(kSkipProgramItem);
+  EXPECT_EQ(h->desktop.Caption(editor), u"Notes") << "before any further tick";
+  EXPECT_EQ(h->form->SkippedPrograms(), std::vector<std::u16string>{u"gedit"});
+  EXPECT_EQ(h->form->SkippedProgramsNote(), u"Not stamped: gedit");
+  const int writes = h->desktop.CountersOf(editor).writes;
+  TickTimes(20);
+  EXPECT_EQ(h->desktop.CountersOf(editor).writes, writes) << "never written again";
+
+  const std::vector<PopUpMenuItem>& menu = Choose(kSkipProgramItem);
+  EXPECT_TRUE(menu[kSkipProgramItem].checked) << "checked while skipped";
+  EXPECT_TRUE(h->form->SkippedPrograms().empty());
+  TickTimes(2);
+  EXPECT_EQ(h->desktop.Caption(editor), u"Notes - 21:05:07") << "stamped again once unskipped";
+}
+
+TEST_F(SkipMenuTest, SkippedWindowComingToTheFrontIsLeftAloneAndThePreviousTargetRestored) {
+  Front(recorder);
+  Choose(kSkipProgramItem);  // obs, the program in front
+  Front(editor);
+  ASSERT_EQ(h->desktop.Caption(editor), u"Notes - 21:05:07");
+  const int recorderWrites = h->desktop.CountersOf(recorder).writes;
+  Front(recorder);
+  TickTimes(20);
+  EXPECT_EQ(h->desktop.Caption(editor), u"Notes");
+  EXPECT_EQ(h->desktop.Caption(recorder), u"Scene 1");
+  EXPECT_EQ(h->desktop.CountersOf(recorder).writes, recorderWrites);
+}
+
+TEST_F(SkipMenuTest, WithNoNameableWindowInFrontTheEntryIsDisabledAndDoesNothing) {
+  names.names.clear();
+  h->desktop.SetForeground(0);
+  HarnessOptions options;
+  options.programNames = &names;
+  options.autostart = &autostart;
+  FormHarness fresh(options);
+  ASSERT_TRUE(fresh.form->Form_Load());
+  fresh.host.ScriptMenu(std::vector<std::optional<std::size_t>>{kSkipProgramItem});
+  fresh.Message(kRightDown);
+  EXPECT_FALSE(fresh.host.lastMenu()[kSkipProgramItem].enabled);
+  EXPECT_TRUE(fresh.form->SkippedPrograms().empty());
+}
+
+TEST_F(SkipMenuTest, SkippedProgramsAreSavedWithTheOptionsAndSkippedAtTheNextStart) {
+  MemorySettingsStore shared;
+  Start(&shared);
+  Choose(kSkipProgramItem);
+  std::int16_t cancel = 0;
+  h->form->Form_QueryUnload(cancel, UnloadMode::kControlMenu);
+  EXPECT_EQ(shared.Values().at(u"SkipList1"), u"gedit");
+
+  Start(&shared);
+  TickTimes(5);
+  EXPECT_EQ(h->desktop.Caption(editor), u"Notes");
+  EXPECT_EQ(h->desktop.CountersOf(editor).writes, 0);
+  EXPECT_EQ(h->form->SkippedProgramsNote(), u"Not stamped: gedit");
+  const auto& told = h->view.parts();
+  EXPECT_NE(std::find(told.begin(), told.end(), FormPart::kSkippedPrograms), told.end())
+      << "the options window is told";
+}
+
+TEST_F(SkipMenuTest, StartAtLoginIsReadFromTheSystemEachTimeTheMenuOpensAndToggled) {
+  EXPECT_FALSE(Choose(std::nullopt)[kStartAtLoginItem].checked);
+  autostart.enabled = true;  // the user switched it on elsewhere
+  EXPECT_TRUE(Choose(std::nullopt)[kStartAtLoginItem].checked);
+  Choose(kStartAtLoginItem);
+  EXPECT_FALSE(autostart.enabled);
+  Choose(kStartAtLoginItem);
+  EXPECT_TRUE(autostart.enabled);
+  EXPECT_TRUE(h->host.messageBoxes().empty());
+}
+
+TEST_F(SkipMenuTest, ARefusedStartAtLoginChangeIsReported) {
+  autostart.refuses = true;
+  Choose(kStartAtLoginItem);
+  EXPECT_FALSE(autostart.enabled);
+  ASSERT_EQ(h->host.messageBoxes().size(), 1u);
+  EXPECT_EQ(h->host.messageBoxes()[0].text,
+            u"Stampix could not change whether it starts at login.");
+}
+
+TEST_F(SkipMenuTest, TheDescribedEntriesKeepTheirIndicesAndBehaviour) {
+  Choose(IndexOf(MenuItem::kDisable));
+  EXPECT_TRUE(h->form->DisableChecked());
+  EXPECT_EQ(h->desktop.Caption(editor), u"Notes");
+  Choose(IndexOf(MenuItem::kOptions));
+  EXPECT_TRUE(h->host.IsVisible());
+}
+
+// A tray host that draws the menu itself asks for the items, and reports
+// the choice later, when another window may be in front.
+TEST_F(SkipMenuTest, AHostDrawnMenuSkipsTheProgramInFrontWhenItWasBuilt) {
+  const std::vector<PopUpMenuItem> items = h->form->TrayMenuNow();
+  EXPECT_EQ(items, Choose(std::nullopt)) << "the same items as the pop-up";
+  h->form->TrayMenuNow();  // gedit in front
+  Front(recorder);
+  h->form->TrayMenuChosen(kSkipProgramItem);
+  EXPECT_EQ(h->form->SkippedPrograms(), std::vector<std::u16string>{u"gedit"});
+  EXPECT_EQ(h->desktop.Caption(recorder), u"Scene 1 - 21:05:07") << "obs still stamped";
+}
+
+TEST(TrayMenu, HostChoicesOfNoActionableItemDoNothing) {
+  FakeProgramNames names;
+  FakeAutostart autostart;
+  HarnessOptions options;
+  options.programNames = &names;
+  options.autostart = &autostart;
+  FormHarness h(options);
+  ASSERT_TRUE(h.form->Form_Load());
+  const std::vector<PopUpMenuItem> items = h.form->TrayMenuNow();  // no window in front
+  ASSERT_FALSE(items[kSkipProgramItem].enabled);
+  const std::size_t separator = 3;
+  for (const std::size_t index : {separator, kSkipProgramItem, std::size_t{6}, std::size_t{99}}) {
+    h.form->TrayMenuChosen(index);
+    EXPECT_TRUE(h.form->SkippedPrograms().empty()) << index;
+    EXPECT_FALSE(h.form->DisableChecked()) << index;
+    EXPECT_FALSE(autostart.enabled) << index;
+    EXPECT_FALSE(h.host.IsVisible()) << index;
+  }
+  h.form->TrayMenuChosen(kStartAtLoginItem);
+  EXPECT_TRUE(autostart.enabled) << "the next entry still works";
+  h.form->TrayMenuChosen(IndexOf(MenuItem::kDisable));
+  EXPECT_TRUE(h.form->DisableChecked());
+}
+
+}  // namespace
+}  // namespace stampix
