@@ -184,36 +184,53 @@ QString DbusMenu::introspect(const QString& /*path*/) const {
   return QString::fromLatin1(kIntrospection);
 }
 
+bool DbusMenu::Valid(int id) const {
+  return id >= kRootId && id <= static_cast<int>(entries_.size());
+}
+
 bool DbusMenu::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
+  EnsureBuilt();
+  if (message.interface() == QLatin1String(kPropertiesInterface)) {
+    return HandleProperties(message, connection);
+  }
+  const QString member = message.member();
+  if (member == u"GetLayout" || member == u"GetGroupProperties" || member == u"GetProperty") {
+    return HandleLayout(message, connection);
+  }
+  if (member == u"Event" || member == u"EventGroup") return HandleEvents(message, connection);
+  if (member == u"AboutToShow" || member == u"AboutToShowGroup") {
+    return HandleAboutToShow(message, connection);
+  }
+  return false;
+}
+
+bool DbusMenu::HandleProperties(const QDBusMessage& message, const QDBusConnection& connection) {
   const QString member = message.member();
   const QList<QVariant> args = message.arguments();
-  EnsureBuilt();
-  const auto valid = [this](int id) {
-    return id >= kRootId && id <= static_cast<int>(entries_.size());
-  };
-
-  if (message.interface() == QLatin1String(kPropertiesInterface)) {
-    if (member == u"Get" && args.size() == 2) {
-      const QVariant value = Property(args.at(1).toString());
-      if (!value.isValid()) return false;
-      connection.send(message.createReply(QVariant::fromValue(QDBusVariant(value))));
-      return true;
-    }
-    if (member == u"GetAll") {
-      QVariantMap all;
-      for (const char* name : {"Version", "TextDirection", "Status", "IconThemePath"}) {
-        all.insert(QString::fromLatin1(name), Property(QString::fromLatin1(name)));
-      }
-      connection.send(message.createReply(all));
-      return true;
-    }
-    return false;
+  if (member == u"Get" && args.size() == 2) {
+    const QVariant value = Property(args.at(1).toString());
+    if (!value.isValid()) return false;
+    connection.send(message.createReply(QVariant::fromValue(QDBusVariant(value))));
+    return true;
   }
+  if (member == u"GetAll") {
+    QVariantMap all;
+    for (const char* name : {"Version", "TextDirection", "Status", "IconThemePath"}) {
+      all.insert(QString::fromLatin1(name), Property(QString::fromLatin1(name)));
+    }
+    connection.send(message.createReply(all));
+    return true;
+  }
+  return false;
+}
 
+bool DbusMenu::HandleLayout(const QDBusMessage& message, const QDBusConnection& connection) {
+  const QString member = message.member();
+  const QList<QVariant> args = message.arguments();
   if (member == u"GetLayout" && args.size() == 3) {
     const int parent = args.at(0).toInt();
     const QStringList names = args.at(2).toStringList();
-    if (!valid(parent)) {
+    if (!Valid(parent)) {
       connection.send(message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("no item")));
       return true;
     }
@@ -237,14 +254,14 @@ bool DbusMenu::handleMessage(const QDBusMessage& message, const QDBusConnection&
     const QStringList names = args.at(1).toStringList();
     MenuItemPropertiesList list;
     for (int id : IntList(args.at(0))) {
-      if (valid(id)) list.append({id, Filtered(ItemProperties(id), names)});
+      if (Valid(id)) list.append({id, Filtered(ItemProperties(id), names)});
     }
     connection.send(message.createReply(QVariant::fromValue(list)));
     return true;
   }
   if (member == u"GetProperty" && args.size() == 2) {
     const int id = args.at(0).toInt();
-    const QVariantMap properties = valid(id) ? ItemProperties(id) : QVariantMap();
+    const QVariantMap properties = Valid(id) ? ItemProperties(id) : QVariantMap();
     const QString name = args.at(1).toString();
     if (!properties.contains(name)) {
       connection.send(
@@ -254,13 +271,18 @@ bool DbusMenu::handleMessage(const QDBusMessage& message, const QDBusConnection&
     connection.send(message.createReply(QVariant::fromValue(QDBusVariant(properties.value(name)))));
     return true;
   }
+  return false;
+}
 
-  // Events: the answer goes out first, the command runs afterwards from the
-  // event loop, so that a host never waits on the window the command opens.
+// The answer goes out first, the command runs afterwards from the event
+// loop, so that a host never waits on the window the command opens.
+bool DbusMenu::HandleEvents(const QDBusMessage& message, const QDBusConnection& connection) {
+  const QString member = message.member();
+  const QList<QVariant> args = message.arguments();
   QList<int> clicked;
   QList<int> errors;
   const auto take = [&](int id, const QString& eventId) {
-    if (!valid(id)) {
+    if (!Valid(id)) {
       errors.append(id);
     } else if (id != kRootId && eventId == u"clicked") {
       clicked.append(id);
@@ -288,19 +310,33 @@ bool DbusMenu::handleMessage(const QDBusMessage& message, const QDBusConnection&
     }
     events.endArray();
     connection.send(message.createReply(QVariant::fromValue(errors)));
-  } else if (member == u"AboutToShow" && args.size() == 1) {
+  } else {
+    return false;
+  }
+  for (int id : clicked) {
+    QMetaObject::invokeMethod(
+        this, [this, id] { chosen_(id - 1); }, Qt::QueuedConnection);
+  }
+  return true;
+}
+
+bool DbusMenu::HandleAboutToShow(const QDBusMessage& message, const QDBusConnection& connection) {
+  const QString member = message.member();
+  const QList<QVariant> args = message.arguments();
+  const std::vector<MenuEntry> before = entries_;
+  if (member == u"AboutToShow" && args.size() == 1) {
     // The menu opens now: built anew, so that it names the window in front.
-    const std::vector<MenuEntry> before = entries_;
     const bool changed = args.at(0).toInt() == kRootId && Rebuild();
     connection.send(message.createReply(changed));
     // xfce4-panel (libdbusmenu) takes the new items from the signals only.
     if (changed) TellChanged(connection, before);
     return true;
-  } else if (member == u"AboutToShowGroup" && args.size() == 1) {
-    const std::vector<MenuEntry> before = entries_;
+  }
+  if (member == u"AboutToShowGroup" && args.size() == 1) {
     QList<int> updates;
+    QList<int> errors;
     for (int id : IntList(args.at(0))) {
-      if (!valid(id)) {
+      if (!Valid(id)) {
         errors.append(id);
       } else if (id == kRootId && Rebuild()) {
         updates.append(id);
@@ -311,14 +347,8 @@ bool DbusMenu::handleMessage(const QDBusMessage& message, const QDBusConnection&
     connection.send(reply);
     if (!updates.isEmpty()) TellChanged(connection, before);
     return true;
-  } else {
-    return false;
   }
-  for (int id : clicked) {
-    QMetaObject::invokeMethod(
-        this, [this, id] { chosen_(id - 1); }, Qt::QueuedConnection);
-  }
-  return true;
+  return false;
 }
 
 }  // namespace stampix

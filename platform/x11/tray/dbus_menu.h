@@ -44,6 +44,12 @@ class DbusMenu final : public QDBusVirtualObject {
  private:
   // Whether the entries differ from the ones built before; a new revision
   // when they do.
+  bool Valid(int id) const;
+  // The groups of methods handleMessage answers.
+  bool HandleProperties(const QDBusMessage& message, const QDBusConnection& connection);
+  bool HandleLayout(const QDBusMessage& message, const QDBusConnection& connection);
+  bool HandleEvents(const QDBusMessage& message, const QDBusConnection& connection);
+  bool HandleAboutToShow(const QDBusMessage& message, const QDBusConnection& connection);
   bool Rebuild();
   void EnsureBuilt();
   // The signals that bring a host's copy from before to the entries now.
