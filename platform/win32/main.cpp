@@ -21,20 +21,13 @@
 #include "platform/win32/windows_api.h"
 #include "ui/tick_scheduler.h"
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+namespace {
+
+// Everything from the controls' start to the end of the message loop.
+int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
+               stampix::win32::Win32Surroundings& clock) {
   using namespace stampix;
   using namespace stampix::win32;
-
-  const std::wstring_view commandLine = ::GetCommandLineW();
-  Win32Surroundings clock;
-
-  const std::vector<std::u16string> arguments = ArgumentList(commandLine);
-  const CommandLineOutcome outcome = RunCommandLine(arguments, clock);
-  if (outcome.handled) {
-    if (!outcome.out.empty()) WriteOutput(OutputStream::kOut, outcome.out);
-    if (!outcome.err.empty()) WriteOutput(OutputStream::kErr, outcome.err);
-    return outcome.exitCode;
-  }
 
   const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
                                      ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
@@ -98,4 +91,24 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   // Kept when it did not land, so that the next start can still mend it.
   if (windowText.FinishLateWrites(std::chrono::seconds(3))) session.ClearRecord();
   return code;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  using namespace stampix;
+  using namespace stampix::win32;
+
+  const std::wstring_view commandLine = ::GetCommandLineW();
+  Win32Surroundings clock;
+
+  const std::vector<std::u16string> arguments = ArgumentList(commandLine);
+  const CommandLineOutcome outcome = RunCommandLine(arguments, clock);
+  if (outcome.handled) {
+    if (!outcome.out.empty()) WriteOutput(OutputStream::kOut, outcome.out);
+    if (!outcome.err.empty()) WriteOutput(OutputStream::kErr, outcome.err);
+    return outcome.exitCode;
+  }
+
+  return RunProgram(instance, commandLine, clock);
 }

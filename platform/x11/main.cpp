@@ -146,40 +146,15 @@ int RunLoop(QApplication& app, stampix::Session& session, stampix::X11WindowText
   return windowText.ConnectionBroken() ? 1 : code;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");
-  // Before any thread exists, so that the quit signals reach only the
-  // signalfd of the loop.
-  stampix::QuitSignals::Block();
-
-  const std::vector<std::u16string> arguments = Arguments(argc, argv);
-  stampix::PosixSurroundings clock;
-  // --help, --version and --compose need no display.
-  const stampix::CommandLineOutcome outcome = stampix::RunCommandLine(arguments, clock);
-  if (outcome.handled) {
-    Print(stdout, outcome.out);
-    Print(stderr, outcome.err);
-    return outcome.exitCode;
-  }
-
-  const QString aboutNote = WaylandNote();
-  // The titles of other programs are reached through X11 only.
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  if (!stampix::ApplyQtOptions(argc, argv)) return 2;
-
-  // Before Qt, which would abort without a display.
-  const std::unique_ptr<stampix::X11Display> display = stampix::X11Display::Open();
-  if (!display) {
-    std::fputs("stampix: cannot open the X display (is DISPLAY set?)\n", stderr);
-    return 1;
-  }
-  int qtArgc = 1;  // Qt's options were taken above
+// Everything from Qt's start to the end of the loop, on an open display.
+int RunProgram(char** argv, stampix::X11Display& display,
+               const std::vector<std::u16string>& arguments, stampix::PosixSurroundings& clock,
+               const QString& aboutNote) {
+  int qtArgc = 1;  // Qt's options were taken before
   QApplication app(qtArgc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   stampix::X11Display::InstallErrorHandlers();
-  stampix::X11WindowText windowText(*display);
+  stampix::X11WindowText windowText(display);
   stampix::IniSettingsStore settings(stampix::IniSettingsStore::DefaultPath());
   stampix::LockFileInstanceCheck instance(stampix::LockFileInstanceCheck::DefaultPath());
   if (!instance.failure().empty()) {
@@ -191,7 +166,7 @@ int main(int argc, char** argv) {
   stampix::TrayNotifyArea tray;
   stampix::OptionsWindow window(aboutNote);
   std::optional<stampix::CaptionRecordFile> records = CaptionRecords();
-  stampix::X11ProgramNames programNames(*display);
+  stampix::X11ProgramNames programNames(display);
   stampix::XdgAutostart autostart(stampix::ConfigHome(),
                                   stampix::XdgAutostart::RunningBinaryPath());
   // Ticks follow the desktop's events and the clock instants at which the
@@ -228,4 +203,36 @@ int main(int argc, char** argv) {
     return 0;  // a second launch: the running instance was asked to show itself
   }
   return RunLoop(app, session, windowText, ticks);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  // Before any thread exists, so that the quit signals reach only the
+  // signalfd of the loop.
+  stampix::QuitSignals::Block();
+
+  const std::vector<std::u16string> arguments = Arguments(argc, argv);
+  stampix::PosixSurroundings clock;
+  // --help, --version and --compose need no display.
+  const stampix::CommandLineOutcome outcome = stampix::RunCommandLine(arguments, clock);
+  if (outcome.handled) {
+    Print(stdout, outcome.out);
+    Print(stderr, outcome.err);
+    return outcome.exitCode;
+  }
+
+  const QString aboutNote = WaylandNote();
+  // The titles of other programs are reached through X11 only.
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  if (!stampix::ApplyQtOptions(argc, argv)) return 2;
+
+  // Before Qt, which would abort without a display.
+  const std::unique_ptr<stampix::X11Display> display = stampix::X11Display::Open();
+  if (!display) {
+    std::fputs("stampix: cannot open the X display (is DISPLAY set?)\n", stderr);
+    return 1;
+  }
+  return RunProgram(argv, *display, arguments, clock, aboutNote);
 }
