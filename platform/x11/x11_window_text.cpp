@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/recovery/record_bytes.h"
 #include "core/text/utf8.h"
 #include "platform/x11/title_decoding.h"
 #include "platform/x11/xcb_reply.h"
@@ -48,47 +49,6 @@ const TitleProperty& PartOf(const TitleProperties& properties, std::size_t part)
   return part == 0 ? properties.netWmName : properties.wmName;
 }
 
-class RecordWriter {
- public:
-  void U8(std::uint8_t value) { out_.push_back(static_cast<char>(value)); }
-  void U32(std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) U8(static_cast<std::uint8_t>(value >> shift));
-  }
-  void Bytes(std::string_view bytes) {
-    U32(static_cast<std::uint32_t>(bytes.size()));
-    out_.append(bytes);
-  }
-  std::string Take() { return std::move(out_); }
-
- private:
-  std::string out_;
-};
-
-class RecordReader {
- public:
-  explicit RecordReader(std::string_view bytes) : bytes_(bytes) {}
-  std::optional<std::uint32_t> U(int width) {
-    if (bytes_.size() < static_cast<std::size_t>(width)) return std::nullopt;
-    std::uint32_t value = 0;
-    for (int i = 0; i < width; ++i) {
-      value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[i])) << (8 * i);
-    }
-    bytes_.remove_prefix(static_cast<std::size_t>(width));
-    return value;
-  }
-  std::optional<std::string> Bytes() {
-    const auto length = U(4);
-    if (!length || *length > bytes_.size()) return std::nullopt;
-    std::string bytes(bytes_.substr(0, *length));
-    bytes_.remove_prefix(*length);
-    return bytes;
-  }
-  bool AtEnd() const { return bytes_.empty(); }
-
- private:
-  std::string_view bytes_;
-};
-
 constexpr std::uint8_t kTitleRecordVersion = 1;
 
 }  // namespace
@@ -107,12 +67,12 @@ std::string SerializeTitleProperties(const TitleProperties& properties) {
 
 std::optional<TitleProperties> ParseTitleProperties(std::string_view bytes) {
   RecordReader in(bytes);
-  if (in.U(1) != kTitleRecordVersion) return std::nullopt;
+  if (in.Unsigned(1) != kTitleRecordVersion) return std::nullopt;
   TitleProperties properties;
   for (TitleProperty* p : {&properties.netWmName, &properties.wmName}) {
-    const auto present = in.U(1);
-    const auto type = in.U(4);
-    const auto format = in.U(1);
+    const auto present = in.Unsigned(1);
+    const auto type = in.Unsigned(4);
+    const auto format = in.Unsigned(1);
     auto data = in.Bytes();
     if (!present || *present > 1 || !type || !format || !data) return std::nullopt;
     const bool sane = *present == 1 ? *type != XCB_ATOM_NONE &&
@@ -120,7 +80,8 @@ std::optional<TitleProperties> ParseTitleProperties(std::string_view bytes) {
                                           data->size() % (*format / 8) == 0
                                     : *type == XCB_ATOM_NONE && *format == 0 && data->empty();
     if (!sane) return std::nullopt;
-    *p = TitleProperty{*present == 1, *type, static_cast<std::uint8_t>(*format), std::move(*data)};
+    *p = TitleProperty{*present == 1, static_cast<xcb_atom_t>(*type),
+                       static_cast<std::uint8_t>(*format), std::move(*data)};
   }
   if (!in.AtEnd()) return std::nullopt;
   return properties;
