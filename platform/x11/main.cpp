@@ -146,6 +146,13 @@ int RunLoop(QApplication& app, stampix::Session& session, stampix::X11WindowText
   return windowText.ConnectionBroken() ? 1 : code;
 }
 
+// GCC 12 at -O3 takes a string member of the services below for
+// uninitialized where they go out of scope
+// (https://gcc.gnu.org/bugzilla/show_bug.cgi?id=105616).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 // Everything from Qt's start to the end of the loop, on an open display.
 int RunProgram(char** argv, stampix::X11Display& display,
                const std::vector<std::u16string>& arguments, stampix::PosixSurroundings& clock,
@@ -173,7 +180,7 @@ int RunProgram(char** argv, stampix::X11Display& display,
   // caption changes, in place of the options window's periodic timer.
   stampix::SchedulingView view(window);
 
-  stampix::Session session(stampix::SessionServices{
+  stampix::SessionServices services{
       .form = {.windowText = windowText,
                .clock = clock,
                .settings = settings,
@@ -190,7 +197,8 @@ int RunProgram(char** argv, stampix::X11Display& display,
       .recordName = records ? stampix::DecodeLocaleText(records->path()) : u"",
       .trayAvailable = stampix::TrayNotifyArea::Available(),
       .report = PrintLine,
-      .nativeTitles = &windowText});
+      .nativeTitles = &windowText};
+  stampix::Session session(std::move(services));
   window.Bind(&session.form());
   tray.Bind(&session.form());
   window.SetMenuPlacement([&tray] { return tray.MenuPosition(); });
@@ -204,6 +212,9 @@ int RunProgram(char** argv, stampix::X11Display& display,
   }
   return RunLoop(app, session, windowText, ticks);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace
 

@@ -177,7 +177,11 @@ TEST(SettingsLoadTest, SkippedProgramsAreReadByTheirCount) {
 TEST(SettingsLoadTest, NoMoreThanOneHundredSkippedProgramsAreRead) {
   MemorySettingsStore store;
   store.Put(u"SkipCount", u"5000");
-  for (int i = 1; i <= 150; ++i) store.Put(SkipListKey(i), u"p" + DecimalText(i));
+  for (int i = 1; i <= 150; ++i) {
+    std::u16string name = u"p";  // appended, for GCC bug 105329 (-Wrestrict at -O3)
+    name += DecimalText(i);
+    store.Put(SkipListKey(i), name);
+  }
   const auto skipped = Load(store).skipped;
   ASSERT_TRUE(skipped.has_value());
   ASSERT_EQ(skipped->size(), 100u);

@@ -47,9 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SkipList, KeepsAtMostOneHundredPrograms) {
   Names stored;
-  for (int i = 0; i < 150; ++i)
-    stored.push_back(u"p" + std::u16string(1, char16_t(u'A' + i % 26)) +
-                     std::u16string(1, char16_t(u'a' + i / 26)));
+  for (int i = 0; i < 150; ++i) {
+    // Appended: u"p" + a temporary trips GCC 12's -Wrestrict at -O3
+    // (https://gcc.gnu.org/bugzilla/show_bug.cgi?id=105329).
+    std::u16string name = u"p";
+    name += static_cast<char16_t>(u'A' + i % 26);
+    name += static_cast<char16_t>(u'a' + i / 26);
+    stored.push_back(std::move(name));
+  }
   SkipList list(NameCase::kSensitive);
   list.Assign(stored);
   ASSERT_EQ(list.Programs().size(), kMaxSkippedPrograms);
