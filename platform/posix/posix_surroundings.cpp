@@ -109,15 +109,7 @@ LocalDateTime PosixSurroundings::Now() {
   // Only a year beyond time_t's range makes this fail; midnight of day one
   // is then as good a reading as any.
   if (!clock.valid) return {};
-  const struct tm& t = clock.local;
-  return {.year = t.tm_year + 1900,
-          .month = t.tm_mon + 1,
-          .day = t.tm_mday,
-          .weekday = t.tm_wday,
-          .hour = t.tm_hour,
-          .minute = t.tm_min,
-          .second = t.tm_sec,
-          .millisecond = static_cast<int>(clock.nanoseconds / 1000000)};
+  return LocalDateTimeOf(clock.local, clock.nanoseconds);
 }
 
 const LocaleTexts& PosixSurroundings::Locale() { return locale_; }

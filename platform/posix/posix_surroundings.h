@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,19 @@ class PosixSurroundings final : public Surroundings {
  private:
   LocaleTexts locale_;
 };
+
+// A broken-down local time (localtime_r) and the nanoseconds of the same
+// instant as one reading.
+inline LocalDateTime LocalDateTimeOf(const std::tm& t, long nanoseconds) {
+  return {.year = t.tm_year + 1900,
+          .month = t.tm_mon + 1,
+          .day = t.tm_mday,
+          .weekday = t.tm_wday,
+          .hour = t.tm_hour,
+          .minute = t.tm_min,
+          .second = t.tm_sec,
+          .millisecond = static_cast<int>(nanoseconds / 1000000)};
+}
 
 // Bytes in the current LC_CTYPE codeset to UTF-16; undecodable bytes
 // become U+FFFD each.

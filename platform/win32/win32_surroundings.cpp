@@ -62,14 +62,7 @@ void Win32Surroundings::ReadLocaleAgain() { locale_ = ReadLocaleTexts(nullptr); 
 LocalDateTime Win32Surroundings::Now() {
   SYSTEMTIME now{};
   ::GetLocalTime(&now);
-  return LocalDateTime{.year = now.wYear,
-                       .month = now.wMonth,
-                       .day = now.wDay,
-                       .weekday = now.wDayOfWeek,
-                       .hour = now.wHour,
-                       .minute = now.wMinute,
-                       .second = now.wSecond,
-                       .millisecond = now.wMilliseconds};
+  return LocalDateTimeOf(now);
 }
 
 const LocaleTexts& Win32Surroundings::Locale() { return locale_; }

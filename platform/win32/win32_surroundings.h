@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/composer/surroundings.h"
+#include "platform/win32/windows_api.h"
 
 namespace stampix::win32 {
 
@@ -10,6 +11,18 @@ namespace stampix::win32 {
 // localeName is null). A text the system does not give keeps its default,
 // and so does an empty designator.
 LocaleTexts ReadLocaleTexts(const wchar_t* localeName);
+
+// A local SYSTEMTIME as one reading.
+inline LocalDateTime LocalDateTimeOf(const SYSTEMTIME& t) {
+  return {.year = t.wYear,
+          .month = t.wMonth,
+          .day = t.wDay,
+          .weekday = t.wDayOfWeek,
+          .hour = t.wHour,
+          .minute = t.wMinute,
+          .second = t.wSecond,
+          .millisecond = t.wMilliseconds};
+}
 
 // The user's decimal separator, "." when the system gives none.
 std::u16string ReadUserDecimalSeparator();

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_ticks.h"
 
 #include "core/tracker/title_tracker.h"
+#include "platform/win32/win32_surroundings.h"
 #include "platform/win32/window_handle.h"
 #include "ui/form1.h"
 
@@ -92,14 +93,7 @@ WallReading Win32Ticks::Read() {
   SYSTEMTIME local{};
   if (::FileTimeToSystemTime(&now, &utc) &&
       ::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
-    reading.local = {.year = local.wYear,
-                     .month = local.wMonth,
-                     .day = local.wDay,
-                     .weekday = local.wDayOfWeek,
-                     .hour = local.wHour,
-                     .minute = local.wMinute,
-                     .second = local.wSecond,
-                     .millisecond = local.wMilliseconds};
+    reading.local = LocalDateTimeOf(local);
   }
   return reading;
 }

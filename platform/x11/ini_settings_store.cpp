@@ -78,8 +78,9 @@ FileRead ReadSettingsFile(const std::string& path) {
     return Failed(ErrorText(errno));
   }
   if (auto refused = RefuseKind(read.st)) return Failed(*refused);
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
+  const UniqueFd file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  const int fd = file.get();
+  if (!file.valid()) {
     if (errno == ENOENT) {
       read.kind = FileRead::Kind::kMissing;
       return read;
@@ -106,7 +107,6 @@ FileRead ReadSettingsFile(const std::string& path) {
       read.bytes.append(buffer, static_cast<std::size_t>(n));
     }
   }
-  close(fd);
   if (refused) return Failed(*refused);
   read.kind = FileRead::Kind::kRead;
   return read;
@@ -134,16 +134,15 @@ class WriteLock {
  public:
   WriteLock(std::string path, std::chrono::milliseconds wait) : path_(std::move(path)) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (fd_ < 0 && why_.empty()) {
-      const int fd =
-          open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
-      if (fd < 0) {
+    while (!fd_.valid() && why_.empty()) {
+      UniqueFd fd(open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600));
+      if (!fd.valid()) {
         why_ = "cannot open its lock " + path_ + ": " + ErrorText(errno);
         break;
       }
-      if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        close(fd);
+        fd.reset();
         if (error != EWOULDBLOCK && error != EINTR) {
           why_ = "cannot lock " + path_ + ": " + ErrorText(error);
         } else if (std::chrono::steady_clock::now() >= deadline) {
@@ -155,29 +154,25 @@ class WriteLock {
       }
       struct stat held {};
       struct stat named {};
-      if (fstat(fd, &held) == 0 && stat(path_.c_str(), &named) == 0 &&
+      // Otherwise the file was removed by the holder before us: lock the new one.
+      if (fstat(fd.get(), &held) == 0 && stat(path_.c_str(), &named) == 0 &&
           held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-        fd_ = fd;
-      } else {
-        close(fd);  // removed by the holder before us: lock the new one
+        fd_ = std::move(fd);
       }
     }
   }
   ~WriteLock() {
-    if (fd_ >= 0) {
-      unlink(path_.c_str());
-      close(fd_);
-    }
+    if (fd_.valid()) unlink(path_.c_str());
   }
   WriteLock(const WriteLock&) = delete;
   WriteLock& operator=(const WriteLock&) = delete;
 
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return fd_.valid(); }
   const std::string& why() const { return why_; }
 
  private:
   std::string path_;
-  int fd_ = -1;
+  UniqueFd fd_;
   std::string why_;
 };
 
@@ -403,15 +398,16 @@ std::string IniSettingsStore::Rewrite(Edit edit) {
   const std::string bytes = SerializeIni(text, kGroup);
 
   std::string temporary = target + ".XXXXXX";
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return ErrorText(errno) + where;
+  UniqueFd file(mkostemp(temporary.data(), O_CLOEXEC));
+  if (!file.valid()) return ErrorText(errno) + where;
+  const int fd = file.get();
   const mode_t mode = current.kind == FileRead::Kind::kRead ? current.st.st_mode & 07777 : 0600;
   int error = 0;
   errno = 0;
   if (fchmod(fd, mode) != 0 || !WriteAll(fd, bytes) || fdatasync(fd) != 0) {
     error = errno != 0 ? errno : EIO;
   }
-  if (close(fd) != 0 && error == 0) error = errno;
+  if (!file.Close() && error == 0) error = errno;
   if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     unlink(temporary.c_str());

@@ -8,22 +8,22 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/posix/posix_surroundings.h"
+
 namespace stampix {
 
 RealtimeWakeTimer::RealtimeWakeTimer(std::function<void()> wake) : wake_(std::move(wake)) {
-  fd_ = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
-  if (fd_ < 0) {
+  fd_.reset(timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC));
+  if (!fd_.valid()) {
     std::perror("stampix: timerfd_create");
     return;
   }
-  notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+  notifier_ = std::make_unique<QSocketNotifier>(fd_.get(), QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Expired(); });
 }
 
-RealtimeWakeTimer::~RealtimeWakeTimer() {
-  notifier_.reset();
-  if (fd_ >= 0) close(fd_);
-}
+// The notifier goes before the descriptor it watches.
+RealtimeWakeTimer::~RealtimeWakeTimer() { notifier_.reset(); }
 
 WallReading RealtimeWakeTimer::Read() {
   timespec now{};
@@ -32,41 +32,35 @@ WallReading RealtimeWakeTimer::Read() {
   reading.utcMilliseconds = static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
   struct tm local {};
   if (localtime_r(&now.tv_sec, &local) != nullptr) {
-    reading.local = {.year = local.tm_year + 1900,
-                     .month = local.tm_mon + 1,
-                     .day = local.tm_mday,
-                     .weekday = local.tm_wday,
-                     .hour = local.tm_hour,
-                     .minute = local.tm_min,
-                     .second = local.tm_sec,
-                     .millisecond = static_cast<int>(now.tv_nsec / 1000000)};
+    reading.local = LocalDateTimeOf(local, now.tv_nsec);
   }
   return reading;
 }
 
 void RealtimeWakeTimer::WakeAt(std::int64_t utcMilliseconds) {
-  if (fd_ < 0) return;
+  if (!fd_.valid()) return;
   // An instant that has passed fires at once; 0 would disarm instead.
   if (utcMilliseconds < 1) utcMilliseconds = 1;
   itimerspec when{};
   when.it_value.tv_sec = static_cast<time_t>(utcMilliseconds / 1000);
   when.it_value.tv_nsec = static_cast<long>(utcMilliseconds % 1000) * 1000000;
-  if (timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) != 0) {
+  if (timerfd_settime(fd_.get(), TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) !=
+      0) {
     std::perror("stampix: timerfd_settime");
   }
 }
 
 void RealtimeWakeTimer::Cancel() {
-  if (fd_ < 0) return;
+  if (!fd_.valid()) return;
   const itimerspec none{};
-  timerfd_settime(fd_, 0, &none, nullptr);
+  timerfd_settime(fd_.get(), 0, &none, nullptr);
 }
 
 void RealtimeWakeTimer::Expired() {
   std::uint64_t expirations = 0;
   // ECANCELED: the clock was stepped, which ends the wait just as well.
   // EAGAIN: disarmed or set anew since the notifier saw it readable.
-  if (read(fd_, &expirations, sizeof expirations) < 0 && errno == EAGAIN) return;
+  if (read(fd_.get(), &expirations, sizeof expirations) < 0 && errno == EAGAIN) return;
   ++wakeups_;
   wake_();
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/posix/unique_fd.h"
 #include "platform/wake_timer.h"
 
 namespace stampix {
@@ -20,7 +21,7 @@ class RealtimeWakeTimer final : public WakeTimer {
   RealtimeWakeTimer& operator=(const RealtimeWakeTimer&) = delete;
 
   // False when no timerfd could be made; WakeAt then does nothing.
-  bool valid() const { return fd_ >= 0; }
+  bool valid() const { return fd_.valid(); }
 
   WallReading Read() override;
   void WakeAt(std::int64_t utcMilliseconds) override;
@@ -32,7 +33,7 @@ class RealtimeWakeTimer final : public WakeTimer {
  private:
   void Expired();
 
-  int fd_ = -1;
+  UniqueFd fd_;
   std::function<void()> wake_;
   std::unique_ptr<QSocketNotifier> notifier_;
   long long wakeups_ = 0;
