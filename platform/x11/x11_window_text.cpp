@@ -1,5 +1,7 @@
 #include "platform/x11/x11_window_text.h"
 
+#include <xcb/xcbext.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -17,6 +19,9 @@ constexpr std::uint8_t kBadWindow = 3;
 // whole, at whatever length the server holds.
 constexpr std::uint32_t kFirstReadLongs = 1024;
 constexpr int kLengthRereads = 4;
+// What the reads that check a stamp sent without waiting take in one go; a
+// window whose titles are longer is stamped with a wait.
+constexpr std::uint32_t kCheckLongs = 1U << 20;
 constexpr std::size_t kCacheLimit = 64;
 constexpr int kMaxTreeDepth = 64;
 // A frame holds its client a level or two down; the bound only stops a
@@ -47,6 +52,12 @@ TitleProperty& PartOf(TitleProperties& properties, std::size_t part) {
 }
 const TitleProperty& PartOf(const TitleProperties& properties, std::size_t part) {
   return part == 0 ? properties.netWmName : properties.wmName;
+}
+
+bool FitsOneCheck(const TitleProperties& properties) {
+  constexpr std::size_t kCheckBytes = std::size_t{kCheckLongs} * 4;
+  return properties.netWmName.bytes.size() <= kCheckBytes &&
+         properties.wmName.bytes.size() <= kCheckBytes;
 }
 
 constexpr std::uint8_t kTitleRecordVersion = 1;
@@ -97,14 +108,16 @@ X11WindowText::X11WindowText(X11Display& display)
 }
 
 void X11WindowText::DrainEvents(bool readSocket) {
-  for (;;) {
-    XcbPtr<xcb_generic_event_t> event{readSocket ? xcb_poll_for_event(connection_)
-                                                 : xcb_poll_for_queued_event(connection_)};
+  // One read of the socket at most: a second would only find it empty.
+  for (bool read = readSocket;; read = false) {
+    XcbPtr<xcb_generic_event_t> event{read ? xcb_poll_for_event(connection_)
+                                           : xcb_poll_for_queued_event(connection_)};
     if (!event) {
-      return;
+      break;
     }
     HandleEvent(*event);
   }
+  SettleChecks();
 }
 
 bool X11WindowText::PumpEvents() {
@@ -181,6 +194,7 @@ void X11WindowText::MarkGone(xcb_window_t window) {
   }
   stamped_.erase(window);
   if (auto it = windows_.find(window); it != windows_.end()) {
+    DropCheck(it->second);
     it->second = CachedWindow{};
     it->second.exists = false;
     it->second.fresh = true;
@@ -338,7 +352,7 @@ WindowHandle X11WindowText::ClientOf(xcb_window_t window) {
 }
 
 WindowHandle X11WindowText::GetForegroundWindow() {
-  superseded_.reset();
+  justWritten_.reset();
   DrainEvents(!socketWatched_);
   // What came in so far is this tick's to act on.
   trackerEvent_ = false;
@@ -372,7 +386,7 @@ void X11WindowText::PruneCache(WindowHandle keep) {
     return;
   }
   std::erase_if(windows_, [&](const auto& entry) {
-    return entry.first != keep && !stamped_.contains(entry.first);
+    return entry.first != keep && !stamped_.contains(entry.first) && !entry.second.check;
   });
 }
 
@@ -480,6 +494,7 @@ void X11WindowText::Write(xcb_window_t window, CachedWindow& cached, Part part,
   const xcb_atom_t name =
       part == kNetWmName ? atoms_.netWmName : static_cast<xcb_atom_t>(XCB_ATOM_WM_NAME);
   const bool existed = PartOf(cached.properties, part).present;
+  ++writes_;
   PartOf(cached.properties, part) = property;
   std::vector<std::uint16_t>& echoes = cached.echoes[part];
   if (!property.present) {
@@ -507,6 +522,123 @@ void X11WindowText::Write(xcb_window_t window, CachedWindow& cached, Part part,
     rest.remove_prefix(piece.size());
     mode = XCB_PROP_MODE_APPEND;
   } while (!rest.empty());
+}
+
+void X11WindowText::SendStamp(xcb_window_t window, CachedWindow& cached,
+                              const std::u16string& text) {
+  const StampedWindow& record = stamped_.at(window);
+  CachedWindow::Check check;
+  check.believed = cached.properties;
+  Grab();
+  const std::array<xcb_atom_t, kParts> names{atoms_.netWmName, XCB_ATOM_WM_NAME};
+  for (std::size_t part = 0; part < kParts; ++part) {
+    check.cookies[part] = xcb_get_property(connection_, 0, window, names[part],
+                                           XCB_GET_PROPERTY_TYPE_ANY, 0, kCheckLongs);
+  }
+  for (const Part part : {kWmName, kNetWmName}) {
+    if (record.held[part]) {
+      Write(window, cached, part, Encode(part, text, PartOf(record.own, part)));
+    }
+  }
+  Ungrab();
+  cached.check = std::move(check);
+  ++pendingChecks_;
+  cached.caption = CaptionOf(cached.properties);
+  justWritten_.emplace(window, cached.caption);
+}
+
+bool X11WindowText::CheckAnswered(CachedWindow::Check& check, bool wait) {
+  for (std::size_t part = 0; part < kParts; ++part) {
+    if (check.answered[part]) {
+      continue;
+    }
+    void* reply = nullptr;
+    xcb_generic_error_t* rawError = nullptr;
+    if (xcb_poll_for_reply(connection_, check.cookies[part].sequence, &reply, &rawError) == 0) {
+      if (!wait) {
+        return false;
+      }
+      ++roundTrips_;
+      reply = xcb_get_property_reply(connection_, check.cookies[part], &rawError);
+    }
+    check.replies[part].reset(static_cast<xcb_get_property_reply_t*>(reply));
+    std::free(rawError);
+    check.answered[part] = true;
+  }
+  return true;
+}
+
+void X11WindowText::SettleCheck(WindowHandle window, CachedWindow& cached, bool wait) {
+  if (!cached.check || !CheckAnswered(*cached.check, wait)) {
+    return;
+  }
+  const CachedWindow::Check check = std::move(*cached.check);
+  cached.check.reset();
+  --pendingChecks_;
+  TitleProperties before;
+  for (std::size_t part = 0; part < kParts; ++part) {
+    if (!check.replies[part]) {
+      MarkGone(window);
+      return;
+    }
+    // A title longer than the read is longer than the one we believed: a
+    // rename, of which the first kCheckLongs go back.
+    PartOf(before, part) = PropertyFromReply(check.replies[part].get());
+  }
+  if (before != check.believed) {
+    GiveBackRename(window, cached, before, check.believed);
+  }
+}
+
+void X11WindowText::SettleChecks() {
+  if (pendingChecks_ == 0) {
+    return;
+  }
+  for (auto& [window, cached] : windows_) {
+    SettleCheck(window, cached, false);
+  }
+}
+
+void X11WindowText::DropCheck(CachedWindow& cached) {
+  if (!cached.check) {
+    return;
+  }
+  for (std::size_t part = 0; part < kParts; ++part) {
+    if (!cached.check->answered[part]) {
+      xcb_discard_reply(connection_, cached.check->cookies[part].sequence);
+    }
+  }
+  cached.check.reset();
+  --pendingChecks_;
+}
+
+void X11WindowText::GiveBackRename(WindowHandle window, CachedWindow& cached,
+                                   const TitleProperties& before, const TitleProperties& believed) {
+  // Our stamp went over it; a property that still holds the stamp gets the
+  // program's title back, under a grab so that a yet newer one is kept.
+  const TitleProperties ours = cached.properties;
+  Grab();
+  const std::optional<TitleProperties> now = ReadTitleProperties(window);
+  if (!now) {
+    Ungrab();
+    MarkGone(window);
+    return;
+  }
+  TitleProperties renamed = *now;
+  for (const Part part : {kWmName, kNetWmName}) {
+    if (PartOf(before, part) != PartOf(believed, part) &&
+        PartOf(*now, part) == PartOf(ours, part)) {
+      Write(window, cached, part, PartOf(before, part));
+      PartOf(renamed, part) = PartOf(before, part);
+    }
+  }
+  // Held against our stamp, the program's titles are a rename like any
+  // other: the window's own caption from now on, followed by any property
+  // that still shows the stamp.
+  cached.properties = ours;
+  TakeIn(window, cached, renamed);
+  Ungrab();
+  trackerEvent_ = true;
 }
 
 bool X11WindowText::TakeIn(WindowHandle window, CachedWindow& cached, const TitleProperties& now) {
@@ -552,7 +684,7 @@ bool X11WindowText::TakeIn(WindowHandle window, CachedWindow& cached, const Titl
   return true;
 }
 
-X11WindowText::CachedWindow* X11WindowText::Lookup(WindowHandle window) {
+X11WindowText::CachedWindow* X11WindowText::Lookup(WindowHandle window, Purpose purpose) {
   if (window == 0 || display_.Broken()) {
     return nullptr;
   }
@@ -564,7 +696,10 @@ X11WindowText::CachedWindow* X11WindowText::Lookup(WindowHandle window) {
     it = windows_.emplace(window, CachedWindow{}).first;
   }
   CachedWindow& cached = it->second;
-  if (!cached.fresh) {
+  if (purpose == Purpose::kWrite) {
+    SettleCheck(window, cached, true);
+  }
+  if (cached.exists && !cached.fresh) {
     // A window holding our stamp may have to give it up when its program
     // renamed it: read and write under one grab.
     const bool stamped = stamped_.contains(window);
@@ -592,7 +727,7 @@ std::int32_t X11WindowText::GetWindowTextLength(WindowHandle window) {
     return 0;
   }
   const std::u16string& caption =
-      superseded_ && superseded_->first == window ? superseded_->second : cached->caption;
+      justWritten_ && justWritten_->first == window ? justWritten_->second : cached->caption;
   return static_cast<std::int32_t>(
       std::min<std::size_t>(caption.size(), std::numeric_limits<std::int32_t>::max()));
 }
@@ -610,16 +745,16 @@ void X11WindowText::ReadWindowText(WindowHandle window, std::int32_t count, std:
     return;
   }
   const std::u16string& caption =
-      superseded_ && superseded_->first == window ? superseded_->second : cached->caption;
+      justWritten_ && justWritten_->first == window ? justWritten_->second : cached->caption;
   text.assign(caption, 0, static_cast<std::size_t>(count - 1));
 }
 
 bool X11WindowText::SetWindowText(WindowHandle window, const std::u16string& fullText) {
-  superseded_.reset();
+  justWritten_.reset();
   // A caption ends at its first NUL, as the Windows call takes it; in a text
   // property a NUL would start a second string, which no reader shows.
   const std::u16string text = fullText.substr(0, fullText.find(u'\0'));
-  CachedWindow* cached = Lookup(window);
+  CachedWindow* cached = Lookup(window, Purpose::kWrite);
   if (cached == nullptr) {
     return false;
   }
@@ -628,6 +763,10 @@ bool X11WindowText::SetWindowText(WindowHandle window, const std::u16string& ful
     return true;  // already shows it: leave the window's own properties alone
   }
   const bool restoring = stamped != stamped_.end() && text == stamped->second.ownCaption;
+  if (stamped != stamped_.end() && !restoring && FitsOneCheck(cached->properties)) {
+    SendStamp(window, *cached, text);
+    return !display_.Broken();
+  }
 
   // Between our last look and this write the program may have renamed its
   // window; under the grab nothing changes between the check and the write.
@@ -646,7 +785,7 @@ bool X11WindowText::SetWindowText(WindowHandle window, const std::u16string& ful
     // The tracker takes the caption read right after a write as its stamp
     // as the window received it: the rename must not look like that. It is
     // seen from the next tick on.
-    superseded_.emplace(window, text);
+    justWritten_.emplace(window, text);
     return false;
   }
   if (restoring) {
@@ -693,9 +832,9 @@ std::string X11WindowText::OwnTitleRecord(WindowHandle window) {
 }
 
 bool X11WindowText::RestoreTitleRecord(WindowHandle window, std::string_view record) {
-  superseded_.reset();
+  justWritten_.reset();
   const std::optional<TitleProperties> own = ParseTitleProperties(record);
-  CachedWindow* cached = own ? Lookup(window) : nullptr;
+  CachedWindow* cached = own ? Lookup(window, Purpose::kWrite) : nullptr;
   if (cached == nullptr || stamped_.contains(window)) {
     return false;
   }

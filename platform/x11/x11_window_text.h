@@ -13,6 +13,7 @@
 #include "core/recovery/native_titles.h"
 #include "core/tracker/window_text.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/xcb_reply.h"
 
 namespace stampix {
 
@@ -58,7 +59,7 @@ std::optional<TitleProperties> ParseTitleProperties(std::string_view bytes);
 // Everything read is cached and invalidated by PropertyNotify and
 // DestroyNotify; the echo of our own writes is told by its sequence number
 // and costs no read. Each write is checked and made under a short server
-// grab, so a rename that comes just before it is never overwritten.
+// grab, so a rename that comes just before it is never lost.
 class X11WindowText final : public WindowText, public NativeTitles {
  public:
   explicit X11WindowText(X11Display& display);
@@ -72,6 +73,13 @@ class X11WindowText final : public WindowText, public NativeTitles {
   // its program renamed it just before: then nothing is written, and the
   // caption reads as the text asked for until the next GetForegroundWindow,
   // after which it reads as the program's new one.
+  //
+  // A window that shows our stamp already gets the next one without a
+  // wait: the reads made under the same grab just before the write are
+  // looked at when their answer comes in with the next events. Should they
+  // show that the program renamed its window in between, its title goes
+  // back into each property that still shows the stamp, becomes the
+  // window's own caption, and TakeTrackerEvent reports it.
   bool SetWindowText(WindowHandle window, const std::u16string& text) override;
   // The window id while the window exists, 0 once it is gone.
   std::uint64_t WindowIdentity(WindowHandle window) override;
@@ -110,6 +118,10 @@ class X11WindowText final : public WindowText, public NativeTitles {
   // and benchmarks).
   std::uint64_t round_trips() const { return roundTrips_; }
   std::uint64_t server_grabs() const { return serverGrabs_; }
+  // Stamps sent without a wait whose check has not been looked at yet.
+  std::size_t checks_pending() const { return pendingChecks_; }
+  // Title properties written so far: a tick that wrote has echoes coming.
+  std::uint64_t writes() const { return writes_; }
 
  private:
   enum Part : std::size_t { kNetWmName, kWmName, kParts };
@@ -124,6 +136,15 @@ class X11WindowText final : public WindowText, public NativeTitles {
     // Low 16 bits of the sequence numbers of our writes whose
     // PropertyNotify has not come back yet.
     std::array<std::vector<std::uint16_t>, kParts> echoes;
+    // A stamp sent without waiting (see SetWindowText): the reads made
+    // under its grab just before it, to be held against what we believed.
+    struct Check {
+      TitleProperties believed;
+      std::array<xcb_get_property_cookie_t, kParts> cookies{};
+      std::array<XcbPtr<xcb_get_property_reply_t>, kParts> replies;
+      std::array<bool, kParts> answered{};
+    };
+    std::optional<Check> check;
   };
   // A window we stamped: its own properties, to give back, and which of
   // its properties hold our stamp.
@@ -142,13 +163,23 @@ class X11WindowText final : public WindowText, public NativeTitles {
   WindowHandle FocusedClient();
   WindowHandle ClientOf(xcb_window_t window);
   bool HasWmState(const std::vector<xcb_window_t>& windows, xcb_window_t& found);
-  CachedWindow* Lookup(WindowHandle window);
+  // A read takes what is known; a write first waits for the check of the
+  // stamp before it, if one is still out.
+  enum class Purpose { kRead, kWrite };
+  CachedWindow* Lookup(WindowHandle window, Purpose purpose = Purpose::kRead);
   std::optional<TitleProperties> ReadTitleProperties(xcb_window_t window);
   bool TakeIn(WindowHandle window, CachedWindow& cached, const TitleProperties& now);
   std::u16string Decode(const TitleProperty& property) const;
   std::u16string CaptionOf(const TitleProperties& properties) const;
   TitleProperty Encode(Part part, const std::u16string& text, const TitleProperty& like) const;
   void Write(xcb_window_t window, CachedWindow& cached, Part part, const TitleProperty& property);
+  void SendStamp(xcb_window_t window, CachedWindow& cached, const std::u16string& text);
+  bool CheckAnswered(CachedWindow::Check& check, bool wait);
+  void SettleCheck(WindowHandle window, CachedWindow& cached, bool wait);
+  void SettleChecks();
+  void DropCheck(CachedWindow& cached);
+  void GiveBackRename(WindowHandle window, CachedWindow& cached, const TitleProperties& before,
+                      const TitleProperties& believed);
   void Grab();
   void Ungrab();
   void PruneCache(WindowHandle keep);
@@ -158,6 +189,8 @@ class X11WindowText final : public WindowText, public NativeTitles {
   const X11Atoms& atoms_;
   std::uint64_t roundTrips_ = 0;
   std::uint64_t serverGrabs_ = 0;
+  std::uint64_t writes_ = 0;
+  std::size_t pendingChecks_ = 0;
 
   bool wmKnown_ = false;
   xcb_window_t wmCheckWindow_ = XCB_WINDOW_NONE;  // 0 while no window manager runs
@@ -168,8 +201,12 @@ class X11WindowText final : public WindowText, public NativeTitles {
   WindowHandle lastForeground_ = 0;
   xcb_window_t lastFocus_ = XCB_WINDOW_NONE;
   WindowHandle lastFocusClient_ = 0;
-  // A stamp not written because its window's program renamed it first.
-  std::optional<std::pair<WindowHandle, std::u16string>> superseded_;
+  // What reads of a window give until the next GetForegroundWindow: a
+  // stamp not written because its window's program renamed it first, or one
+  // sent without a wait. The tracker takes the read right after a write as
+  // its stamp as the window received it; a rename found meanwhile must not
+  // look like that, and is seen from the next tick on.
+  std::optional<std::pair<WindowHandle, std::u16string>> justWritten_;
 
   std::unordered_map<WindowHandle, CachedWindow> windows_;
   std::unordered_map<WindowHandle, StampedWindow> stamped_;

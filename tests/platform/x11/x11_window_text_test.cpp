@@ -646,32 +646,91 @@ TEST_F(X11WindowTextTest, EchoOfOurOwnStampCostsNoRead) {
   EXPECT_TRUE(TrackerWoken());
 }
 
-// The program renames its window after our last look and before our stamp
-// reaches the server: the stamp is not written over the rename, and the
-// rename is seen as the window's own caption from the next tick on.
-TEST_F(X11WindowTextTest, RenameJustBeforeOurWriteIsKept) {
+// The program renames its window after our last look and before our first
+// stamp reaches the server: the stamp is not written over the rename, and
+// the rename is seen as the window's own caption from the next tick on.
+TEST_F(X11WindowTextTest, RenameJustBeforeTheFirstStampIsKept) {
   const xcb_window_t w = other_->CreateWindow();
   other_->SetProperty(w, netWmName_, utf8_, "A");
   other_->SetProperty(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, "A");
   ASSERT_EQ(Caption(w), u"A");
-  ASSERT_TRUE(windows_->SetWindowText(w, u"A - 1"));
-  ASSERT_TRUE(ServerShows(w, netWmName_, Utf8("A - 1")));
 
   other_->SetProperty(w, netWmName_, utf8_, "B");
   other_->SetProperty(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, "B");
-  EXPECT_FALSE(windows_->SetWindowText(w, u"A - 2"));
-  // The read right after the write still sees the stamp asked for ...
-  EXPECT_EQ(Caption(w), u"A - 2");
   other_->Sync();
+  EXPECT_FALSE(windows_->SetWindowText(w, u"A - 1"));
+  // The read right after the write still sees the stamp asked for ...
+  EXPECT_EQ(Caption(w), u"A - 1");
   EXPECT_EQ(other_->GetProperty(w, netWmName_), Utf8("B"));
   EXPECT_EQ(other_->GetProperty(w, XCB_ATOM_WM_NAME), Latin1("B"));
   // ... and the next tick the rename.
   windows_->GetForegroundWindow();
   EXPECT_EQ(Caption(w), u"B");
-  EXPECT_TRUE(windows_->SetWindowText(w, u"B - 2"));
+  EXPECT_TRUE(windows_->SetWindowText(w, u"B - 1"));
   EXPECT_TRUE(windows_->SetWindowText(w, u"B"));
   EXPECT_TRUE(ServerShows(w, netWmName_, Utf8("B")));
   EXPECT_TRUE(ServerShows(w, Latin1("B")));
+}
+
+// A window that shows our stamp gets the next one without a wait; when the
+// program renamed it just before, the reads made under the stamp's grab
+// tell, and the program's title comes back in every property, whichever it
+// renamed, and wakes the tracker.
+TEST_F(X11WindowTextTest, RenameJustBeforeALaterStampIsGivenBack) {
+  struct Case {
+    const char* name;
+    bool netWmName;
+    bool wmName;
+  };
+  for (const Case& c : {Case{"both", true, true}, Case{"_NET_WM_NAME only", true, false},
+                        Case{"WM_NAME only", false, true}}) {
+    SCOPED_TRACE(c.name);
+    const xcb_window_t w = other_->CreateWindow();
+    other_->SetProperty(w, netWmName_, utf8_, "A");
+    other_->SetProperty(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, "A");
+    ASSERT_EQ(Caption(w), u"A");
+    ASSERT_TRUE(windows_->SetWindowText(w, u"A - 1"));
+    ASSERT_TRUE(ServerShows(w, netWmName_, Utf8("A - 1")));
+    windows_->TakeTrackerEvent();
+
+    if (c.netWmName) other_->SetProperty(w, netWmName_, utf8_, "B");
+    if (c.wmName) other_->SetProperty(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, "B");
+    other_->Sync();
+    const std::uint64_t roundTrips = windows_->round_trips();
+    EXPECT_TRUE(windows_->SetWindowText(w, u"A - 2"));
+    EXPECT_EQ(windows_->round_trips(), roundTrips) << "the stamp waited for a reply";
+    // The read right after the write sees the stamp as written ...
+    EXPECT_EQ(Caption(w), u"A - 2");
+
+    // ... and the next tick the rename.
+    EXPECT_TRUE(TrackerWoken());
+    windows_->GetForegroundWindow();
+    EXPECT_EQ(Caption(w), u"B");
+    EXPECT_TRUE(ServerShows(w, netWmName_, Utf8("B")));
+    EXPECT_TRUE(ServerShows(w, Latin1("B")));
+    // The rename is the caption to give back.
+    EXPECT_TRUE(windows_->SetWindowText(w, u"B - 2"));
+    EXPECT_TRUE(ServerShows(w, netWmName_, Utf8("B - 2")));
+    EXPECT_TRUE(windows_->SetWindowText(w, u"B"));
+    EXPECT_TRUE(ServerShows(w, netWmName_, Utf8("B")));
+    EXPECT_TRUE(ServerShows(w, Latin1("B")));
+  }
+}
+
+// A stamp sent without a wait to a window that is destroyed before it
+// arrives: nothing is left waiting, and the window reads as gone.
+TEST_F(X11WindowTextTest, LaterStampToADestroyedWindowLeavesNothingWaiting) {
+  const xcb_window_t w = other_->CreateWindow();
+  other_->SetProperty(w, netWmName_, utf8_, "A");
+  ASSERT_EQ(Caption(w), u"A");
+  ASSERT_TRUE(windows_->SetWindowText(w, u"A - 1"));
+  other_->Destroy(w);
+  other_->Sync();
+  windows_->SetWindowText(w, u"A - 2");
+  EXPECT_TRUE(TickUntil([&] { return windows_->WindowIdentity(w) == 0; }));
+  EXPECT_EQ(windows_->checks_pending(), 0U);
+  EXPECT_FALSE(windows_->SetWindowText(w, u"A - 3"));
+  EXPECT_EQ(Caption(w), u"");
 }
 
 // What a killed run leaves in the caption record gives the next run the
