@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
-#include <QSocketNotifier>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -112,21 +111,10 @@ void ServerGone(stampix::Session& session) {
   std::_Exit(1);
 }
 
-int RunLoop(QApplication& app, stampix::Session& session, stampix::X11WindowText& windowText,
-            stampix::X11Ticks& ticks) {
+int RunLoop(QApplication& app, stampix::Session& session, stampix::X11WindowText& windowText) {
   stampix::QuitSignals quitSignals(
       [&session](int) { session.ShutDown(stampix::UnloadMode::kTaskManager); });
   ConnectWaysOut(app, session);
-  QSocketNotifier xcbReadable(windowText.ConnectionFd(), QSocketNotifier::Read);
-  QObject::connect(&xcbReadable, &QSocketNotifier::activated, [&] {
-    if (!windowText.PumpEvents()) {
-      xcbReadable.setEnabled(false);
-      ServerGone(session);
-      return;
-    }
-    ticks.EventsPumped();
-  });
-  windowText.SetSocketWatchedByEventLoop(true);
   // Qt's tray icon does not follow a tray that comes up later or restarts.
   stampix::TrayHostWatch trayHosts([&session] {
     if (session.iconMode() == stampix::IconMode::kNoIconNoTray) {
@@ -204,13 +192,14 @@ int RunProgram(char** argv, stampix::X11Display& display,
   window.SetMenuPlacement([&tray] { return tray.MenuPosition(); });
   stampix::ReleaseTicks releaseTicks(session.journal());
   session.form().SetTargetObserver(&releaseTicks);
-  stampix::X11Ticks ticks(session.form(), windowText, settings, view, releaseTicks,
-                          [&session] { return !session.ended(); });
+  stampix::X11Ticks ticks(
+      session.form(), windowText, settings, view, releaseTicks,
+      [&session] { return !session.ended(); }, [&session] { ServerGone(session); });
 
   if (!session.Start()) {
     return 0;  // a second launch: the running instance was asked to show itself
   }
-  return RunLoop(app, session, windowText, ticks);
+  return RunLoop(app, session, windowText);
 }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop

@@ -1,11 +1,22 @@
 #include "platform/x11/x11_ticks.h"
 
+#include <chrono>
+
 #include "ui/form1.h"
 
 namespace stampix {
 
+namespace {
+
+// How long after a write the connection is left unread. Whatever comes
+// meanwhile (a rename, the foreground moving) waits at most this long.
+constexpr std::chrono::milliseconds kEchoWindow{2};
+
+}  // namespace
+
 X11Ticks::X11Ticks(Form1& form, X11WindowText& windows, IniSettingsStore& settings,
-                   SchedulingView& view, ReleaseTicks& releases, std::function<bool()> running)
+                   SchedulingView& view, ReleaseTicks& releases, std::function<bool()> running,
+                   std::function<void()> serverGone)
     : form_(form),
       windows_(windows),
       settings_(settings),
@@ -13,7 +24,9 @@ X11Ticks::X11Ticks(Form1& form, X11WindowText& windows, IniSettingsStore& settin
       releases_(releases),
       timer_([this] { Run(); }),
       scheduler_(form, timer_, std::move(running)),
-      settingsChanged_(settings.ChangeFd(), QSocketNotifier::Read) {
+      settingsChanged_(settings.ChangeFd(), QSocketNotifier::Read),
+      serverGone_(std::move(serverGone)),
+      connectionReadable_(windows.ConnectionFd(), [this] { ConnectionReadable(); }) {
   view_.SetScheduler(&scheduler_);
   releases_.SetScheduler(&scheduler_);
   // Until the first tick has asked, a window manager is not known to run.
@@ -28,6 +41,14 @@ X11Ticks::X11Ticks(Form1& form, X11WindowText& windows, IniSettingsStore& settin
     // Only an instance without tray icon answers a show request.
     if (!form_.ShowIcon()) Run();
   });
+  windows_.SetSocketWatchedByEventLoop(true);
+  echoesGathered_.setSingleShot(true);
+  echoesGathered_.setTimerType(Qt::PreciseTimer);
+  echoesGathered_.setInterval(kEchoWindow);
+  QObject::connect(&echoesGathered_, &QTimer::timeout, [this] {
+    connectionReadable_.Resume();
+    ConnectionReadable();
+  });
 }
 
 X11Ticks::~X11Ticks() {
@@ -35,11 +56,26 @@ X11Ticks::~X11Ticks() {
   releases_.SetScheduler(nullptr);
 }
 
-void X11Ticks::EventsPumped() {
+void X11Ticks::ConnectionReadable() {
+  if (!windows_.PumpEvents()) {
+    connectionReadable_.Pause();
+    echoesGathered_.stop();
+    serverGone_();
+    return;
+  }
   if (windows_.TakeTrackerEvent()) Run();
 }
 
 void X11Ticks::Run() {
+  const std::uint64_t writes = windows_.writes();
+  RunTicks();
+  if (windows_.writes() != writes && !windows_.ConnectionBroken()) {
+    connectionReadable_.Pause();
+    echoesGathered_.start();
+  }
+}
+
+void X11Ticks::RunTicks() {
   for (int round = 0;; ++round) {
     // The tick drains what is queued before it reads.
     windows_.TakeTrackerEvent();
@@ -49,7 +85,7 @@ void X11Ticks::Run() {
     scheduler_.SetSafetyTick(!windows_.ForegroundReported());
     // Events that came in with the tick's replies wait in xcb's queue, where
     // the socket notifier never sees them.
-    if (!windows_.PumpEvents() || !windows_.TakeTrackerEvent()) return;
+    if (windows_.ConnectionBroken() || !windows_.TakeTrackerEvent()) return;
     if (round == 3) {
       scheduler_.Notice();  // the rest after the other events that wait
       return;

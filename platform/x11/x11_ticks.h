@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QSocketNotifier>
+#include <QTimer>
 #include <functional>
 
 #include "platform/x11/ini_settings_store.h"
+#include "platform/x11/pausable_read_watch.h"
 #include "platform/x11/realtime_wake_timer.h"
 #include "platform/x11/x11_window_text.h"
 #include "ui/tick_scheduler.h"
@@ -12,28 +14,34 @@ namespace stampix {
 
 class Form1;
 
-// Runs Form1's ticks on Linux: at once when a pumped X event concerns the
+// Runs Form1's ticks on Linux: at once when an X event concerns the
 // tracker or the settings folder changed (a second launch's show request),
 // on a wall-clock timerfd at the instants the caption changes, and at the
 // interval only while no window manager reports the active window.
+//
+// It reads the X connection whenever it is readable, except for a moment
+// after a tick wrote a title: the echo of the write, the replies that check
+// it and the window manager's answers (openbox sets two properties of its
+// own on each rename) come within a millisecond or two, and are read in one
+// go instead of waking the process for each.
 class X11Ticks {
  public:
   // Takes FormPart::kTimer from view and the releases from releases; all
-  // references must outlive this.
+  // references must outlive this. serverGone runs once the X connection
+  // is found broken.
   X11Ticks(Form1& form, X11WindowText& windows, IniSettingsStore& settings, SchedulingView& view,
-           ReleaseTicks& releases, std::function<bool()> running);
+           ReleaseTicks& releases, std::function<bool()> running, std::function<void()> serverGone);
   ~X11Ticks();
   X11Ticks(const X11Ticks&) = delete;
   X11Ticks& operator=(const X11Ticks&) = delete;
-
-  // Call after X11WindowText::PumpEvents.
-  void EventsPumped();
 
   const TickScheduler& scheduler() const { return scheduler_; }
   const RealtimeWakeTimer& timer() const { return timer_; }
 
  private:
   void Run();
+  void RunTicks();
+  void ConnectionReadable();
 
   Form1& form_;
   X11WindowText& windows_;
@@ -43,6 +51,9 @@ class X11Ticks {
   RealtimeWakeTimer timer_;
   TickScheduler scheduler_;
   QSocketNotifier settingsChanged_;
+  std::function<void()> serverGone_;
+  PausableReadWatch connectionReadable_;
+  QTimer echoesGathered_;
 };
 
 }  // namespace stampix
