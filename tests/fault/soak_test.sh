@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Soak: a 1 ms tick while windows are created, retitled by their programs,
 # focused and destroyed at a high rate for STAMPIX_SOAK_SECONDS (default
-# 600). The program must not crash, its resident memory must stay flat, and
-# after the final SIGTERM every surviving window shows its own title.
+# 600). The program must not crash, its resident memory must stay flat, no
+# rename may be lost to a stamp write, and after the final SIGTERM every
+# surviving window shows its own title.
 source "$(dirname "$0")/../e2e/x11/lib.sh"
 e2e_begin
 
@@ -103,16 +104,13 @@ bring_forward() {
     e2e_fail "window $1 not activated: $(xwininfo -id "$1" | grep 'Map State'); $(xprop -id "$1" _NET_WM_STATE)"
 }
 bring_forward "$anchor"
-lost=0
 for w in "${WINDOWS[@]}"; do
   if ! within 10 title_is "$w" "${TITLE[$w]}"; then
     shown=$(title_of "$w")
-    # Only one excuse: its program's last rename landed between a read and
-    # a stamp write, and the window shows an earlier title of its own.
-    printf '%s\n' "${HISTORY[$w]}" | grep -Fxq -- "$shown" ||
-      e2e_fail "window $w shows '$shown', never a title of its own; the last was '${TITLE[$w]}'"
-    e2e_log "window $w shows '$shown', an earlier title of its own; the last was '${TITLE[$w]}'"
-    lost=$((lost + 1))
+    if printf '%s\n' "${HISTORY[$w]}" | grep -Fxq -- "$shown"; then
+      e2e_fail "window $w shows '$shown', an earlier title of its own: its last, '${TITLE[$w]}', was lost"
+    fi
+    e2e_fail "window $w shows '$shown', never a title of its own; the last was '${TITLE[$w]}'"
   fi
   retitle "$w" "final $w"
 done
@@ -135,4 +133,5 @@ elif [ "$rss_end" -gt $((rss_start + rss_start / 5 + 4096)) ]; then
   e2e_fail "resident memory grew from ${rss_start} kB to ${rss_end} kB"
 fi
 e2e_log "renames lost to a stamp write: $renames_lost of $renames"
-e2e_log "ok ($lost of ${#WINDOWS[@]} surviving windows had lost a rename to a stamp write)"
+[ "$renames_lost" -eq 0 ] || e2e_fail "$renames_lost of $renames renames were lost to a stamp write"
+e2e_log "ok (${#WINDOWS[@]} surviving windows, each with its own last title)"
