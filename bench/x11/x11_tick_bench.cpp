@@ -55,8 +55,11 @@ void BM_SteadyTick(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyTick);
 
-// Every tick composes a new caption and writes it, checked under a server
-// grab; the PropertyNotify of our own write costs no read.
+// Every tick composes a new caption and writes it under a server grab, with
+// a read that checks it; the PropertyNotify of our own write costs no read.
+// The check is looked at before the next write: in this tight loop that
+// write often waits for its answer, which the program, stamping at most
+// every millisecond, finds already in.
 void BM_StampingTick(benchmark::State& state) {
   Live live;
   if (!Ready(state, live)) return;
