@@ -541,6 +541,7 @@ void X11WindowText::SendStamp(xcb_window_t window, CachedWindow& cached,
     }
   }
   Ungrab();
+  check.written = cached.properties;
   cached.check = std::move(check);
   ++pendingChecks_;
   cached.caption = CaptionOf(cached.properties);
@@ -586,7 +587,7 @@ void X11WindowText::SettleCheck(WindowHandle window, CachedWindow& cached, bool 
     PartOf(before, part) = PropertyFromReply(check.replies[part].get());
   }
   if (before != check.believed) {
-    GiveBackRename(window, cached, before, check.believed);
+    GiveBackRename(window, cached, check, before);
   }
 }
 
@@ -613,10 +614,11 @@ void X11WindowText::DropCheck(CachedWindow& cached) {
 }
 
 void X11WindowText::GiveBackRename(WindowHandle window, CachedWindow& cached,
-                                   const TitleProperties& before, const TitleProperties& believed) {
+                                   const CachedWindow::Check& check,
+                                   const TitleProperties& before) {
   // Our stamp went over it; a property that still holds the stamp gets the
   // program's title back, under a grab so that a yet newer one is kept.
-  const TitleProperties ours = cached.properties;
+  const TitleProperties known = cached.properties;
   Grab();
   const std::optional<TitleProperties> now = ReadTitleProperties(window);
   if (!now) {
@@ -626,16 +628,17 @@ void X11WindowText::GiveBackRename(WindowHandle window, CachedWindow& cached,
   }
   TitleProperties renamed = *now;
   for (const Part part : {kWmName, kNetWmName}) {
-    if (PartOf(before, part) != PartOf(believed, part) &&
-        PartOf(*now, part) == PartOf(ours, part)) {
+    if (PartOf(before, part) != PartOf(check.believed, part) &&
+        PartOf(*now, part) == PartOf(check.written, part)) {
       Write(window, cached, part, PartOf(before, part));
       PartOf(renamed, part) = PartOf(before, part);
     }
   }
-  // Held against our stamp, the program's titles are a rename like any
-  // other: the window's own caption from now on, followed by any property
-  // that still shows the stamp.
-  cached.properties = ours;
+  // Held against what was known (our stamp, unless a later rename was read
+  // meanwhile), the program's titles are a rename like any other: the
+  // window's own caption from now on, followed by any property that still
+  // shows the stamp.
+  cached.properties = known;
   TakeIn(window, cached, renamed);
   Ungrab();
   trackerEvent_ = true;

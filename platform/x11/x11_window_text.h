@@ -140,6 +140,7 @@ class X11WindowText final : public WindowText, public NativeTitles {
     // under its grab just before it, to be held against what we believed.
     struct Check {
       TitleProperties believed;
+      TitleProperties written;
       std::array<xcb_get_property_cookie_t, kParts> cookies{};
       std::array<XcbPtr<xcb_get_property_reply_t>, kParts> replies;
       std::array<bool, kParts> answered{};
@@ -178,8 +179,8 @@ class X11WindowText final : public WindowText, public NativeTitles {
   void SettleCheck(WindowHandle window, CachedWindow& cached, bool wait);
   void SettleChecks();
   void DropCheck(CachedWindow& cached);
-  void GiveBackRename(WindowHandle window, CachedWindow& cached, const TitleProperties& before,
-                      const TitleProperties& believed);
+  void GiveBackRename(WindowHandle window, CachedWindow& cached, const CachedWindow::Check& check,
+                      const TitleProperties& before);
   void Grab();
   void Ungrab();
   void PruneCache(WindowHandle keep);
