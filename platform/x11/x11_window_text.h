@@ -94,9 +94,9 @@ class X11WindowText final : public WindowText, public NativeTitles {
   // Reads what the server has sent; false once the connection is broken.
   bool PumpEvents();
   int ConnectionFd() const { return xcb_get_file_descriptor(connection_); }
-  // The event loop calls PumpEvents whenever ConnectionFd is readable: a
-  // tick then takes only the events xcb already queued, saving a read of the
-  // socket (a system call) per tick.
+  // The event loop calls PumpEvents whenever ConnectionFd is readable (or
+  // a moment later, right after a write): a tick then takes only the events
+  // xcb already queued, saving a read of the socket (a system call) per tick.
   void SetSocketWatchedByEventLoop(bool watched) { socketWatched_ = watched; }
 
   // True once after an event came in that the next tick acts on: the
