@@ -69,7 +69,9 @@ void X11Ticks::ConnectionReadable() {
 void X11Ticks::Run() {
   const std::uint64_t writes = windows_.writes();
   RunTicks();
-  if (windows_.writes() != writes && !windows_.ConnectionBroken()) {
+  // A write while the connection is already left unread does not put the
+  // read off further: it comes at most kEchoWindow after the first write.
+  if (windows_.writes() != writes && !windows_.ConnectionBroken() && !echoesGathered_.isActive()) {
     connectionReadable_.Pause();
     echoesGathered_.start();
   }
