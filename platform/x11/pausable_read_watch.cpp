@@ -14,12 +14,11 @@ PausableReadWatch::PausableReadWatch(int fd, std::function<void()> readable)
   event.data.fd = fd_;
   if (!epoll_.valid() || ::epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, fd_, &event) != 0) {
     epoll_.reset();
-    WatchDescriptorItself();
+    Watch(fd_);
     return;
   }
   // Level-triggered: the set reads as ready while the descriptor does.
-  notifier_ = std::make_unique<QSocketNotifier>(epoll_.get(), QSocketNotifier::Read);
-  QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { readable_(); });
+  Watch(epoll_.get());
 }
 
 void PausableReadWatch::Pause() {
@@ -32,8 +31,8 @@ void PausableReadWatch::Resume() {
   if (!Listen(true)) {
     // Never left deaf: watch the descriptor itself from here on.
     std::perror("stampix: resuming a paused watch");
+    Watch(fd_);
     epoll_.reset();
-    WatchDescriptorItself();
   }
 }
 
@@ -49,8 +48,8 @@ bool PausableReadWatch::Listen(bool listening) {
   return ::epoll_ctl(epoll_.get(), EPOLL_CTL_MOD, fd_, &event) == 0;
 }
 
-void PausableReadWatch::WatchDescriptorItself() {
-  notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+void PausableReadWatch::Watch(int fd) {
+  notifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { readable_(); });
 }
 

@@ -27,7 +27,8 @@ class PausableReadWatch {
 
  private:
   bool Listen(bool listening);
-  void WatchDescriptorItself();
+  // The event loop's notifier, on the epoll set or on the descriptor.
+  void Watch(int fd);
 
   int fd_;
   std::function<void()> readable_;

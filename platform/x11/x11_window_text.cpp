@@ -390,8 +390,11 @@ void X11WindowText::PruneCache(WindowHandle keep) {
   });
 }
 
+xcb_atom_t X11WindowText::NameOf(std::size_t part) const {
+  return part == kNetWmName ? atoms_.netWmName : static_cast<xcb_atom_t>(XCB_ATOM_WM_NAME);
+}
+
 std::optional<TitleProperties> X11WindowText::ReadTitleProperties(xcb_window_t window) {
-  const std::array<xcb_atom_t, kParts> names{atoms_.netWmName, XCB_ATOM_WM_NAME};
   std::array<std::uint32_t, kParts> longs{kFirstReadLongs, kFirstReadLongs};
   TitleProperties properties;
   std::array<bool, kParts> done{};
@@ -399,7 +402,7 @@ std::optional<TitleProperties> X11WindowText::ReadTitleProperties(xcb_window_t w
     std::array<xcb_get_property_cookie_t, kParts> cookies{};
     for (std::size_t part = 0; part < kParts; ++part) {
       if (!done[part]) {
-        cookies[part] = xcb_get_property(connection_, 0, window, names[part],
+        cookies[part] = xcb_get_property(connection_, 0, window, NameOf(part),
                                          XCB_GET_PROPERTY_TYPE_ANY, 0, longs[part]);
       }
     }
@@ -484,6 +487,16 @@ void X11WindowText::Grab() {
   xcb_grab_server(connection_);
 }
 
+std::optional<TitleProperties> X11WindowText::GrabAndRead(xcb_window_t window) {
+  Grab();
+  std::optional<TitleProperties> now = ReadTitleProperties(window);
+  if (!now) {
+    Ungrab();
+    MarkGone(window);
+  }
+  return now;
+}
+
 void X11WindowText::Ungrab() {
   xcb_ungrab_server(connection_);
   xcb_flush(connection_);
@@ -491,8 +504,7 @@ void X11WindowText::Ungrab() {
 
 void X11WindowText::Write(xcb_window_t window, CachedWindow& cached, Part part,
                           const TitleProperty& property) {
-  const xcb_atom_t name =
-      part == kNetWmName ? atoms_.netWmName : static_cast<xcb_atom_t>(XCB_ATOM_WM_NAME);
+  const xcb_atom_t name = NameOf(part);
   const bool existed = PartOf(cached.properties, part).present;
   ++writes_;
   PartOf(cached.properties, part) = property;
@@ -530,9 +542,8 @@ void X11WindowText::SendStamp(xcb_window_t window, CachedWindow& cached,
   CachedWindow::Check check;
   check.believed = cached.properties;
   Grab();
-  const std::array<xcb_atom_t, kParts> names{atoms_.netWmName, XCB_ATOM_WM_NAME};
   for (std::size_t part = 0; part < kParts; ++part) {
-    check.cookies[part] = xcb_get_property(connection_, 0, window, names[part],
+    check.cookies[part] = xcb_get_property(connection_, 0, window, NameOf(part),
                                            XCB_GET_PROPERTY_TYPE_ANY, 0, kCheckLongs);
   }
   for (const Part part : {kWmName, kNetWmName}) {
@@ -619,11 +630,8 @@ void X11WindowText::GiveBackRename(WindowHandle window, CachedWindow& cached,
   // Our stamp went over it; a property that still holds the stamp gets the
   // program's title back, under a grab so that a yet newer one is kept.
   const TitleProperties known = cached.properties;
-  Grab();
-  const std::optional<TitleProperties> now = ReadTitleProperties(window);
+  const std::optional<TitleProperties> now = GrabAndRead(window);
   if (!now) {
-    Ungrab();
-    MarkGone(window);
     return;
   }
   TitleProperties renamed = *now;
@@ -773,11 +781,8 @@ bool X11WindowText::SetWindowText(WindowHandle window, const std::u16string& ful
 
   // Between our last look and this write the program may have renamed its
   // window; under the grab nothing changes between the check and the write.
-  Grab();
-  std::optional<TitleProperties> now = ReadTitleProperties(window);
+  const std::optional<TitleProperties> now = GrabAndRead(window);
   if (!now) {
-    Ungrab();
-    MarkGone(window);
     return false;
   }
   if (TakeIn(window, *cached, *now)) {
@@ -842,11 +847,8 @@ bool X11WindowText::RestoreTitleRecord(WindowHandle window, std::string_view rec
     return false;
   }
   const std::u16string shown = cached->caption;
-  Grab();
-  std::optional<TitleProperties> now = ReadTitleProperties(window);
+  const std::optional<TitleProperties> now = GrabAndRead(window);
   if (!now) {
-    Ungrab();
-    MarkGone(window);
     return false;
   }
   // Renamed since the caller looked: what it checked is no longer shown.

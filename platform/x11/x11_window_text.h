@@ -168,7 +168,11 @@ class X11WindowText final : public WindowText, public NativeTitles {
   // stamp before it, if one is still out.
   enum class Purpose { kRead, kWrite };
   CachedWindow* Lookup(WindowHandle window, Purpose purpose = Purpose::kRead);
+  xcb_atom_t NameOf(std::size_t part) const;
   std::optional<TitleProperties> ReadTitleProperties(xcb_window_t window);
+  // Grabs the server and reads both title properties; when the window is
+  // gone, lets go again and marks it so.
+  std::optional<TitleProperties> GrabAndRead(xcb_window_t window);
   bool TakeIn(WindowHandle window, CachedWindow& cached, const TitleProperties& now);
   std::u16string Decode(const TitleProperty& property) const;
   std::u16string CaptionOf(const TitleProperties& properties) const;
