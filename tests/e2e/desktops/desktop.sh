@@ -237,8 +237,8 @@ desktop_activate() {
 
 desktop_wm_title() {
   case "$DESKTOP" in
-    i3) i3-msg -t get_tree | tree_name "$1" ;;
-    sway) swaymsg -t get_tree | tree_name "$1" ;;
+    i3) i3-msg -t get_tree | ipc_tree_name_of "$1" ;;
+    sway) swaymsg -t get_tree | ipc_tree_name_of "$1" ;;
     kwin) kwin_caption "$1" ;;
     mutter) mutter_title "$1" ;;
     fluxbox) fluxbox_title "$1" ;;
@@ -302,19 +302,4 @@ kwin_scripting() {
   local method=$1
   shift
   dbus-send --session --print-reply --dest=org.kde.KWin /Scripting "org.kde.kwin.Scripting.$method" "$@"
-}
-
-# The name of the tree node (i3 or sway) that holds X window $1.
-tree_name() {
-  "$PY" -c '
-import json, sys
-want = int(sys.argv[1])
-def walk(node):
-    if node.get("window") == want:
-        print(node.get("name") or "")
-        sys.exit(0)
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        walk(child)
-walk(json.load(sys.stdin))
-sys.exit(1)' "$1"
 }

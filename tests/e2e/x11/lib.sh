@@ -150,6 +150,22 @@ title_is() { [ "$(title_of "$1")" = "$2" ]; }
 # TITLE - hh:mm:ss, the default template.
 TIME_RE='[0-9]{2}:[0-9]{2}:[0-9]{2}'
 is_stamped() { title_of "$1" | grep -Eqx -- "$(regex_quote "$2") - $TIME_RE"; }
+# The title i3 or sway shows for X window $1, from the layout tree their IPC
+# prints (i3-msg / swaymsg -t get_tree) on standard input; fails when the
+# tree holds no such window.
+ipc_tree_name_of() {
+  /usr/bin/python3 -c '
+import json, sys
+want = int(sys.argv[1])
+def walk(node):
+    if node.get("window") == want:
+        print(node.get("name") or "")
+        sys.exit(0)
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        walk(child)
+walk(json.load(sys.stdin))
+sys.exit(1)' "$1"
+}
 regex_quote() { printf '%s' "$1" | sed 's/[][\.*^$?+(){}|/]/\\&/g'; }
 
 # The raw bytes and type of one property, as xprop prints them in hex.

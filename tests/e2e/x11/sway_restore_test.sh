@@ -37,16 +37,7 @@ wait_until 30 "sway's XWayland" test -s "$E2E_DIR/shared/display"
 export DISPLAY=$(cat "$E2E_DIR/shared/display")
 export SWAYSOCK=$(ls "$E2E_DIR"/sway-run/sway-ipc.*.sock)
 
-sway_name_of() {
-  swaymsg -t get_tree | /usr/bin/python3 -c '
-import json, sys
-def walk(node):
-    if node.get("window") == int(sys.argv[1]):
-        print(node.get("name") or "")
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        walk(child)
-walk(json.load(sys.stdin))' "$1"
-}
+sway_name_of() { swaymsg -t get_tree | ipc_tree_name_of "$1"; }
 sway_shows() { [ "$(sway_name_of "$1")" = "$2" ]; }
 sway_shows_stamp() { sway_name_of "$1" | grep -Eqx -- "$(regex_quote "$2") - $TIME_RE"; }
 focus() { swaymsg "[id=$1] focus" >/dev/null; }

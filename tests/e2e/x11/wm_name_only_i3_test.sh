@@ -6,16 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_begin i3
 
-i3_name_of() {
-  i3-msg -t get_tree | /usr/bin/python3 -c '
-import json, sys
-def walk(node):
-    if node.get("window") == int(sys.argv[1]):
-        print(node.get("name") or "")
-    for child in node.get("nodes", []) + node.get("floating_nodes", []):
-        walk(child)
-walk(json.load(sys.stdin))' "$1"
-}
+i3_name_of() { i3-msg -t get_tree | ipc_tree_name_of "$1"; }
 i3_shows() { [ "$(i3_name_of "$1")" = "$2" ]; }
 # i3 reads a WM_NAME as Latin-1 whatever its type: the stamp is what it
 # shows before, a dash and the time.
