@@ -32,9 +32,12 @@ touch "$dir/Stampix.ini.AbC123" "$dir/Stampix.ini.XyZ789.lock" "$dir/Stampix.ini
 : >"$E2E_DIR/stampix.log"
 start_stampix /noicon
 activate "$target"
+# The killed runs left their stamp on the target, so a stamp alone does not
+# tell that the new run got as far as its clean-up: wait for that itself.
+leftovers() { find "$dir" -mindepth 1 ! -name Stampix.ini; }
+no_leftovers() { [ -z "$(leftovers)" ]; }
+within 15 no_leftovers || e2e_fail "left behind after the next start: $(leftovers)"
 wait_until 15 "stamping" is_stamped "$target" Target
-left=$(find "$dir" -mindepth 1 ! -name Stampix.ini)
-[ -z "$left" ] || e2e_fail "left behind after the next start: $left"
 kill -TERM "$STAMPIX_PID"
 wait_stampix_exit 0
 whole || e2e_fail "the last save is not whole"
