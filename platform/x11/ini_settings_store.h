@@ -50,6 +50,11 @@ class IniSettingsStore final : public SettingsStore {
   // read).
   int ChangeFd() const { return inotify_.get(); }
   void FolderEventsReady();
+  // False when the next read is sure to give what the last one gave: the
+  // event loop watches the folder and has seen no change since.
+  bool MayChangeOnNextRead() const {
+    return !(watch_ >= 0 && loopWatches_ && !folderChanged_ && loaded_);
+  }
 
   std::optional<std::u16string> GetSetting(std::u16string_view key,
                                            std::u16string_view defaultValue) override;

@@ -20,6 +20,7 @@
 #include "platform/posix/xdg_autostart.h"
 #include "platform/x11/ini_settings_store.h"
 #include "platform/x11/lock_file_instance_check.h"
+#include "platform/x11/main_loop_lock.h"
 #include "platform/x11/options_window.h"
 #include "platform/x11/qt_arguments.h"
 #include "platform/x11/quit_signals.h"
@@ -111,7 +112,8 @@ void ServerGone(stampix::Session& session) {
   std::_Exit(1);
 }
 
-int RunLoop(QApplication& app, stampix::Session& session, stampix::X11WindowText& windowText) {
+int RunLoop(QApplication& app, stampix::Session& session, stampix::X11WindowText& windowText,
+            stampix::X11Ticks& ticks) {
   stampix::QuitSignals quitSignals(
       [&session](int) { session.ShutDown(stampix::UnloadMode::kTaskManager); });
   ConnectWaysOut(app, session);
@@ -127,7 +129,12 @@ int RunLoop(QApplication& app, stampix::Session& session, stampix::X11WindowText
     if (shutDownAtExit) shutDownAtExit();
   });
 
+  if (!ticks.Start()) {
+    session.ShutDown(stampix::UnloadMode::kControlMenu);
+    return 1;
+  }
   const int code = app.exec();
+  ticks.Stop();
   shutDownAtExit = nullptr;
   // The shut-down has given the target its own caption back.
   session.ClearRecord();
@@ -148,6 +155,9 @@ int RunProgram(char** argv, stampix::X11Display& display,
   int qtArgc = 1;  // Qt's options were taken before
   QApplication app(qtArgc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  // From here on this thread holds the lock except while its loop sleeps.
+  stampix::MainLoopLock mainLoopLock;
+  const bool locked = mainLoopLock.HoldOnQtThread();
   stampix::X11Display::InstallErrorHandlers();
   stampix::X11WindowText windowText(display);
   stampix::IniSettingsStore settings(stampix::IniSettingsStore::DefaultPath());
@@ -193,13 +203,13 @@ int RunProgram(char** argv, stampix::X11Display& display,
   stampix::ReleaseTicks releaseTicks(session.journal());
   session.form().SetTargetObserver(&releaseTicks);
   stampix::X11Ticks ticks(
-      session.form(), windowText, settings, view, releaseTicks,
+      session.form(), windowText, settings, view, releaseTicks, locked ? &mainLoopLock : nullptr,
       [&session] { return !session.ended(); }, [&session] { ServerGone(session); });
 
   if (!session.Start()) {
     return 0;  // a second launch: the running instance was asked to show itself
   }
-  return RunLoop(app, session, windowText);
+  return RunLoop(app, session, windowText, ticks);
 }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop

@@ -16,14 +16,8 @@ RealtimeWakeTimer::RealtimeWakeTimer(std::function<void()> wake) : wake_(std::mo
   fd_.reset(timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC));
   if (!fd_.valid()) {
     std::perror("stampix: timerfd_create");
-    return;
   }
-  notifier_ = std::make_unique<QSocketNotifier>(fd_.get(), QSocketNotifier::Read);
-  QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Expired(); });
 }
-
-// The notifier goes before the descriptor it watches.
-RealtimeWakeTimer::~RealtimeWakeTimer() { notifier_.reset(); }
 
 WallReading RealtimeWakeTimer::Read() {
   timespec now{};
@@ -59,7 +53,7 @@ void RealtimeWakeTimer::Cancel() {
 void RealtimeWakeTimer::Expired() {
   std::uint64_t expirations = 0;
   // ECANCELED: the clock was stepped, which ends the wait just as well.
-  // EAGAIN: disarmed or set anew since the notifier saw it readable.
+  // EAGAIN: disarmed or set anew since it was seen readable.
   if (read(fd_.get(), &expirations, sizeof expirations) < 0 && errno == EAGAIN) return;
   ++wakeups_;
   wake_();

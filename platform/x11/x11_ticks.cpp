@@ -15,8 +15,8 @@ constexpr std::chrono::milliseconds kEchoWindow{2};
 }  // namespace
 
 X11Ticks::X11Ticks(Form1& form, X11WindowText& windows, IniSettingsStore& settings,
-                   SchedulingView& view, ReleaseTicks& releases, std::function<bool()> running,
-                   std::function<void()> serverGone)
+                   SchedulingView& view, ReleaseTicks& releases, MainLoopLock* lock,
+                   std::function<bool()> running, std::function<void()> serverGone)
     : form_(form),
       windows_(windows),
       settings_(settings),
@@ -26,7 +26,9 @@ X11Ticks::X11Ticks(Form1& form, X11WindowText& windows, IniSettingsStore& settin
       scheduler_(form, timer_, std::move(running)),
       settingsChanged_(settings.ChangeFd(), QSocketNotifier::Read),
       serverGone_(std::move(serverGone)),
-      connectionReadable_(windows.ConnectionFd(), [this] { ConnectionReadable(); }) {
+      thread_(lock, timer_.fd(), windows.ConnectionFd(),
+              {.timerReadable = [this] { timer_.Expired(); },
+               .connectionReadable = [this] { ConnectionReadable(); }}) {
   view_.SetScheduler(&scheduler_);
   releases_.SetScheduler(&scheduler_);
   // Until the first tick has asked, a window manager is not known to run.
@@ -42,38 +44,44 @@ X11Ticks::X11Ticks(Form1& form, X11WindowText& windows, IniSettingsStore& settin
     if (!form_.ShowIcon()) Run();
   });
   windows_.SetSocketWatchedByEventLoop(true);
-  echoesGathered_.setSingleShot(true);
-  echoesGathered_.setTimerType(Qt::PreciseTimer);
-  echoesGathered_.setInterval(kEchoWindow);
-  QObject::connect(&echoesGathered_, &QTimer::timeout, [this] {
-    connectionReadable_.Resume();
-    ConnectionReadable();
-  });
 }
 
 X11Ticks::~X11Ticks() {
+  thread_.Stop();
   view_.SetScheduler(nullptr);
   releases_.SetScheduler(nullptr);
 }
 
 void X11Ticks::ConnectionReadable() {
   if (!windows_.PumpEvents()) {
-    connectionReadable_.Pause();
-    echoesGathered_.stop();
-    serverGone_();
+    thread_.StopWatchingConnection();
+    if (thread_.onThisThread()) {
+      thread_.RunOnQtThread(serverGone_);
+    } else {
+      serverGone_();
+    }
     return;
   }
   if (windows_.TakeTrackerEvent()) Run();
 }
 
+// Widgets are the Qt thread's; a tick reaches them only when it answers a
+// show request, which it can find only in a file read anew.
+bool X11Ticks::TickMayShowWindow() const {
+  return !form_.ShowIcon() && settings_.MayChangeOnNextRead();
+}
+
 void X11Ticks::Run() {
+  if (thread_.onThisThread() && TickMayShowWindow()) {
+    thread_.RunOnQtThread([this] { Run(); });
+    return;
+  }
   const std::uint64_t writes = windows_.writes();
   RunTicks();
   // A write while the connection is already left unread does not put the
   // read off further: it comes at most kEchoWindow after the first write.
-  if (windows_.writes() != writes && !windows_.ConnectionBroken() && !echoesGathered_.isActive()) {
-    connectionReadable_.Pause();
-    echoesGathered_.start();
+  if (windows_.writes() != writes && !windows_.ConnectionBroken()) {
+    thread_.PauseConnection(kEchoWindow);
   }
 }
 
@@ -86,7 +94,7 @@ void X11Ticks::RunTicks() {
     // more tick, which sets the timer anew.
     scheduler_.SetSafetyTick(!windows_.ForegroundReported());
     // Events that came in with the tick's replies wait in xcb's queue, where
-    // the socket notifier never sees them.
+    // the connection's watch never sees them.
     if (windows_.ConnectionBroken() || !windows_.TakeTrackerEvent()) return;
     if (round == 3) {
       scheduler_.Notice();  // the rest after the other events that wait

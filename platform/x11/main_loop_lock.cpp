@@ -1,0 +1,43 @@
+#include "platform/x11/main_loop_lock.h"
+
+#include <glib.h>
+
+#include <QAbstractEventDispatcher>
+
+namespace stampix {
+
+namespace {
+
+std::mutex* pollingLock = nullptr;
+
+gint PollWithoutLock(GPollFD* fds, guint count, gint timeoutMs) {
+  pollingLock->unlock();
+  const gint ready = g_poll(fds, count, timeoutMs);
+  pollingLock->lock();
+  return ready;
+}
+
+}  // namespace
+
+bool MainLoopLock::HoldOnQtThread() {
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  // Qt's main thread iterates glib's default context.
+  if (held_ || pollingLock != nullptr || dispatcher == nullptr ||
+      !dispatcher->inherits("QEventDispatcherGlib")) {
+    return false;
+  }
+  mutex_.lock();
+  pollingLock = &mutex_;
+  g_main_context_set_poll_func(g_main_context_default(), PollWithoutLock);
+  held_ = true;
+  return true;
+}
+
+MainLoopLock::~MainLoopLock() {
+  if (!held_) return;
+  g_main_context_set_poll_func(g_main_context_default(), nullptr);
+  pollingLock = nullptr;
+  mutex_.unlock();
+}
+
+}  // namespace stampix
