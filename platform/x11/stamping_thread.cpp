@@ -107,9 +107,13 @@ void StampingThread::Loop() {
     }
     timespec wait{};
     if (pauseEnd) wait = TimespecOf(*pauseEnd - Clock::now());
-    if (::ppoll(fds, 3, pauseEnd ? &wait : nullptr, nullptr) < 0 && errno != EINTR) {
-      std::perror("stampix: stamping thread poll");
-      return;
+    if (::ppoll(fds, 3, pauseEnd ? &wait : nullptr, nullptr) < 0) {
+      if (errno != EINTR) {
+        // Out of kernel memory, say: stamping waits, it does not end.
+        std::perror("stampix: stamping thread poll");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      continue;
     }
     if (fds[0].revents != 0) {
       std::uint64_t count = 0;
