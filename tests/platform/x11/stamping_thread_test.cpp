@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "platform/posix/unique_fd.h"
@@ -84,6 +85,16 @@ class StampingThreadTest : public ::testing::Test {
   }
   void Send() { ASSERT_EQ(::write(peer_.get(), "x", 1), 1); }
 
+  // With the main-loop lock held by this (the Qt) thread, or without one.
+  StampingThread& StartThread(bool locked = true) {
+    if (locked) {
+      EXPECT_TRUE(lock_.HoldOnQtThread());
+    }
+    thread_.emplace(locked ? &lock_ : nullptr, timer_.get(), connection_.get(), CountingHandlers());
+    EXPECT_TRUE(thread_->Start());
+    return *thread_;
+  }
+
   UniqueFd timer_;
   UniqueFd connection_;
   UniqueFd peer_;
@@ -93,13 +104,12 @@ class StampingThreadTest : public ::testing::Test {
   std::thread::id timerThread_;
   Clock::time_point timerRuns_;
   Clock::time_point connectionRuns_;
+  MainLoopLock lock_;
+  std::optional<StampingThread> thread_;  // goes before the lock
 };
 
 TEST_F(StampingThreadTest, HandlersWaitForTheQtThreadToSleep) {
-  MainLoopLock lock;
-  ASSERT_TRUE(lock.HoldOnQtThread());
-  StampingThread thread(&lock, timer_.get(), connection_.get(), CountingHandlers());
-  ASSERT_TRUE(thread.Start());
+  StampingThread& thread = StartThread();
 
   // A handler of the Qt thread that wakes the stamping thread and goes on
   // working: the timer handler may start only once it has returned.
@@ -116,10 +126,7 @@ TEST_F(StampingThreadTest, HandlersWaitForTheQtThreadToSleep) {
 }
 
 TEST_F(StampingThreadTest, HandlersRunWhileANestedLoopSleeps) {
-  MainLoopLock lock;
-  ASSERT_TRUE(lock.HoldOnQtThread());
-  StampingThread thread(&lock, timer_.get(), connection_.get(), CountingHandlers());
-  ASSERT_TRUE(thread.Start());
+  StampingThread& thread = StartThread();
 
   // As a menu or a message box does: a loop inside a handler.
   bool ranDuringNestedLoop = false;
@@ -137,10 +144,7 @@ TEST_F(StampingThreadTest, HandlersRunWhileANestedLoopSleeps) {
 }
 
 TEST_F(StampingThreadTest, PausedConnectionIsReadOnceThePauseIsOver) {
-  MainLoopLock lock;
-  ASSERT_TRUE(lock.HoldOnQtThread());
-  StampingThread thread(&lock, timer_.get(), connection_.get(), CountingHandlers());
-  ASSERT_TRUE(thread.Start());
+  StampingThread& thread = StartThread();
 
   Send();
   ASSERT_TRUE(LoopUntil([&] { return connectionCalls_ == 1; }));
@@ -161,10 +165,7 @@ TEST_F(StampingThreadTest, PausedConnectionIsReadOnceThePauseIsOver) {
 }
 
 TEST_F(StampingThreadTest, StopsWhileTheThreadWaitsForTheLock) {
-  MainLoopLock lock;
-  ASSERT_TRUE(lock.HoldOnQtThread());
-  StampingThread thread(&lock, timer_.get(), connection_.get(), CountingHandlers());
-  ASSERT_TRUE(thread.Start());
+  StampingThread& thread = StartThread();
 
   // The Qt thread holds the lock and never sleeps in its loop: the woken
   // thread waits for the lock, and the stop lets it go without a handler.
@@ -175,8 +176,7 @@ TEST_F(StampingThreadTest, StopsWhileTheThreadWaitsForTheLock) {
 }
 
 TEST_F(StampingThreadTest, WithoutALockHandlersRunOnTheQtThread) {
-  StampingThread thread(nullptr, timer_.get(), connection_.get(), CountingHandlers());
-  ASSERT_TRUE(thread.Start());
+  StampingThread& thread = StartThread(/*locked=*/false);
 
   FireTimer();
   ASSERT_TRUE(LoopUntil([&] { return timerCalls_ == 1; }));
@@ -187,10 +187,7 @@ TEST_F(StampingThreadTest, WithoutALockHandlersRunOnTheQtThread) {
 }
 
 TEST_F(StampingThreadTest, ConnectionNoLongerWatchedIsNotRead) {
-  MainLoopLock lock;
-  ASSERT_TRUE(lock.HoldOnQtThread());
-  StampingThread thread(&lock, timer_.get(), connection_.get(), CountingHandlers());
-  ASSERT_TRUE(thread.Start());
+  StampingThread& thread = StartThread();
 
   thread.StopWatchingConnection();
   peer_.reset();  // a hang-up would otherwise wake the thread for ever
