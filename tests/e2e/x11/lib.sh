@@ -59,6 +59,8 @@ e2e_start_xvfb() {
   e2e_track "$XVFB_PID"
   wait_until 20 "Xvfb to start" grep -q '[0-9]' "$E2E_DIR/display"
   export DISPLAY=":$(tr -dc 0-9 <"$E2E_DIR/display")"
+  # The number comes a moment before every client gets in.
+  wait_until 20 "Xvfb to take clients" xprop -root -len 0 WM_NAME
 }
 
 # e2e_begin [WM]: openbox, or the window manager named (i3, twm).
@@ -85,13 +87,28 @@ e2e_begin() {
   esac
   e2e_track $!
   if [ "$wm" = twm ]; then
-    wait_until 20 "twm to manage the screen" root_has_atom _MIT_PRIORITY_COLORS
+    # No property of twm's shows it ready; a probe window that it frames does.
+    wait_until 20 "twm to frame a probe window" twm_frames_a_probe
   else
     wait_until 20 "$wm to manage the screen" root_has _NET_SUPPORTING_WM_CHECK
   fi
 }
 
-root_has_atom() { xprop -root "$1" | grep -vq 'not found'; }
+has_wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state'; }
+
+# Maps a probe xterm, waits up to 3 s for twm to frame it and closes it.
+twm_frames_a_probe() {
+  local pid window framed=1
+  xterm -T "twm probe" -geometry 10x2 -e sleep 60 >/dev/null 2>&1 &
+  pid=$!
+  if within 5 window_of_pid "$pid"; then
+    window=$(window_of_pid "$pid")
+    within 3 has_wm_state "$window" && framed=0
+  fi
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return "$framed"
+}
 
 root_has() { xprop -root "$1" | grep -q '# 0x'; }
 

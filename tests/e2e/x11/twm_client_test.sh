@@ -7,7 +7,9 @@ e2e_begin twm
 
 start_xterm "Alpha"; alpha=$XTERM_WINDOW
 start_xterm "Beta"; beta=$XTERM_WINDOW
-xprop -id "$alpha" WM_STATE | grep -q 'window state' || e2e_fail "twm did not manage the xterm"
+# The window exists (and is found by its pid) before twm has framed it.
+wait_until 10 "twm to manage Alpha" has_wm_state "$alpha"
+wait_until 10 "twm to manage Beta" has_wm_state "$beta"
 start_stampix /noicon
 
 xdotool windowfocus "$alpha"
