@@ -22,19 +22,20 @@ gint PollWithoutLock(GPollFD* fds, guint count, gint timeoutMs) {
 bool MainLoopLock::HoldOnQtThread() {
   QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
   // Qt's main thread iterates glib's default context.
-  if (held_ || pollingLock != nullptr || dispatcher == nullptr ||
+  if (pollingLock != nullptr || dispatcher == nullptr ||
       !dispatcher->inherits("QEventDispatcherGlib")) {
     return false;
   }
   mutex_.lock();
   pollingLock = &mutex_;
   g_main_context_set_poll_func(g_main_context_default(), PollWithoutLock);
-  held_ = true;
   return true;
 }
 
+bool MainLoopLock::held() const { return pollingLock == &mutex_; }
+
 MainLoopLock::~MainLoopLock() {
-  if (!held_) return;
+  if (!held()) return;
   g_main_context_set_poll_func(g_main_context_default(), nullptr);
   pollingLock = nullptr;
   mutex_.unlock();

@@ -41,8 +41,9 @@ class MainLoopLock {
   };
 
  private:
+  bool held() const;
+
   std::mutex mutex_;
-  bool held_ = false;
 };
 
 }  // namespace stampix

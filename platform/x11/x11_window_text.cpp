@@ -554,7 +554,6 @@ void X11WindowText::SendStamp(xcb_window_t window, CachedWindow& cached,
   Ungrab();
   check.written = cached.properties;
   cached.check = std::move(check);
-  ++pendingChecks_;
   cached.caption = CaptionOf(cached.properties);
   justWritten_.emplace(window, cached.caption);
 }
@@ -586,7 +585,6 @@ void X11WindowText::SettleCheck(WindowHandle window, CachedWindow& cached, bool 
   }
   const CachedWindow::Check check = std::move(*cached.check);
   cached.check.reset();
-  --pendingChecks_;
   TitleProperties before;
   for (std::size_t part = 0; part < kParts; ++part) {
     if (!check.replies[part]) {
@@ -603,12 +601,15 @@ void X11WindowText::SettleCheck(WindowHandle window, CachedWindow& cached, bool 
 }
 
 void X11WindowText::SettleChecks() {
-  if (pendingChecks_ == 0) {
-    return;
-  }
   for (auto& [window, cached] : windows_) {
     SettleCheck(window, cached, false);
   }
+}
+
+std::size_t X11WindowText::checks_pending() const {
+  return static_cast<std::size_t>(
+      std::count_if(windows_.begin(), windows_.end(),
+                    [](const auto& entry) { return entry.second.check.has_value(); }));
 }
 
 void X11WindowText::DropCheck(CachedWindow& cached) {
@@ -621,7 +622,6 @@ void X11WindowText::DropCheck(CachedWindow& cached) {
     }
   }
   cached.check.reset();
-  --pendingChecks_;
 }
 
 void X11WindowText::GiveBackRename(WindowHandle window, CachedWindow& cached,

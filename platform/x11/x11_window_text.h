@@ -119,7 +119,7 @@ class X11WindowText final : public WindowText, public NativeTitles {
   std::uint64_t round_trips() const { return roundTrips_; }
   std::uint64_t server_grabs() const { return serverGrabs_; }
   // Stamps sent without a wait whose check has not been looked at yet.
-  std::size_t checks_pending() const { return pendingChecks_; }
+  std::size_t checks_pending() const;
   // Title properties written so far: a tick that wrote has echoes coming.
   std::uint64_t writes() const { return writes_; }
 
@@ -195,7 +195,6 @@ class X11WindowText final : public WindowText, public NativeTitles {
   std::uint64_t roundTrips_ = 0;
   std::uint64_t serverGrabs_ = 0;
   std::uint64_t writes_ = 0;
-  std::size_t pendingChecks_ = 0;
 
   bool wmKnown_ = false;
   xcb_window_t wmCheckWindow_ = XCB_WINDOW_NONE;  // 0 while no window manager runs
