@@ -13,32 +13,10 @@
 #include "core/recovery/native_titles.h"
 #include "core/tracker/window_text.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_title_properties.h"
 #include "platform/x11/xcb_reply.h"
 
 namespace stampix {
-
-// One title property as the window holds it, kept byte for byte so that a
-// restore can put back exactly what was there.
-struct TitleProperty {
-  bool present = false;
-  xcb_atom_t type = XCB_ATOM_NONE;
-  std::uint8_t format = 0;
-  std::string bytes;
-
-  bool operator==(const TitleProperty&) const = default;
-};
-
-struct TitleProperties {
-  TitleProperty netWmName;  // _NET_WM_NAME
-  TitleProperty wmName;     // WM_NAME
-
-  bool operator==(const TitleProperties&) const = default;
-};
-
-// The title properties in the form the caption record keeps them; nullopt
-// for bytes that are not such a record.
-std::string SerializeTitleProperties(const TitleProperties& properties);
-std::optional<TitleProperties> ParseTitleProperties(std::string_view bytes);
 
 // Window text over X11.
 //
@@ -163,12 +141,20 @@ class X11WindowText final : public WindowText, public NativeTitles {
   void RefreshActiveWindow();
   WindowHandle FocusedClient();
   WindowHandle ClientOf(xcb_window_t window);
+  // Up from the window named: the nearest window with WM_STATE (set in
+  // client), else the top-level it is under; 0 when there is none.
+  xcb_window_t ClimbToClient(xcb_window_t window, WindowHandle& client);
+  // Down from a top-level: the first window with WM_STATE, 0 for none.
+  WindowHandle SearchBelow(xcb_window_t topLevel);
   bool HasWmState(const std::vector<xcb_window_t>& windows, xcb_window_t& found);
   // A read takes what is known; a write first waits for the check of the
   // stamp before it, if one is still out.
   enum class Purpose { kRead, kWrite };
   CachedWindow* Lookup(WindowHandle window, Purpose purpose = Purpose::kRead);
   xcb_atom_t NameOf(std::size_t part) const;
+  // Whether the reads that check a stamp sent without waiting take both
+  // properties whole.
+  static bool FitsOneCheck(const TitleProperties& properties);
   std::optional<TitleProperties> ReadTitleProperties(xcb_window_t window);
   // Grabs the server and reads both title properties; when the window is
   // gone, lets go again and marks it so.
