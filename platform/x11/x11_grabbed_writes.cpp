@@ -22,28 +22,64 @@ bool X11WindowText::FitsOneCheck(const TitleProperties& properties) {
          properties.wmName.bytes.size() <= kCheckBytes;
 }
 
-void X11WindowText::Grab() {
-  ++serverGrabs_;
-  xcb_grab_server(connection_);
-}
-
-std::optional<TitleProperties> X11WindowText::GrabAndRead(xcb_window_t window) {
-  Grab();
+std::optional<TitleProperties> X11WindowText::ReadOrMarkGone(xcb_window_t window) {
   std::optional<TitleProperties> now = ReadTitleProperties(window);
   if (!now) {
-    Ungrab();
     MarkGone(window);
   }
   return now;
 }
 
-void X11WindowText::Ungrab() {
+void X11WindowText::BeginWrites(xcb_window_t window, const TitleProperties& believed) {
+  if (openWrites_ && openWrites_->window == window) {
+    return;
+  }
+  SendWrites();
+  if (auto it = windows_.find(window); it != windows_.end()) {
+    DropCheck(it->second);  // settled before any write; an unsettled one is of no use now
+  }
+  // What xcb holds already goes out first: the batch then leaves in one
+  // write of the socket, and the server is never left grabbed while this
+  // process waits, is stopped or is not scheduled.
+  xcb_flush(connection_);
+  ++serverGrabs_;
+  xcb_grab_server(connection_);
+  OpenWrites batch{window, {}};
+  batch.check.believed = believed;
+  // Long enough for what we believe is there: only a longer title, which
+  // is a rename, comes back cut.
+  const std::size_t longest =
+      std::max(believed.netWmName.bytes.size(), believed.wmName.bytes.size());
+  const auto longs =
+      static_cast<std::uint32_t>(std::max<std::size_t>(kCheckLongs, longest / 4 + 2));
+  for (std::size_t part = 0; part < kParts; ++part) {
+    batch.check.cookies[part] =
+        xcb_get_property(connection_, 0, window, NameOf(part), XCB_GET_PROPERTY_TYPE_ANY, 0, longs);
+  }
+  openWrites_ = std::move(batch);
+}
+
+void X11WindowText::SendWrites() {
+  if (!openWrites_) {
+    return;
+  }
   xcb_ungrab_server(connection_);
   xcb_flush(connection_);
+  OpenWrites batch = std::move(*openWrites_);
+  openWrites_.reset();
+  if (auto it = windows_.find(batch.window); it != windows_.end()) {
+    batch.check.written = it->second.properties;
+    it->second.check = std::move(batch.check);
+  } else {
+    for (const xcb_get_property_cookie_t cookie : batch.check.cookies) {
+      xcb_discard_reply(connection_, cookie.sequence);
+    }
+  }
 }
 
 void X11WindowText::Write(xcb_window_t window, CachedWindow& cached, Part part,
                           const TitleProperty& property) {
+  BeginWrites(window, cached.properties);
   const xcb_atom_t name = NameOf(part);
   const bool existed = PartOf(cached.properties, part).present;
   ++writes_;
@@ -79,21 +115,12 @@ void X11WindowText::Write(xcb_window_t window, CachedWindow& cached, Part part,
 void X11WindowText::SendStamp(xcb_window_t window, CachedWindow& cached,
                               const std::u16string& text) {
   const StampedWindow& record = stamped_.at(window);
-  CachedWindow::Check check;
-  check.believed = cached.properties;
-  Grab();
-  for (std::size_t part = 0; part < kParts; ++part) {
-    check.cookies[part] = xcb_get_property(connection_, 0, window, NameOf(part),
-                                           XCB_GET_PROPERTY_TYPE_ANY, 0, kCheckLongs);
-  }
   for (const Part part : {kWmName, kNetWmName}) {
     if (record.held[part]) {
       Write(window, cached, part, Encode(part, text, PartOf(record.own, part)));
     }
   }
-  Ungrab();
-  check.written = cached.properties;
-  cached.check = std::move(check);
+  SendWrites();
   cached.caption = CaptionOf(cached.properties);
   justWritten_.emplace(window, cached.caption);
 }
@@ -168,12 +195,14 @@ void X11WindowText::GiveBackRename(WindowHandle window, CachedWindow& cached,
                                    const CachedWindow::Check& check,
                                    const TitleProperties& before) {
   // Our stamp went over it; a property that still holds the stamp gets the
-  // program's title back, under a grab so that a yet newer one is kept.
+  // program's title back, checked like any write so that a yet newer one
+  // is kept.
   const TitleProperties known = cached.properties;
-  const std::optional<TitleProperties> now = GrabAndRead(window);
+  const std::optional<TitleProperties> now = ReadOrMarkGone(window);
   if (!now) {
     return;
   }
+  BeginWrites(window, *now);
   TitleProperties renamed = *now;
   for (const Part part : {kWmName, kNetWmName}) {
     if (PartOf(before, part) != PartOf(check.believed, part) &&
@@ -188,7 +217,7 @@ void X11WindowText::GiveBackRename(WindowHandle window, CachedWindow& cached,
   // shows the stamp.
   cached.properties = known;
   TakeIn(window, cached, renamed);
-  Ungrab();
+  SendWrites();
   trackerEvent_ = true;
 }
 
@@ -206,7 +235,7 @@ bool X11WindowText::TakeIn(WindowHandle window, CachedWindow& cached, const Titl
     // in whichever property it came. A property still holding our stamp
     // follows it at once (and goes back to being absent where it was), so
     // no stamp is ever left behind; a property the program deleted stays
-    // deleted. The caller holds the server grab.
+    // deleted. The caller sends the writes (SendWrites).
     StampedWindow& stamped = it->second;
     const TitleProperty* renamed = nullptr;
     for (std::size_t part = 0; part < kParts; ++part) {

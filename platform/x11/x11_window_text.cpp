@@ -33,24 +33,18 @@ X11WindowText::CachedWindow* X11WindowText::Lookup(WindowHandle window, Purpose 
     it = windows_.emplace(window, CachedWindow{}).first;
   }
   CachedWindow& cached = it->second;
-  if (purpose == Purpose::kWrite) {
+  if (purpose == Purpose::kWrite || (!cached.fresh && stamped_.contains(window))) {
     SettleCheck(window, cached, true);
   }
   if (cached.exists && !cached.fresh) {
     // A window holding our stamp may have to give it up when its program
-    // renamed it: read and write under one grab.
-    const bool stamped = stamped_.contains(window);
-    if (stamped) {
-      Grab();
-    }
+    // renamed it: the writes that follow the rename are checked in turn.
     std::optional<TitleProperties> properties = ReadTitleProperties(window);
     if (properties) {
       TakeIn(window, cached, *properties);
       cached.fresh = true;
     }
-    if (stamped) {
-      Ungrab();
-    }
+    SendWrites();
     if (!properties) {
       MarkGone(window);
     }
@@ -106,13 +100,13 @@ bool X11WindowText::SetWindowText(WindowHandle window, const std::u16string& ful
   }
 
   // Between our last look and this write the program may have renamed its
-  // window; under the grab nothing changes between the check and the write.
-  const std::optional<TitleProperties> now = GrabAndRead(window);
+  // window; a rename after this read is caught by the write's check.
+  const std::optional<TitleProperties> now = ReadOrMarkGone(window);
   if (!now) {
     return false;
   }
   if (TakeIn(window, *cached, *now)) {
-    Ungrab();
+    SendWrites();
     if (restoring) {
       return !display_.Broken();  // taking the rename in gave our stamp up
     }
@@ -146,7 +140,7 @@ bool X11WindowText::SetWindowText(WindowHandle window, const std::u16string& ful
       }
     }
   }
-  Ungrab();
+  SendWrites();
   cached->caption = CaptionOf(cached->properties);
   return !display_.Broken();
 }
@@ -173,13 +167,13 @@ bool X11WindowText::RestoreTitleRecord(WindowHandle window, std::string_view rec
     return false;
   }
   const std::u16string shown = cached->caption;
-  const std::optional<TitleProperties> now = GrabAndRead(window);
+  const std::optional<TitleProperties> now = ReadOrMarkGone(window);
   if (!now) {
     return false;
   }
   // Renamed since the caller looked: what it checked is no longer shown.
   if (TakeIn(window, *cached, *now) && cached->caption != shown) {
-    Ungrab();
+    SendWrites();
     return false;
   }
   // Only a property that shows the stamp is ours to write; one that is
@@ -192,7 +186,7 @@ bool X11WindowText::RestoreTitleRecord(WindowHandle window, std::string_view rec
       wrote = true;
     }
   }
-  Ungrab();
+  SendWrites();
   cached->caption = CaptionOf(cached->properties);
   return wrote && !display_.Broken();
 }

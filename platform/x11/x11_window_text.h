@@ -36,8 +36,10 @@ namespace stampix {
 //
 // Everything read is cached and invalidated by PropertyNotify and
 // DestroyNotify; the echo of our own writes is told by its sequence number
-// and costs no read. Each write is checked and made under a short server
-// grab, so a rename that comes just before it is never lost.
+// and costs no read. Each write goes out in one flushed batch with a server
+// grab and a read of the title it replaces: no reply is ever waited for
+// under the grab, so a stopped or descheduled Stampix cannot hold the
+// server, and a rename that comes just before the write is never lost.
 class X11WindowText final : public WindowText, public NativeTitles {
  public:
   explicit X11WindowText(X11Display& display);
@@ -156,9 +158,8 @@ class X11WindowText final : public WindowText, public NativeTitles {
   // properties whole.
   static bool FitsOneCheck(const TitleProperties& properties);
   std::optional<TitleProperties> ReadTitleProperties(xcb_window_t window);
-  // Grabs the server and reads both title properties; when the window is
-  // gone, lets go again and marks it so.
-  std::optional<TitleProperties> GrabAndRead(xcb_window_t window);
+  // Reads both title properties (no grab); marks the window gone when it is.
+  std::optional<TitleProperties> ReadOrMarkGone(xcb_window_t window);
   bool TakeIn(WindowHandle window, CachedWindow& cached, const TitleProperties& now);
   std::u16string Decode(const TitleProperty& property) const;
   std::u16string CaptionOf(const TitleProperties& properties) const;
@@ -171,8 +172,18 @@ class X11WindowText final : public WindowText, public NativeTitles {
   void DropCheck(CachedWindow& cached);
   void GiveBackRename(WindowHandle window, CachedWindow& cached, const CachedWindow::Check& check,
                       const TitleProperties& before);
-  void Grab();
-  void Ungrab();
+  // Writes to a window go out as one batch: the first Write sends a server
+  // grab and reads of both title properties, SendWrites the ungrab, and
+  // all of it leaves in one flush. The reads become the window's check,
+  // held against what was believed to be there (`believed`, by default the
+  // cache) once their answer is in.
+  void BeginWrites(xcb_window_t window, const TitleProperties& believed);
+  void SendWrites();
+  struct OpenWrites {
+    xcb_window_t window;
+    CachedWindow::Check check;
+  };
+  std::optional<OpenWrites> openWrites_;
   void PruneCache(WindowHandle keep);
 
   X11Display& display_;
