@@ -196,7 +196,7 @@ WindowHandle X11WindowText::GetForegroundWindow() {
     windows_.erase(it);
   }
   lastForeground_ = foreground;
-  PruneCache(foreground);
+  ReleaseBackgroundWindows(foreground);
   return foreground;
 }
 

@@ -8,7 +8,6 @@ namespace stampix {
 namespace {
 
 constexpr std::uint8_t kBadWindow = 3;
-constexpr std::size_t kCacheLimit = 64;
 
 }  // namespace
 
@@ -106,12 +105,20 @@ void X11WindowText::MarkGone(xcb_window_t window) {
   }
 }
 
-void X11WindowText::PruneCache(WindowHandle keep) {
-  if (windows_.size() <= kCacheLimit) {
-    return;
-  }
+void X11WindowText::ReleaseBackgroundWindows(WindowHandle foreground) {
+  // A terminal or browser whose title ticks behind the front window would
+  // wake us at each change. One that holds our stamp, or whose last write
+  // is still to be checked, stays watched until it no longer does.
   std::erase_if(windows_, [&](const auto& entry) {
-    return entry.first != keep && !stamped_.contains(entry.first) && !entry.second.check;
+    const auto& [window, cached] = entry;
+    if (window == foreground || stamped_.contains(window) || cached.check) {
+      return false;
+    }
+    if (cached.exists) {
+      const std::uint32_t none = 0;
+      xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &none);
+    }
+    return true;
   });
 }
 

@@ -34,12 +34,12 @@ namespace stampix {
 // through either property, or deletes one, the other gives up our stamp at
 // once: no property is left holding one.
 //
-// Everything read is cached and invalidated by PropertyNotify and
-// DestroyNotify; the echo of our own writes is told by its sequence number
-// and costs no read. Each write goes out in one flushed batch with a server
-// grab and a read of the title it replaces: no reply is ever waited for
-// under the grab, so a stopped or descheduled Stampix cannot hold the
-// server, and a rename that comes just before the write is never lost.
+// What is read of the window in front (and of windows holding a stamp) is
+// cached and invalidated by PropertyNotify and DestroyNotify; no other
+// window is watched, so none wakes this process; the echo of our own writes is told by its sequence
+// number and costs no read. Each write goes out in one flushed batch with a server grab and a read
+// of the title it replaces: no reply is ever waited for under the grab, so a stopped or descheduled
+// Stampix cannot hold the server, and a rename that comes just before the write is never lost.
 class X11WindowText final : public WindowText, public NativeTitles {
  public:
   explicit X11WindowText(X11Display& display);
@@ -184,7 +184,9 @@ class X11WindowText final : public WindowText, public NativeTitles {
     CachedWindow::Check check;
   };
   std::optional<OpenWrites> openWrites_;
-  void PruneCache(WindowHandle keep);
+  // Only the window in front is watched: every other one loses its event
+  // selection and its cache entry, and is read afresh when it comes back.
+  void ReleaseBackgroundWindows(WindowHandle foreground);
 
   X11Display& display_;
   xcb_connection_t* connection_;
