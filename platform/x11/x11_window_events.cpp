@@ -114,7 +114,9 @@ void X11WindowText::ReleaseBackgroundWindows(WindowHandle foreground) {
     if (window == foreground || stamped_.contains(window) || cached.check) {
       return false;
     }
-    if (cached.exists) {
+    // The root and the window manager's check window keep the selections
+    // made for them (a caption record may name any window).
+    if (cached.exists && window != display_.root() && window != wmCheckWindow_) {
       const std::uint32_t none = 0;
       xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &none);
     }
