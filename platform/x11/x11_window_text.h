@@ -36,10 +36,12 @@ namespace stampix {
 //
 // What is read of the window in front (and of windows holding a stamp) is
 // cached and invalidated by PropertyNotify and DestroyNotify; no other
-// window is watched, so none wakes this process; the echo of our own writes is told by its sequence
-// number and costs no read. Each write goes out in one flushed batch with a server grab and a read
-// of the title it replaces: no reply is ever waited for under the grab, so a stopped or descheduled
-// Stampix cannot hold the server, and a rename that comes just before the write is never lost.
+// window is watched, so none wakes this process. The echo of our own
+// writes is told by its sequence number and costs no read. Each write goes
+// out in one flushed batch with a server grab and a read of the title it
+// replaces: no reply is ever waited for under the grab, so a stopped or
+// descheduled Stampix cannot hold the server, and a rename that comes just
+// before the write is never lost.
 class X11WindowText final : public WindowText, public NativeTitles {
  public:
   explicit X11WindowText(X11Display& display);
@@ -183,7 +185,6 @@ class X11WindowText final : public WindowText, public NativeTitles {
     xcb_window_t window;
     CachedWindow::Check check;
   };
-  std::optional<OpenWrites> openWrites_;
   // Only the window in front is watched: every other one loses its event
   // selection and its cache entry, and is read afresh when it comes back.
   void ReleaseBackgroundWindows(WindowHandle foreground);
@@ -213,6 +214,8 @@ class X11WindowText final : public WindowText, public NativeTitles {
 
   std::unordered_map<WindowHandle, CachedWindow> windows_;
   std::unordered_map<WindowHandle, StampedWindow> stamped_;
+  // The batch of writes sent so far, until SendWrites.
+  std::optional<OpenWrites> openWrites_;
 };
 
 }  // namespace stampix
