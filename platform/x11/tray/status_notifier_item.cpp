@@ -51,15 +51,12 @@ const char kIntrospection[] = R"xml(<interface name="org.kde.StatusNotifierItem"
 </interface>
 )xml";
 
-// The picture at its own size and at twice that (pixel art, not smoothed),
-// so that hosts with larger slots need not blur it.
-SniPixmaps PixmapsOf(const QImage& picture) {
+// Each picture at its own size: hosts pick the one that fits their slot.
+SniPixmaps PixmapsOf(const QList<QImage>& pictures) {
   SniPixmaps pixmaps;
-  if (picture.isNull()) return pixmaps;
-  for (int factor : {1, 2}) {
-    const QImage image =
-        picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .convertToFormat(QImage::Format_ARGB32);
+  for (const QImage& picture : pictures) {
+    if (picture.isNull()) continue;
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
     QByteArray argb;
     argb.reserve(image.width() * image.height() * 4);
     for (int y = 0; y < image.height(); ++y) {
@@ -85,10 +82,10 @@ int Sequence() {
 // hands clicks on through the event loop.
 class SniObject final : public QDBusVirtualObject {
  public:
-  SniObject(const QImage& picture, const QString& tip, StatusNotifierItem::Events events)
+  SniObject(const QList<QImage>& picture, const QString& tip, StatusNotifierItem::Events events)
       : pixmaps_(PixmapsOf(picture)), tip_(tip), events_(std::move(events)) {}
 
-  void Set(const QImage& picture, const QString& tip) {
+  void Set(const QList<QImage>& picture, const QString& tip) {
     pixmaps_ = PixmapsOf(picture);
     tip_ = tip;
   }
@@ -166,7 +163,7 @@ class SniObject final : public QDBusVirtualObject {
   StatusNotifierItem::Events events_;
 };
 
-StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, const QImage& picture,
+StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, const QList<QImage>& picture,
                                        const QString& tip,
                                        std::function<std::vector<MenuEntry>()> menu, Events events)
     : bus_(std::move(bus)) {
@@ -215,7 +212,7 @@ void StatusNotifierItem::Withdraw() {
   }
 }
 
-void StatusNotifierItem::Update(const QImage& picture, const QString& tip) {
+void StatusNotifierItem::Update(const QList<QImage>& picture, const QString& tip) {
   object_->Set(picture, tip);
   if (!registered_) return;
   for (const char* name : {"NewIcon", "NewToolTip"}) {

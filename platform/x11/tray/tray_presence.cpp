@@ -10,12 +10,19 @@ namespace stampix {
 
 namespace {
 
-// The picture a StatusNotifierItem sends: the icon at its smallest size,
-// which is the tray picture's own 16 by 16.
-QImage PictureImage(const QIcon& icon) {
-  const QList<QSize> sizes = icon.availableSizes();
-  const QSize size = sizes.isEmpty() ? QSize(16, 16) : sizes.first();
-  return icon.pixmap(size).toImage();
+// The pictures a StatusNotifierItem sends: the icon at each size it has,
+// up to the largest a panel slot takes, so that the host picks one and
+// need not scale.
+QList<QImage> PictureImages(const QIcon& icon) {
+  constexpr int kLargestSlot = 48;
+  QList<QImage> images;
+  for (const QSize& size : icon.availableSizes()) {
+    if (size.width() <= kLargestSlot && size.height() <= kLargestSlot) {
+      images.append(icon.pixmap(size, 1.0).toImage());
+    }
+  }
+  if (images.isEmpty()) images.append(icon.pixmap(QSize(16, 16), 1.0).toImage());
+  return images;
 }
 
 class SniPresence final : public TrayPresence {
@@ -36,12 +43,12 @@ class SniPresence final : public TrayPresence {
     };
     sni.menuChosen = [this](int index) { events_.menuChosen(index); };
     item_ =
-        std::make_unique<StatusNotifierItem>(QDBusConnection::sessionBus(), PictureImage(picture),
+        std::make_unique<StatusNotifierItem>(QDBusConnection::sessionBus(), PictureImages(picture),
                                              tip, std::move(menu.entries), std::move(sni));
   }
 
   void Update(const QIcon& picture, const QString& tip) override {
-    item_->Update(PictureImage(picture), tip);
+    item_->Update(PictureImages(picture), tip);
   }
   void MenuChanged() override { item_->MenuChanged(); }
   // The bus objects only answer calls; the one being handled has been.

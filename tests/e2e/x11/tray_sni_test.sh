@@ -17,8 +17,21 @@ start_stampix
 wait_until 15 "the item registered with the panel's watcher" sni_registered
 grep -q 'no system tray' "$E2E_DIR/stampix.log" && e2e_fail "the panel was not taken for a tray"
 sni_tip_is "Q Stampix" || e2e_fail "tip at start: $(sni property ToolTip)"
-[ "$(sni property IconPixmap)" = "16x16:ff00ffff 32x32:ff00ffff" ] ||
+[ "$(sni property IconPixmap)" = "16x16:ff00ffff 22x22:ff00ffff 24x24:ff00ffff 32x32:ff00ffff 48x48:ff00ffff" ] ||
   e2e_fail "picture: $(sni property IconPixmap)"
+# Each size drawn for itself, not a scaled copy: no colours but the
+# picture's five, the ground's lines one pixel wide, the digits' strokes of
+# one width (and the segments across) that grows with the size.
+# The grey picture has four: the ground's lines and the band's blue both
+# turn grey.
+pixmaps_drawn() {
+  local c=${1:-5}
+  [ "$(sni pixmaps | sed 1d)" = "22x22 colours=$c line=1 strokes=1,4
+24x24 colours=$c line=1 strokes=1,4
+32x32 colours=$c line=1 strokes=2,6
+48x48 colours=$c line=1 strokes=3,9" ]
+}
+pixmaps_drawn || e2e_fail "pictures not drawn per size: $(sni pixmaps)"
 # Below the described three: a separator, the program in front (the
 # xterm's class) and starting at login.
 expected_menu=$'1\t_Disable\t0\n2\t_Options\t-1\n3\tE_xit\t-1\n4\t\t-1\n5\tDon\'t stamp XTerm\t0\n6\tStart at _login\t0'
@@ -34,6 +47,9 @@ click_icon() { xdotool mousemove --window "$panel" 9 12 click "$@"; }
 click_icon 1
 wait_until 10 "the caption back after a click in the panel" title_is "$target" "Target"
 wait_until 10 "the disabled tip" sni_tip_is "Q Stampix - Disable"
+[ "$(sni property IconPixmap)" = "16x16:ffc0c0c0 22x22:ffc0c0c0 24x24:ffc0c0c0 32x32:ffc0c0c0 48x48:ffc0c0c0" ] ||
+  e2e_fail "grey picture: $(sni property IconPixmap)"
+pixmaps_drawn 4 || e2e_fail "grey pictures not drawn per size: $(sni pixmaps)"
 [ "$(sni menu | head -n1)" = $'1\t_Disable\t1' ] || e2e_fail "Disable not checked: $(sni menu)"
 activate "$target"
 sleep 1
