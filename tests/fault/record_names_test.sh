@@ -36,7 +36,7 @@ DISPLAY="$display.0" start_stampix /noicon
 wait_until 15 "the target to be stamped" is_stamped "$target" "Report - Editor"
 wait_until 5 "a private record in a folder of our own" record_private
 [ "$(cat "$victim")" = "not a record" ] || e2e_fail "a planted link was followed"
-[ -L "$shared/$name" ] && [ -L "$shared/$name.new" ] || e2e_fail "a planted link was replaced"
+{ [ -L "$shared/$name" ] && [ -L "$shared/$name.new" ]; } || e2e_fail "a planted link was replaced"
 
 kill -KILL "$STAMPIX_PID"
 wait "$STAMPIX_PID" 2>/dev/null || true
