@@ -38,10 +38,14 @@ const char kIntrospection[] = R"xml(<interface name="org.kde.StatusNotifierItem"
   <property name="ToolTip" type="(sa(iiay)ss)" access="read"/>
   <property name="ItemIsMenu" type="b" access="read"/>
   <property name="Menu" type="o" access="read"/>
+  <property name="IconAccessibleDesc" type="s" access="read"/>
+  <property name="AttentionAccessibleDesc" type="s" access="read"/>
   <method name="ContextMenu"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
   <method name="Activate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
   <method name="SecondaryActivate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
   <method name="Scroll"><arg name="delta" type="i" direction="in"/><arg name="orientation" type="s" direction="in"/></method>
+  <method name="ProvideXdgActivationToken"><arg name="token" type="s" direction="in"/></method>
+  <method name="XAyatanaSecondaryActivate"><arg name="timestamp" type="u" direction="in"/></method>
   <signal name="NewTitle"/>
   <signal name="NewIcon"/>
   <signal name="NewAttentionIcon"/>
@@ -116,9 +120,12 @@ class SniObject final : public QDBusVirtualObject {
       handler = &events_.activate;
     } else if (member == u"ContextMenu") {
       handler = &events_.contextMenu;
-    } else if (member == u"SecondaryActivate") {
+    } else if (member == u"SecondaryActivate" || member == u"XAyatanaSecondaryActivate") {
+      // The AppIndicator host's middle click, with a time instead of a place.
       handler = &events_.secondaryActivate;
-    } else if (member == u"Scroll") {
+    } else if (member == u"Scroll" || member == u"ProvideXdgActivationToken") {
+      // A token lets a Wayland client raise its window; ours are X11
+      // windows, which the window manager raises without one.
       connection.send(message.createReply());
       return true;
     } else {
@@ -155,6 +162,10 @@ class SniObject final : public QDBusVirtualObject {
     p.insert(QStringLiteral("ItemIsMenu"), false);
     p.insert(QStringLiteral("Menu"),
              QVariant::fromValue(QDBusObjectPath(QString::fromLatin1(DbusMenu::kPath))));
+    // What a screen reader says of the icon: the tip, which tells whether
+    // stamping is on. No attention picture is ever shown.
+    p.insert(QStringLiteral("IconAccessibleDesc"), tip_);
+    p.insert(QStringLiteral("AttentionAccessibleDesc"), QString());
     return p;
   }
 

@@ -9,6 +9,8 @@ Usage: sni_client.py PID COMMAND [ARGS]
                         distinct colours, the widest run of the ground's lines on row 0,
                         and the widths of the white runs (the digits' strokes)
   activate X Y | context-menu X Y | secondary-activate X Y
+  provide-token TOKEN | ayatana-secondary-activate TIMESTAMP
+                        the calls GNOME's AppIndicator host makes
   menu                  prints the exported menu: one "id<TAB>label<TAB>toggle" line per item
   click LABEL           sends dbusmenu's "clicked" event to the item labelled LABEL
 """
@@ -98,6 +100,12 @@ def main():
                "secondary-activate": "SecondaryActivate"}
     if command in methods:
         getattr(item, methods[command])(int(args[0]), int(args[1]), dbus_interface=ITEM)
+        return 0
+    if command == "provide-token":
+        item.ProvideXdgActivationToken(dbus.String(args[0]), dbus_interface=ITEM)
+        return 0
+    if command == "ayatana-secondary-activate":
+        item.XAyatanaSecondaryActivate(dbus.UInt32(int(args[0])), dbus_interface=ITEM)
         return 0
     menu_path = str(item.Get(ITEM, "Menu", dbus_interface=PROPS))
     if command == "menu":
