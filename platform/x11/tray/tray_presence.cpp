@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 
 #include "platform/x11/tray/status_notifier_item.h"
+#include "platform/x11/tray/tray_bus.h"
 
 namespace stampix {
 
@@ -42,9 +43,8 @@ class SniPresence final : public TrayPresence {
       events_.activated(QSystemTrayIcon::MiddleClick, where);
     };
     sni.menuChosen = [this](int index) { events_.menuChosen(index); };
-    item_ =
-        std::make_unique<StatusNotifierItem>(QDBusConnection::sessionBus(), PictureImages(picture),
-                                             tip, std::move(menu.entries), std::move(sni));
+    item_ = std::make_unique<StatusNotifierItem>(TrayBus::Current(), PictureImages(picture), tip,
+                                                 std::move(menu.entries), std::move(sni));
   }
 
   void Update(const QIcon& picture, const QString& tip) override {
@@ -99,7 +99,7 @@ bool ActivationBurst::Accept(qint64 nowMs) {
 
 std::unique_ptr<TrayPresence> ShowTrayPresence(const QIcon& picture, const QString& tip,
                                                TrayMenuModel menu, TrayPresenceEvents events) {
-  if (StatusNotifierItem::WatcherPresent(QDBusConnection::sessionBus())) {
+  if (StatusNotifierItem::WatcherPresent(TrayBus::Current())) {
     return std::make_unique<SniPresence>(picture, tip, std::move(menu), std::move(events));
   }
   return std::make_unique<XEmbedPresence>(picture, tip, std::move(events));
