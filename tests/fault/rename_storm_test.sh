@@ -6,6 +6,7 @@
 # CPU share. The last name is still recorded: a kill after the storm is
 # mended to it.
 source "$(dirname "$0")/../e2e/x11/lib.sh"
+: "${STAMPIX_RENAME_STORM:?STAMPIX_RENAME_STORM must name the rename_storm program}"
 command -v strace >/dev/null || e2e_fail "missing tool: strace"
 seconds=${STAMPIX_STORM_SECONDS:-10}
 e2e_begin
@@ -31,14 +32,10 @@ STAMPIX_PID=$(pgrep -P "$tracer")
 wait_until 15 "the target to be stamped" is_stamped "$target" "Storm - Editor"
 
 renames=$((seconds * 1000))
-for ((i = 1; i <= renames; i++)); do
-  printf 'set_window --name "Frame %d - Editor" %s\nsleep 0.001\n' "$i" "$target"
-done >"$E2E_DIR/storm.xdo"
-
 schedstat() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1} END {print ns}'; }
 start_ns=$(schedstat "$STAMPIX_PID")
 start=$(date +%s.%N)
-xdotool - <"$E2E_DIR/storm.xdo"
+"$STAMPIX_RENAME_STORM" "$target" 1000 "$seconds" >/dev/null
 end=$(date +%s.%N)
 used_ns=$(($(schedstat "$STAMPIX_PID") - start_ns))
 wait_until 10 "the last name stamped" is_stamped "$target" "Frame $renames - Editor"
