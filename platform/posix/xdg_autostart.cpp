@@ -89,14 +89,21 @@ std::optional<std::string> DesktopExecValue(const std::string& program) {
     if (c == '%') quoted += '%';
     quoted += c;
   }
-  if (!needsQuotes) return quoted;
-  // The value is a string value too, whose own escape rule doubles every backslash.
-  std::string value = "\"";
-  for (const char c : quoted) {
-    if (c == '\\') value += '\\';
-    value += c;
+  std::string value = quoted;
+  if (needsQuotes) {
+    // The value is a string value too, whose own escape rule doubles every
+    // backslash.
+    value = "\"";
+    for (const char c : quoted) {
+      if (c == '\\') value += '\\';
+      value += c;
+    }
+    value += '"';
   }
-  return value + '"';
+  // GLib looks the program up before it turns "%%" back into "%", so it
+  // would find none: env, found at once, is handed the path instead.
+  if (program.find('%') != std::string::npos) value = "env " + value;
+  return value;
 }
 
 XdgAutostart::XdgAutostart(std::string configHome, std::string program)
