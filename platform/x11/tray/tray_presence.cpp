@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QElapsedTimer>
+#include <QResizeEvent>
+#include <QWidget>
 
 #include "platform/x11/tray/status_notifier_item.h"
 #include "platform/x11/tray/tray_bus.h"
@@ -61,6 +63,37 @@ class SniPresence final : public TrayPresence {
   std::unique_ptr<StatusNotifierItem> item_;
 };
 
+// Qt's XEmbed icon asks the tray for 22 x 22 pixels; a tray that gives it
+// a taller slot (trayer's --height) gets asked for a square of that height,
+// so that the picture drawn for it fills the slot. Once per height: a tray
+// that keeps its width is not asked again and again.
+class SquareSlot final : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      auto* widget = static_cast<QWidget*>(watched);
+      const QSize size = static_cast<QResizeEvent*>(event)->size();
+      if (size.height() > size.width() && size.height() != askedFor_) {
+        askedFor_ = size.height();
+        widget->setFixedSize(size.height(), size.height());
+      }
+    }
+    return false;
+  }
+
+ private:
+  int askedFor_ = 0;
+};
+
+// The widget Qt docks (a class of Qt's own, found by its name); null when
+// this Qt has none.
+QWidget* DockedWidget() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->inherits("QSystemTrayIconSys")) return widget;
+  }
+  return nullptr;
+}
+
 // Qt's own icon, created only while no watcher is on the bus, where Qt
 // docks it by XEmbed. No menu is set on it: the right click reaches the
 // program, which opens the one menu.
@@ -74,6 +107,7 @@ class XEmbedPresence final : public TrayPresence {
                        events_.activated(reason, std::nullopt);
                      });
     icon_.show();
+    if (QWidget* docked = DockedWidget()) docked->installEventFilter(&squareSlot_);
   }
 
   void Update(const QIcon& picture, const QString& tip) override {
@@ -86,6 +120,7 @@ class XEmbedPresence final : public TrayPresence {
 
  private:
   TrayPresenceEvents events_;
+  SquareSlot squareSlot_;  // before the icon: outlives its widget's events
   QSystemTrayIcon icon_;
 };
 

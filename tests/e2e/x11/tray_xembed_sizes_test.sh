@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The XEmbed icon in trayer panels of several heights: the picture is drawn
-# for the slot, not scaled. A screenshot of the docked icon shows, in the
-# square of the slot's width in its middle, only the picture's own colours
-# (five while stamping is on, four when off) and the ground's lines as
-# single pixels between cells of another colour: a sharp edge, no blur.
+# The XEmbed icon in trayer panels of several heights: the icon takes a
+# square slot as high as the panel gives, and the picture is drawn for it,
+# not scaled. A screenshot of the docked icon shows only the picture's own
+# colours (five while stamping is on, four when off) and the ground's lines
+# as single pixels between cells of another colour: a sharp edge, no blur.
 source "$(dirname "$0")/lib.sh"
 command -v import >/dev/null || e2e_fail "missing tool: import (imagemagick)"
 e2e_begin
@@ -17,11 +17,18 @@ icon_square() {
 }
 colours_of() { convert - -format '%k' info:; }
 square_colours_are() { [ "$(icon_square "$1" | colours_of)" -eq "$2" ]; }
-# Along row 1 of the square: aqua cells, a single teal pixel between them.
+# Along row 1 of the square: aqua cells, the teal lines between them one
+# pixel wide each.
 sharp_line() {
-  local row
-  row=$(convert - -crop 6x1+0+1 +repage txt:- | grep -o '#[0-9A-F]\{6\}' | tr '\n' ' ')
-  [ "$row" = "#00FFFF #00FFFF #00FFFF #008080 #00FFFF #00FFFF " ]
+  convert - -crop "x1+0+1" +repage txt:- | grep -o '#[0-9A-F]\{6\}' | awk '
+    $1 != last { if (last == "#008080" && run != 1) bad = 1; run = 0; last = $1 }
+    { run++; if ($1 == "#008080") lines = 1; else if ($1 != "#00FFFF") bad = 1 }
+    END { if (last == "#008080" && run != 1) bad = 1; exit (bad || !lines) }'
+}
+# The icon a square as high as the slot trayer gives it (its height less
+# a border), so that the picture fills it.
+square_of() {
+  [ "$(xwininfo -id "$1" | awk '/Width:|Height:/ {printf "%s ", $2}')" = "$2 $2 " ]
 }
 
 for height in 24 32 40; do
@@ -33,7 +40,7 @@ for height in 24 32 40; do
   icon=$(docked_icon)
   activate "$target"
   wait_until 15 "stamping on" is_stamped "$target" Target
-  e2e_log "icon window: $(xwininfo -id "$icon" | awk '/Width:|Height:/ {printf "%s ", $2}')"
+  wait_until 10 "the icon a square of $((height - 2)) pixels" square_of "$icon" $((height - 2))
   # Five colours only: a picture scaled smoothly has many more.
   wait_until 10 "the enabled picture" square_colours_are "$icon" 5
   icon_square "$icon" >"$E2E_DIR/on-$height.png"
