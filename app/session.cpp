@@ -69,7 +69,7 @@ Session::Session(SessionServices services)
         Report(
             Named(u"stampix: " + std::u16string(what.begin(), what.end()), services_.recordName));
       },
-      services_.nativeTitles);
+      services_.nativeTitles, services_.recordTimer);
   form_.SetTargetObserver(&*journal_);
 }
 

@@ -26,6 +26,9 @@ struct SessionServices {
   // Where the caption record is kept; null where none can be (the binding
   // says why).
   CaptionRecordStore* records = nullptr;
+  // Spaces the record's writes (see CaptionJournal); null: each change is
+  // written at once.
+  RecordWriteTimer* recordTimer = nullptr;
   // How the messages name the record (its path); empty to name none.
   std::u16string recordName{};
   // Whether a notification area exists at start.

@@ -23,6 +23,7 @@
 #include "platform/x11/main_loop_lock.h"
 #include "platform/x11/options_window.h"
 #include "platform/x11/qt_arguments.h"
+#include "platform/x11/qt_record_write_timer.h"
 #include "platform/x11/quit_signals.h"
 #include "platform/x11/tray/tray_host_watch.h"
 #include "platform/x11/tray_notify_area.h"
@@ -86,16 +87,29 @@ std::vector<std::u16string> Arguments(int argc, char** argv) {
   return arguments;
 }
 
+// In the runtime folder when it is the user's own, else in a folder of
+// ours inside it, as the lock: in a shared one another user could have put
+// the record's names there first.
 std::optional<stampix::CaptionRecordFile> CaptionRecords() {
-  std::optional<stampix::CaptionRecordFile> records = stampix::CaptionRecordFile::ForDisplay(
-      std::getenv("XDG_RUNTIME_DIR"), std::getenv("DISPLAY"));
-  if (!records) {
+  const std::string runtime = stampix::XdgDirectory("XDG_RUNTIME_DIR", "");
+  if (runtime.empty()) {
     std::fputs(
         "stampix: XDG_RUNTIME_DIR is not set: titles left stamped by a killed run cannot be "
         "mended\n",
         stderr);
+    return std::nullopt;
   }
-  return records;
+  const std::string lock = stampix::LockFileInstanceCheck::FirstPrivatePlace({runtime});
+  const std::size_t slash = lock.rfind('/');
+  if (slash == std::string::npos || slash == 0) {
+    std::fprintf(stderr,
+                 "stampix: %s is not a folder only this user may enter: titles left stamped by "
+                 "a killed run cannot be mended\n",
+                 runtime.c_str());
+    return std::nullopt;
+  }
+  return stampix::CaptionRecordFile::ForDisplay(lock.substr(0, slash).c_str(),
+                                                std::getenv("DISPLAY"));
 }
 
 // Every way out of the Qt loop asks the session to shut down. When the X
@@ -183,6 +197,7 @@ int RunProgram(char** argv, stampix::X11Display& display,
   stampix::TrayNotifyArea tray;
   stampix::OptionsWindow window(aboutNote);
   std::optional<stampix::CaptionRecordFile> records = CaptionRecords();
+  stampix::QtRecordWriteTimer recordTimer;
   stampix::X11ProgramNames programNames(display);
   stampix::XdgAutostart autostart(stampix::ConfigHome(),
                                   stampix::XdgAutostart::RunningBinaryPath());
@@ -204,6 +219,7 @@ int RunProgram(char** argv, stampix::X11Display& display,
                .programNameCase = stampix::NameCase::kInsensitive,
                .autostart = &autostart},
       .records = records ? &*records : nullptr,
+      .recordTimer = &recordTimer,
       .recordName = records ? stampix::DecodeLocaleText(records->path()) : u"",
       .trayAvailable = stampix::TrayNotifyArea::Available(),
       .report = PrintLine,

@@ -112,9 +112,10 @@ twm_frames_a_probe() {
 
 root_has() { xprop -root "$1" | grep -q '# 0x'; }
 
-# trayer as the notification area; returns once it owns the tray selection.
+# trayer as the notification area, its panel HEIGHT pixels high (24 by
+# default); returns once it owns the tray selection.
 start_trayer() {
-  trayer --edge top --align right --widthtype pixel --width 120 --height 24 --SetDockType true \
+  trayer --edge top --align right --widthtype pixel --width 120 --height "${1:-24}" --SetDockType true \
     >"$E2E_DIR/trayer.log" 2>&1 &
   e2e_track $!
   TRAYER_PID=$!
@@ -246,8 +247,9 @@ popup_count() {
   echo "$n"
 }
 
-# The colour of one pixel of a window, as ImageMagick names it: srgb(r,g,b).
-pixel_of() { import -window "$1" png:- | convert - -format "%[pixel:p{$2}]" info:; }
+# The colour of one pixel of a window, as ImageMagick names it: srgb(r,g,b)
+# (an RGB PNG, so that a window all in greys is not named gray(v)).
+pixel_of() { import -window "$1" png24:- | convert - -format "%[pixel:p{$2}]" info:; }
 pixel_is() { [ "$(pixel_of "$1" "$2")" = "$3" ]; }
 
 # --- Tray hosts on a session bus of the test's own -------------------------
