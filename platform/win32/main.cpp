@@ -14,6 +14,7 @@
 #include "platform/win32/registry_settings_store.h"
 #include "platform/win32/run_key_autostart.h"
 #include "platform/win32/shell_notify_area.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_program_names.h"
 #include "platform/win32/win32_surroundings.h"
 #include "platform/win32/win32_ticks.h"
@@ -36,8 +37,12 @@ int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
   NamedMutexInstanceCheck instanceCheck;
   if (!instanceCheck.failure().empty()) {
     // Two instances would stamp each other's stamps into every caption.
+    // Said on screen too: started from Explorer or at login, nobody reads
+    // the error stream.
     WriteOutput(OutputStream::kErr, u"stampix: cannot tell whether Stampix already runs (" +
                                         instanceCheck.failure() + u"); not starting\n");
+    const std::wstring text = ToWide(RefusedStartMessage(instanceCheck.failureKind()));
+    ::MessageBoxW(nullptr, text.c_str(), L"Stampix", MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
     return 1;
   }
   Win32WindowText windowText;

@@ -34,6 +34,11 @@
 //   e2e_helper stampix-click TEXT     clicks its button TEXT (BM_CLICK), as the mouse does
 //   e2e_helper stampix-rect TEXT      prints "LEFT TOP WIDTH HEIGHT" of its button TEXT on screen
 //   e2e_helper stampix-track-rect     the same for the client area of its speed track
+//   e2e_helper hold-name KIND NAME    holds the kernel object NAME until killed: KIND
+//                                     "event", or "mutex-denied" (a mutex whose empty
+//                                     access list lets nobody else open it)
+//   e2e_helper message-box TITLE      prints the text of the message box TITLE
+//   e2e_helper message-box-ok TITLE   presses its OK button
 //
 // Exit codes: 0 done, 1 the window was not found or did not answer, 2 misuse.
 #include <windows.h>
@@ -381,6 +386,36 @@ int main(int argc, char** argv) {
     std::snprintf(line, sizeof(line), "%ld %ld %ld %ld", origin.x, origin.y, client.right,
                   client.bottom);
     Print(line);
+    return 0;
+  }
+  if (command == "hold-name" && argc == 4) {
+    const std::string kind = argv[2];
+    const std::wstring name = FromUtf8(argv[3]);
+    SECURITY_DESCRIPTOR nobody{};
+    ACL empty{};
+    ::InitializeSecurityDescriptor(&nobody, SECURITY_DESCRIPTOR_REVISION);
+    ::InitializeAcl(&empty, sizeof(empty), ACL_REVISION);
+    ::SetSecurityDescriptorDacl(&nobody, TRUE, &empty, FALSE);
+    SECURITY_ATTRIBUTES denied{sizeof(denied), &nobody, FALSE};
+    HANDLE held = kind == "event"          ? ::CreateEventW(nullptr, TRUE, FALSE, name.c_str())
+                  : kind == "mutex-denied" ? ::CreateMutexW(&denied, FALSE, name.c_str())
+                                           : nullptr;
+    if (held == nullptr) return 1;
+    Print("held");
+    ::Sleep(INFINITE);
+    return 0;
+  }
+  if ((command == "message-box" || command == "message-box-ok") && argc == 3) {
+    HWND box = ::FindWindowW(L"#32770", FromUtf8(argv[2]).c_str());
+    if (box == nullptr || !::IsWindowVisible(box)) return 1;
+    if (command == "message-box-ok") return ::PostMessageW(box, WM_COMMAND, IDOK, 0) ? 0 : 1;
+    std::wstring text;
+    for (HWND child = ::FindWindowExW(box, nullptr, L"Static", nullptr); child != nullptr;
+         child = ::FindWindowExW(box, child, L"Static", nullptr)) {
+      const std::wstring part = CaptionOf(child);
+      if (part.size() > text.size()) text = part;
+    }
+    Print(ToUtf8(text));
     return 0;
   }
   if (command == "taskbar" && argc == 2) {
