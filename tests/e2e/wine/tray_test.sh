@@ -4,6 +4,8 @@
 # "E&xit" ends the program. An icon the shell lost is added again.
 source "$(dirname "$0")/common.sh"
 
+not_menu() { ! helper stampix-menu; }
+
 own="Tray target"
 start_stampix
 wait_for 10 "the tray icon" tray_shows on
@@ -24,9 +26,24 @@ tray_click 513
 wait_for 10 "the stamping picture" tray_shows on
 wait_for 10 "a stamped again" stamped_as a "$own"
 
+note "the real icon under the pointer: a click of the shell's own switches stamping"
+at=$(tray_icon_centre on) || fail "the stamping picture was not found on screen"
+# shellcheck disable=SC2086 # "X Y"
+xdotool mousemove $at click 1
+wait_for 10 "the grey picture after a real click" tray_shows off
+at=$(tray_icon_centre off) || fail "the grey picture was not found on screen"
+# shellcheck disable=SC2086 # "X Y"
+xdotool mousemove $at click 3
+wait_for 10 "the menu after a real right click" helper stampix-menu
+xdotool key Escape
+xdotool mousemove 700 300 click 1
+wait_for 10 "the menu closed" not_menu
+tray_click 513
+wait_for 10 "the stamping picture" tray_shows on
+
 note "right click: the menu at the pointer, then a click on E&xit"
 xdotool mousemove 700 300
-tray_click 516
+tray_click 516 517 123
 wait_for 10 "the menu" helper stampix-menu
 exit_item=$(helper menu-item 2 6)
 xdotool mousemove $exit_item
