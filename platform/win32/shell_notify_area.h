@@ -57,8 +57,8 @@ class ShellNotifyArea final : public NotifyArea {
   // What a callback message means, in the form the shell was told to use.
   std::optional<TrayCallback> CallbackOf(WPARAM wParam, LPARAM lParam) const;
 
-  // Whether an add waits for its next try.
-  bool AddPending() const { return pendingAdd_.has_value(); }
+  // The add that waits for its next try, with the changes made since.
+  const std::optional<TrayIconRecord>& pendingAdd() const { return pendingAdd_; }
 
  private:
   struct Notification {
