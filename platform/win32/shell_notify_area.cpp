@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/win32/notify_icon_data.h"
+#include "platform/win32/tray_icon_images.h"
 #include "platform/win32/window_handle.h"
 #include "tray/tray_pictures.h"
 
@@ -13,11 +14,6 @@ namespace {
 constexpr std::size_t kIcoDirectorySize = 6 + 16;
 constexpr std::chrono::milliseconds kFirstRetry{1000};
 constexpr std::chrono::milliseconds kLongestRetry{30000};
-
-UniqueIcon TrayIcon(TrayPictureKind kind) {
-  const auto file = TrayIconFile(kind);
-  return IconFromIcoFile(file.data(), file.size(), kTrayPictureSize);
-}
 
 }  // namespace
 
@@ -34,16 +30,61 @@ UniqueIcon IconFromIcoFile(const std::uint8_t* file, std::size_t size, int pixel
                                                pixels, LR_DEFAULTCOLOR));
 }
 
+UniqueIcon IconFromRgba(const RgbaImage& image) {
+  BITMAPV5HEADER header{};
+  header.bV5Size = sizeof(header);
+  header.bV5Width = image.size;
+  header.bV5Height = -image.size;  // rows top first
+  header.bV5Planes = 1;
+  header.bV5BitCount = 32;
+  header.bV5Compression = BI_BITFIELDS;
+  header.bV5RedMask = 0x00FF0000;
+  header.bV5GreenMask = 0x0000FF00;
+  header.bV5BlueMask = 0x000000FF;
+  header.bV5AlphaMask = 0xFF000000;
+  void* bits = nullptr;
+  const UniqueBitmap colour(::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&header),
+                                               DIB_RGB_COLORS, &bits, nullptr, 0));
+  // The mask is ignored where the colour bitmap has alpha, but must exist.
+  const UniqueBitmap mask(::CreateBitmap(image.size, image.size, 1, 1, nullptr));
+  if (!colour || !mask || bits == nullptr) return nullptr;
+  auto* out = static_cast<std::uint32_t*>(bits);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    const Rgba p = image.pixels[i];
+    out[i] = static_cast<std::uint32_t>(p.a) << 24 | static_cast<std::uint32_t>(p.r) << 16 |
+             static_cast<std::uint32_t>(p.g) << 8 | p.b;
+  }
+  ICONINFO info{};
+  info.fIcon = TRUE;
+  info.hbmColor = static_cast<HBITMAP>(colour.get());
+  info.hbmMask = static_cast<HBITMAP>(mask.get());
+  // The icon holds copies; our bitmaps go when this returns.
+  return UniqueIcon(::CreateIconIndirect(&info));
+}
+
+int SmallIconPixels() { return ::GetSystemMetricsForDpi(SM_CXSMICON, ::GetDpiForSystem()); }
+
 std::chrono::milliseconds NextAddRetryDelay(std::optional<std::chrono::milliseconds> last) {
   if (!last) return kFirstRetry;
   return std::min(*last * 2, kLongestRetry);
 }
 
 ShellNotifyArea::ShellNotifyArea(std::wstring exePath, int refuseFirstAdds)
-    : guid_(TrayIconGuid(exePath)),
-      enabled_(TrayIcon(TrayPictureKind::kEnabled)),
-      disabled_(TrayIcon(TrayPictureKind::kDisabled)),
-      refusalsLeft_(refuseFirstAdds) {}
+    : guid_(TrayIconGuid(exePath)), refusalsLeft_(refuseFirstAdds) {
+  FitPictures();
+}
+
+void ShellNotifyArea::FitPictures() {
+  const int size = TrayIconSizeFor(SmallIconPixels());
+  if (size == pictureSize_ && enabled_ && disabled_) return;
+  UniqueIcon enabled = IconFromRgba(TrayIconImage(TrayPictureKind::kEnabled, size));
+  UniqueIcon disabled = IconFromRgba(TrayIconImage(TrayPictureKind::kDisabled, size));
+  // Pictures that could not be made keep the ones there are.
+  if (!enabled || !disabled) return;
+  enabled_ = std::move(enabled);
+  disabled_ = std::move(disabled);
+  pictureSize_ = size;
+}
 
 bool ShellNotifyArea::Send(DWORD message, const TrayIconRecord& icon) {
   NOTIFYICONDATAW record = BuildNotifyIconDataW(icon, IconOf(icon.picture), guid_);
@@ -58,6 +99,7 @@ bool ShellNotifyArea::Add(const TrayIconRecord& icon) {
   // An icon of ours the shell still holds (a taskbar that was not really
   // made anew, or one left by a process that died) refuses the add but
   // takes the change.
+  FitPictures();
   if (!Send(NIM_ADD, icon) && !Send(NIM_MODIFY, icon)) return false;
   NOTIFYICONDATAW version = BuildNotifyIconDataW(icon, nullptr, guid_);
   // A shell without version 4 keeps sending the first version's callbacks.

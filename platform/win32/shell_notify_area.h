@@ -9,12 +9,21 @@
 #include "platform/notify_area.h"
 #include "platform/win32/native_handles.h"
 #include "platform/win32/notify_icon_data.h"
+#include "tray/tray_pictures.h"
 
 namespace stampix::win32 {
 
 // HICON from the bytes of an .ico file holding one image; null if the bytes
 // are not one.
 UniqueIcon IconFromIcoFile(const std::uint8_t* file, std::size_t size, int pixels);
+
+// HICON of an RGBA picture, through a 32-bit DIB with its alpha; null if the
+// system refuses one.
+UniqueIcon IconFromRgba(const RgbaImage& image);
+
+// The shell's small-icon size in pixels at the system DPI, which is what the
+// notification area draws at.
+int SmallIconPixels();
 
 // The delay before the next try of an add the shell refused: 1 s, then
 // doubled after each refusal, at most 30 s.
@@ -67,6 +76,9 @@ class ShellNotifyArea final : public NotifyArea {
   };
 
   HICON IconOf(TrayPicture picture) const;
+  // The pictures for the shell's present small-icon size, made anew when it
+  // changed (the DPI, which Explorer follows with TaskbarCreated).
+  void FitPictures();
   bool Send(DWORD message, const TrayIconRecord& icon);
   bool Add(const TrayIconRecord& icon);
   // The icon is there: a notification that waited for it goes now.
@@ -79,6 +91,7 @@ class ShellNotifyArea final : public NotifyArea {
   GUID guid_{};
   UniqueIcon enabled_;
   UniqueIcon disabled_;
+  int pictureSize_ = 0;
   WindowHandle hookWindow_ = 0;
   std::vector<std::uint32_t> watched_;
   std::optional<TrayIconRecord> shown_;
