@@ -108,6 +108,7 @@ int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
     ::AllowSetForegroundWindow(ASFW_ANY);
     return 0;
   }
+  // A notification the shell refuses leaves Stampix as it is: nothing to undo.
   if (firstRun) ShowFirstRunNotice(notifyArea);
   const int code = window.Run();
   // A caption given back to a program that was busy at that moment.
