@@ -17,8 +17,9 @@ inline constexpr std::uint32_t kTrayFlags = 7;
 inline constexpr std::uint32_t kNotifyIconRecordSize = 88;
 inline constexpr std::size_t kTrayTipBytes = 64;
 
-// The first, 88-byte version of NOTIFYICONDATAA with 32-bit handles. szTip
-// holds the tip in the ANSI code page, one NUL, then spaces to byte 64.
+// The first, 88-byte version of NOTIFYICONDATAA with 32-bit handles: the
+// byte image of the portable record that older shells took. szTip holds the
+// tip in the ANSI code page, one NUL, then spaces to byte 64.
 struct NotifyIconDataA {
   std::uint32_t cbSize = 0;
   std::uint32_t hWnd = 0;
@@ -39,11 +40,8 @@ NotifyIconDataA BuildNotifyIconData(const TrayIconRecord& icon, std::uint32_t ic
 std::array<std::uint8_t, kNotifyIconRecordSize> SerializeNotifyIconData(
     const NotifyIconDataA& data);
 
-}  // namespace stampix::win32
-
-namespace stampix::win32 {
-
-// The wide, full-size record the shell takes with NOTIFYICON_VERSION_4.
+// The wide, full-size record that ShellNotifyArea sends, with
+// NOTIFYICON_VERSION_4.
 
 // NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_GUID | NIF_SHOWTIP: version 4 shows
 // the standard tip only when asked.
