@@ -1,6 +1,8 @@
 // The Windows front end: builds the services and the window, starts the
 // session, then runs the message loop until Form1 ends the process.
 
+#include <cwchar>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,12 +10,14 @@
 #include "app/session.h"
 #include "platform/win32/command_line_text.h"
 #include "platform/win32/console_output.h"
+#include "platform/win32/first_run_notice.h"
 #include "platform/win32/named_mutex_instance_check.h"
 #include "platform/win32/options_window.h"
 #include "platform/win32/registry_caption_record.h"
 #include "platform/win32/registry_settings_store.h"
 #include "platform/win32/run_key_autostart.h"
 #include "platform/win32/shell_notify_area.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_program_names.h"
 #include "platform/win32/win32_surroundings.h"
 #include "platform/win32/win32_ticks.h"
@@ -22,6 +26,19 @@
 #include "ui/tick_scheduler.h"
 
 namespace {
+
+// The fault seam of the end-to-end build: how many tray adds to take as
+// refused by the shell, from STAMPIX_FAULT_REFUSE_TRAY_ADDS. The shipped
+// exe has no such seam.
+int RefusedTrayAdds() {
+#ifdef STAMPIX_FAULT_SEAMS
+  wchar_t digits[8] = {};
+  const DWORD length =
+      ::GetEnvironmentVariableW(L"STAMPIX_FAULT_REFUSE_TRAY_ADDS", digits, std::size(digits));
+  if (length > 0 && length < std::size(digits)) return std::wcstol(digits, nullptr, 10);
+#endif
+  return 0;
+}
 
 // Everything from the controls' start to the end of the message loop.
 int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
@@ -36,13 +53,18 @@ int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
   NamedMutexInstanceCheck instanceCheck;
   if (!instanceCheck.failure().empty()) {
     // Two instances would stamp each other's stamps into every caption.
+    // Said on screen too: started from Explorer or at login, nobody reads
+    // the error stream.
     WriteOutput(OutputStream::kErr, u"stampix: cannot tell whether Stampix already runs (" +
                                         instanceCheck.failure() + u"); not starting\n");
+    const std::wstring text = ToWide(RefusedStartMessage(instanceCheck.failureKind()));
+    ::MessageBoxW(nullptr, text.c_str(), L"Stampix", MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
     return 1;
   }
   Win32WindowText windowText;
   RegistrySettingsStore settings;
-  ShellNotifyArea notifyArea;
+  const bool firstRun = NothingStoredYet(RegistrySettingsStore::kDefaultKeyPath);
+  ShellNotifyArea notifyArea(RunKeyAutostart::RunningExePath(), RefusedTrayAdds());
   OptionsWindow window(instance, notifyArea);
   window.OnRegionalSettingsChange([&clock] { clock.ReadLocaleAgain(); });
   RegistryCaptionRecord records;
@@ -86,6 +108,8 @@ int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
     ::AllowSetForegroundWindow(ASFW_ANY);
     return 0;
   }
+  // A notification the shell refuses leaves Stampix as it is: nothing to undo.
+  if (firstRun) ShowFirstRunNotice(notifyArea);
   const int code = window.Run();
   // A caption given back to a program that was busy at that moment.
   // Kept when it did not land, so that the next start can still mend it.

@@ -390,9 +390,15 @@ LRESULT OptionsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND window = window_.get();
   if (message == kTrayCallbackMessage && notifyArea_.Watches(window, message)) {
     std::int32_t result = 0;
-    form_->Msghook1_Message(static_cast<std::int32_t>(message), static_cast<std::int32_t>(wParam),
-                            static_cast<TrayMouseMessage>(lParam), result);
+    if (const auto callback = notifyArea_.CallbackOf(wParam, lParam)) {
+      form_->Msghook1_Message(static_cast<std::int32_t>(message),
+                              static_cast<std::int32_t>(callback->id), callback->mouse, result);
+    }
     return result;
+  }
+  if (message == WM_TIMER && wParam == ShellNotifyArea::kAddRetryTimer) {
+    notifyArea_.RetryAdd();
+    return 0;
   }
   if (taskbarCreated_ != 0 && message == taskbarCreated_) {
     // Explorer restarted and forgot the icon.

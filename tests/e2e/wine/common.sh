@@ -124,6 +124,19 @@ tray_picture() {
 
 tray_shows() { [ "$(tray_picture)" = "$1" ]; }
 
+# tray_icon_centre on|off: "X Y" of the middle of that picture on screen, as
+# the shell draws it; nothing when it is not there.
+tray_icon_centre() {
+  import -display "$DISPLAY" -window root "$work/screen.png" 2>/dev/null || return 1
+  [ -f "$work/tray_$1.png" ] || convert "$TRAY_ICON_DIR/tray_$1.ico" "$work/tray_$1.png"
+  local found
+  # The match is printed as "0 (0) @ X,Y" on the error stream.
+  found=$(compare -metric AE -subimage-search "$work/screen.png" "$work/tray_$1.png" null: 2>&1 |
+    sed -n 's/.*@ \([0-9]*\),\([0-9]*\).*/\1 \2/p') || true
+  [ -n "$found" ] || return 1
+  echo "$((${found% *} + 8)) $((${found#* } + 8))"
+}
+
 screenshot() {  # NAME: kept beside the test's other files
   import -display "$DISPLAY" -window root "$E2E_STATE/$1.png" 2>/dev/null || true
 }

@@ -14,7 +14,9 @@
 //   e2e_helper hang NAME MS           makes the window's thread stop for MS
 //   e2e_helper close NAME             asks the window to close (WM_CLOSE)
 //   e2e_helper stampix-close          posts WM_CLOSE to Stampix's window
-//   e2e_helper stampix-tray MOUSE     posts the tray callback (1124, 100, MOUSE)
+//   e2e_helper stampix-tray EVENT     posts the tray callback 1124 for icon 100 and
+//                                     EVENT (a mouse message, 123 WM_CONTEXTMENU,
+//                                     1024 NIN_SELECT) in the version 4 form
 //   e2e_helper stampix-state          prints "visible=0|1 foreground=0|1 iconic=0|1"
 //   e2e_helper stampix-caption        prints the options window's caption
 //   e2e_helper stampix-tray-delete    removes Stampix's tray icon, as a shell
@@ -34,10 +36,18 @@
 //   e2e_helper stampix-click TEXT     clicks its button TEXT (BM_CLICK), as the mouse does
 //   e2e_helper stampix-rect TEXT      prints "LEFT TOP WIDTH HEIGHT" of its button TEXT on screen
 //   e2e_helper stampix-track-rect     the same for the client area of its speed track
+//   e2e_helper hold-name KIND NAME    holds the kernel object NAME until killed: KIND
+//                                     "event", or "mutex-denied" (a mutex whose empty
+//                                     access list lets nobody else open it)
+//   e2e_helper balloon                exit 0 while a balloon tip (a notification of a
+//                                     tray icon) is on screen
+//   e2e_helper message-box TITLE      prints the text of the message box TITLE
+//   e2e_helper message-box-ok TITLE   presses its OK button
 //
 // Exit codes: 0 done, 1 the window was not found or did not answer, 2 misuse.
 #include <windows.h>
 // After <windows.h>:
+#include <commctrl.h>
 #include <psapi.h>
 #include <shellapi.h>
 
@@ -239,8 +249,17 @@ int main(int argc, char** argv) {
   }
   if (command == "stampix-tray" && argc == 3) {
     HWND window = Stampix();
-    const LPARAM mouse = std::strtol(argv[2], nullptr, 10);
-    return window != nullptr && ::PostMessageW(window, kTrayCallback, kTrayIconId, mouse) ? 0 : 1;
+    // In the version 4 form, as the shell sends it to Stampix: the pointer in
+    // wParam, the event and the icon in lParam.
+    const auto event = static_cast<WORD>(std::strtol(argv[2], nullptr, 10));
+    POINT pointer{};
+    ::GetCursorPos(&pointer);
+    return window != nullptr && ::PostMessageW(window, kTrayCallback,
+                                               MAKEWPARAM(static_cast<WORD>(pointer.x),
+                                                          static_cast<WORD>(pointer.y)),
+                                               MAKELPARAM(event, kTrayIconId))
+               ? 0
+               : 1;
   }
   if (command == "stampix-state" && argc == 2) {
     HWND window = Stampix();
@@ -382,6 +401,43 @@ int main(int argc, char** argv) {
                   client.bottom);
     Print(line);
     return 0;
+  }
+  if (command == "hold-name" && argc == 4) {
+    const std::string kind = argv[2];
+    const std::wstring name = FromUtf8(argv[3]);
+    SECURITY_DESCRIPTOR nobody{};
+    ACL empty{};
+    ::InitializeSecurityDescriptor(&nobody, SECURITY_DESCRIPTOR_REVISION);
+    ::InitializeAcl(&empty, sizeof(empty), ACL_REVISION);
+    ::SetSecurityDescriptorDacl(&nobody, TRUE, &empty, FALSE);
+    SECURITY_ATTRIBUTES denied{sizeof(denied), &nobody, FALSE};
+    HANDLE held = kind == "event"          ? ::CreateEventW(nullptr, TRUE, FALSE, name.c_str())
+                  : kind == "mutex-denied" ? ::CreateMutexW(&denied, FALSE, name.c_str())
+                                           : nullptr;
+    if (held == nullptr) return 1;
+    Print("held");
+    ::Sleep(INFINITE);
+    return 0;
+  }
+  if ((command == "message-box" || command == "message-box-ok") && argc == 3) {
+    HWND box = ::FindWindowW(L"#32770", FromUtf8(argv[2]).c_str());
+    if (box == nullptr || !::IsWindowVisible(box)) return 1;
+    if (command == "message-box-ok") return ::PostMessageW(box, WM_COMMAND, IDOK, 0) ? 0 : 1;
+    std::wstring text;
+    for (HWND child = ::FindWindowExW(box, nullptr, L"Static", nullptr); child != nullptr;
+         child = ::FindWindowExW(box, child, L"Static", nullptr)) {
+      const std::wstring part = CaptionOf(child);
+      if (part.size() > text.size()) text = part;
+    }
+    Print(ToUtf8(text));
+    return 0;
+  }
+  if (command == "balloon" && argc == 2) {
+    for (HWND tip = ::FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); tip != nullptr;
+         tip = ::FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr)) {
+      if (::IsWindowVisible(tip) && (::GetWindowLongW(tip, GWL_STYLE) & TTS_BALLOON) != 0) return 0;
+    }
+    return 1;
   }
   if (command == "taskbar" && argc == 2) {
     // Asking for the desktop window starts the desktop and its taskbar.
