@@ -55,10 +55,6 @@ CommandLineOutcome Compose(std::span<const std::u16string> arguments, Surroundin
 
 }  // namespace
 
-bool ShowIconFor(std::u16string_view commandLine) {
-  return commandLine.find(u"/noicon") == std::u16string_view::npos;
-}
-
 std::u16string JoinArguments(std::span<const std::u16string> arguments) {
   std::u16string joined;
   for (std::size_t i = 0; i < arguments.size(); ++i) {

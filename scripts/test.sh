@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, stage by stage:
-#   1. the format check: every tracked C++ file as clang-format leaves it
+#   1. the format check: every tracked C++ file as clang-format leaves it,
+#      and the include check: no folder includes one above it or forms a cycle
 #   2. Linux: unit tests, X11 end-to-end and fault tests (each starts its own Xvfb)
 #   3. the desktop matrix: the real binary on nine window managers and desktops
 #   4. the same as 2 in a Release build, as a distribution builds it
@@ -13,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh linux windows fuzz packaging desktops
+bash scripts/deps.sh linux tests windows fuzz packaging desktops
 
 # The soak runs shortened here; run it at full length with
 # STAMPIX_SOAK_SECONDS=600 ctest --preset linux -L soak
@@ -29,6 +30,9 @@ retry=(--repeat until-pass:2)
 
 stage "Format check"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+
+stage "Include layers"
+python3 scripts/check_includes.py
 
 stage "Linux build and tests"
 cmake --preset linux >/dev/null
