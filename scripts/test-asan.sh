@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh linux
+bash scripts/deps.sh linux tests
 
 reports=$(mktemp -d)
 trap 'rm -rf "$reports"' EXIT

@@ -35,7 +35,7 @@ e2e_track() { pids+=("$1"); }
 e2e_prepare() {
   : "${STAMPIX_BIN:?STAMPIX_BIN must name the stampix binary}"
   for tool in Xvfb xdotool xprop; do
-    command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux)"
+    command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux tests)"
   done
   E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/stampix-e2e.XXXXXX")
   trap e2e_cleanup EXIT
@@ -67,7 +67,7 @@ e2e_start_xvfb() {
 e2e_begin() {
   local wm=${1:-openbox}
   for tool in "$wm" xterm; do
-    command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux)"
+    command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux tests)"
   done
   e2e_prepare
   e2e_start_xvfb

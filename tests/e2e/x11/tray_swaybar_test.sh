@@ -8,7 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 : "${STAMPIX_BIN:?STAMPIX_BIN must name the stampix binary}"
 for tool in sway swaybar swaymsg setpriv Xvfb xterm xdotool xprop import; do
-  command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux)"
+  command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux tests)"
 done
 if [ "$(id -u)" -eq 0 ]; then
   exec setpriv --reuid nobody --regid nogroup --clear-groups \
