@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, stage by stage:
 #   1. the format check: every tracked C++ file as clang-format leaves it,
-#      and the include check: no folder includes one above it or forms a cycle
+#      and the include check: no folder includes one above it or forms a cycle;
+#      and every shell script through shellcheck
 #   2. Linux: unit tests, X11 end-to-end and fault tests (each starts its own Xvfb)
 #   3. the desktop matrix: the real binary on nine window managers and desktops
 #   4. the same as 2 in a Release build, as a distribution builds it
@@ -33,6 +34,10 @@ git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 stage "Include layers"
 python3 scripts/check_includes.py
+
+stage "Shell scripts"
+# -x follows each script's source lines, so a library's variables count as set.
+git ls-files -z '*.sh' | xargs -0 shellcheck -x -P SCRIPTDIR -S warning
 
 stage "Linux build and tests"
 cmake --preset linux >/dev/null
