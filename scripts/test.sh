@@ -3,11 +3,13 @@
 #   1. the format check: every tracked C++ file as clang-format leaves it,
 #      and the include check: no folder includes one above it or forms a cycle;
 #      and every shell script through shellcheck
-#   2. Linux: unit tests, X11 end-to-end and fault tests (each starts its own Xvfb)
+#   2. Linux: unit tests, X11 end-to-end and fault tests (each starts its own Xvfb),
+#      then clang-tidy over the production sources
 #   3. the desktop matrix: the real binary on nine window managers and desktops
 #   4. the same as 2 in a Release build, as a distribution builds it
 #   5. the same as 2 under AddressSanitizer and UndefinedBehaviorSanitizer
-#   6. Windows: the MinGW cross build, unit and end-to-end tests under Wine
+#   6. Windows: the MinGW cross build, unit and end-to-end tests under Wine,
+#      then clang-tidy over the production sources for the Windows target
 #   7. the release files: Debian package (installed, run, purged) and the
 #      Windows zip and installer (the installer itself is tested under Wine in 6)
 #   8. short fuzz runs
@@ -44,6 +46,9 @@ cmake --preset linux >/dev/null
 cmake --build --preset linux -j "$jobs"
 ctest --preset linux "${retry[@]}"
 
+stage "clang-tidy, Linux sources"
+bash scripts/tidy.sh build/linux
+
 stage "Desktop matrix"
 matrix=$(mktemp -d)
 status=0
@@ -64,6 +69,9 @@ stage "Windows build and tests under Wine"
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw -j "$jobs"
 ctest --preset mingw "${retry[@]}"
+
+stage "clang-tidy, Windows sources"
+bash scripts/tidy.sh build/mingw
 
 stage "Release files"
 release_dir=$(bash scripts/release.sh build/release-files | tail -n1)
