@@ -28,8 +28,8 @@ stage() { printf '\n== %s\n' "$1"; }
 
 # End-to-end tests share the machine with everything else a run starts; one
 # that fails under that load is run once more, and one that fails twice fails
-# its stage. CTest prints both runs.
-retry=(--repeat until-pass:2)
+# its stage. CTest prints both runs; each stage ends with "retried: NAMES".
+source scripts/lib/ctest_retry.sh
 
 stage "Format check"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
@@ -44,7 +44,7 @@ git ls-files -z '*.sh' | xargs -0 shellcheck -x -P SCRIPTDIR -S warning
 stage "Linux build and tests"
 cmake --preset linux >/dev/null
 cmake --build --preset linux -j "$jobs"
-ctest --preset linux "${retry[@]}"
+ctest_with_retry --preset linux
 
 stage "clang-tidy, Linux sources"
 bash scripts/tidy.sh build/linux
@@ -52,7 +52,7 @@ bash scripts/tidy.sh build/linux
 stage "Desktop matrix"
 matrix=$(mktemp -d)
 status=0
-STAMPIX_MATRIX_REPORT=$matrix ctest --preset desktops "${retry[@]}" || status=$?
+STAMPIX_MATRIX_REPORT=$matrix ctest_with_retry --preset desktops || status=$?
 cat "$matrix"/*.md 2>/dev/null || true
 rm -rf "$matrix"
 [ "$status" = 0 ]
@@ -60,7 +60,7 @@ rm -rf "$matrix"
 stage "Release build and tests"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
-ctest --preset release "${retry[@]}"
+ctest_with_retry --preset release
 
 stage "Sanitizers"
 bash scripts/test-asan.sh
@@ -68,7 +68,7 @@ bash scripts/test-asan.sh
 stage "Windows build and tests under Wine"
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw -j "$jobs"
-ctest --preset mingw "${retry[@]}"
+ctest_with_retry --preset mingw
 
 stage "clang-tidy, Windows sources"
 bash scripts/tidy.sh build/mingw
