@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/log/log.h"
 #include "core/recovery/record_bytes.h"
 #include "core/text/utf8.h"
 #include "platform/x11/title_decoding.h"
@@ -649,6 +650,7 @@ void X11WindowText::GiveBackRename(WindowHandle window, CachedWindow& cached,
   cached.properties = known;
   TakeIn(window, cached, renamed);
   Ungrab();
+  if (LogEnabled()) Log(LogEvent::kRenameGivenBack, window, CaptionOf(renamed));
   trackerEvent_ = true;
 }
 

@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QElapsedTimer>
 
+#include "core/log/log.h"
 #include "platform/x11/tray/status_notifier_item.h"
 
 namespace stampix {
@@ -93,8 +94,10 @@ bool ActivationBurst::Accept(qint64 nowMs) {
 std::unique_ptr<TrayPresence> ShowTrayPresence(const QIcon& picture, const QString& tip,
                                                TrayMenuModel menu, TrayPresenceEvents events) {
   if (StatusNotifierItem::WatcherPresent(QDBusConnection::sessionBus())) {
+    Log(LogEvent::kTrayHost, 0, u"StatusNotifierItem");
     return std::make_unique<SniPresence>(picture, tip, std::move(menu), std::move(events));
   }
+  Log(LogEvent::kTrayHost, 0, u"XEmbed");
   return std::make_unique<XEmbedPresence>(picture, tip, std::move(events));
 }
 
