@@ -65,7 +65,7 @@ std::u16string JoinArguments(std::span<const std::u16string> arguments) {
 }
 
 std::u16string UsageText() {
-  return u"Usage: stampix [/noicon]\n"
+  return u"Usage: stampix [/noicon] [--log]\n"
          u"       stampix --compose TEMPLATE [--caption TEXT] [--rule RULE]... [--ampm]\n"
          u"       stampix --help | /? | --version\n"
          u"\n"
