@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, stage by stage:
-#   1. the format check: every tracked C++ file as clang-format leaves it,
-#      and the include check: no folder includes one above it or forms a cycle;
-#      and every shell script through shellcheck
+#   1. the checks of the tree: every tracked C++ file as clang-format leaves
+#      it, no folder including one above it or forming a cycle, every shell
+#      script clean under shellcheck
 #   2. Linux: unit tests, X11 end-to-end and fault tests (each starts its own Xvfb),
 #      then clang-tidy over the production sources
 #   3. the desktop matrix: the real binary on nine window managers and desktops
