@@ -1,7 +1,7 @@
 #include "app/session.h"
 
-#include "app/command_line.h"
 #include "core/text/decimal.h"
+#include "ui/icon_switch.h"
 
 namespace stampix {
 namespace {

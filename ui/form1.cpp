@@ -1,7 +1,5 @@
 #include "ui/form1.h"
 
-#include "app/command_line.h"
-#include "app/show_request.h"
 #include "core/composer/caption_composer.h"
 #include "core/skip/skip_list.h"
 #include "core/skip/skipping_window_text.h"
@@ -10,8 +8,10 @@
 #include "settings/settings_save.h"
 #include "tray/sys_tray_icon.h"
 #include "tray/tray_commands.h"
+#include "ui/icon_switch.h"
 #include "ui/layout.h"
 #include "ui/rule_list_editor.h"
+#include "ui/show_request.h"
 #include "ui/speed_slider.h"
 #include "ui/tray_menu.h"
 

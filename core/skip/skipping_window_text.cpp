@@ -1,5 +1,7 @@
 #include "core/skip/skipping_window_text.h"
 
+#include "core/log/log.h"
+
 namespace stampix {
 
 const std::u16string& SkippingWindowText::ProgramOf(WindowHandle window) {
@@ -16,7 +18,14 @@ const std::u16string& SkippingWindowText::ProgramOf(WindowHandle window) {
 WindowHandle SkippingWindowText::GetForegroundWindow() {
   const WindowHandle window = windows_.GetForegroundWindow();
   if (window == 0) return 0;
-  return skipped_.Contains(ProgramOf(window)) ? 0 : window;
+  if (!skipped_.Contains(ProgramOf(window))) {
+    loggedSkip_ = 0;
+    return window;
+  }
+  // Once while it stays in front, not on every tick.
+  if (window != loggedSkip_) Log(LogEvent::kSkipped, window, namedProgram_);
+  loggedSkip_ = window;
+  return 0;
 }
 
 std::u16string SkippingWindowText::ProgramInFront() {

@@ -54,6 +54,7 @@ class SkippingWindowText final : public WindowText {
   std::uint64_t namedIdentity_ = 0;
   std::u16string namedProgram_;
   std::u16string lastProgram_;
+  WindowHandle loggedSkip_ = 0;  // the skipped window last logged
 };
 
 }  // namespace stampix

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/log/log.h"
+
 namespace stampix {
 
 namespace {
@@ -59,10 +61,13 @@ void TitleTracker::WriteBackOwnCaption() {
   ReadCaption(hWndTarget_, restoreScratch_);
   // Captions too long to read all read as empty: the length tells ours apart.
   if (restoreScratch_ != newCaption_ || readLength_ != newCaptionLength_) {
+    Log(LogEvent::kRenameAdopted, hWndTarget_, oldCaption_, restoreScratch_);
     oldCaption_.swap(restoreScratch_);
     return;
   }
-  windows_.SetWindowText(hWndTarget_, oldCaption_);
+  const bool restored = windows_.SetWindowText(hWndTarget_, oldCaption_);
+  Log(restored ? LogEvent::kRestore : LogEvent::kWriteRefused, hWndTarget_, newCaption_,
+      oldCaption_);
   ReadCaption(hWndTarget_, oldCaption_);
 }
 
@@ -106,6 +111,7 @@ void TitleTracker::Tick(const FixStringFn& fixString) {
     // caption is read; nothing is written into the new target this tick.
     ReleaseTarget();
     TakeTarget(hWndActive_);
+    Log(LogEvent::kForeground, hWndActive_, oldCaption_);
     return;
   }
 
@@ -146,6 +152,8 @@ bool TitleTracker::ShowsOwnCaption(std::uint64_t identity) const {
 void TitleTracker::AdoptShownCaption(std::uint64_t identity) {
   const std::u16string& observed = SlotText(CaptionSlot::kObserved);
   const bool ownCaptionChanged = oldCaption_ != observed;
+  if (ownCaptionChanged && hWndTarget_ != 0)
+    Log(LogEvent::kRenameAdopted, hWndTarget_, oldCaption_, observed);
   oldCaption_ = observed;
   if (hWndTarget_ != 0) {
     if (identity != targetIdentity_) {
@@ -166,7 +174,9 @@ void TitleTracker::AdoptShownCaption(std::uint64_t identity) {
 void TitleTracker::Stamp(const FixStringFn& fixString) {
   newCaption_ = fixString(SlotText(CaptionSlot::kBase));
   if (SlotText(CaptionSlot::kObserved) != newCaption_) {
-    windows_.SetWindowText(hWndActive_, newCaption_);
+    const bool written = windows_.SetWindowText(hWndActive_, newCaption_);
+    Log(written ? LogEvent::kStamp : LogEvent::kWriteRefused, hWndActive_,
+        SlotText(CaptionSlot::kBase), newCaption_);
     targetWritten_ = hWndActive_ != 0;
     // Keep what the window made of it, so that the next tick recognises
     // its own stamp even when the window altered it.

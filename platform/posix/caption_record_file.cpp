@@ -15,7 +15,7 @@ namespace stampix {
 namespace {
 
 // Far above any record we write; a bigger file is not ours.
-constexpr off_t kMaxRecordBytes = 64 * 1024 * 1024;
+constexpr off_t kMaxRecordBytes = off_t{64} * 1024 * 1024;
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {

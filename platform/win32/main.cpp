@@ -1,16 +1,19 @@
 // The Windows front end: builds the services and the window, starts the
 // session, then runs the message loop until Form1 ends the process.
 
+#include <cstdlib>
 #include <cwchar>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/log_switch.h"
 #include "app/session.h"
 #include "platform/win32/command_line_text.h"
 #include "platform/win32/console_output.h"
 #include "platform/win32/first_run_notice.h"
+#include "platform/win32/log_file_sink.h"
 #include "platform/win32/named_mutex_instance_check.h"
 #include "platform/win32/options_window.h"
 #include "platform/win32/registry_caption_record.h"
@@ -132,6 +135,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (!outcome.out.empty()) WriteOutput(OutputStream::kOut, outcome.out);
     if (!outcome.err.empty()) WriteOutput(OutputStream::kErr, outcome.err);
     return outcome.exitCode;
+  }
+  // Before any thread that logs; the file is made only when asked for.
+  if (RequestedLogLevel(arguments, std::getenv("STAMPIX_LOG")) == LogLevel::kDebug) {
+    static FileLogSink logSink(FileLogSink::DefaultPath());
+    SetLogSink(&logSink);
   }
 
   return RunProgram(instance, commandLine, clock);

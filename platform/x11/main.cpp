@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/log_switch.h"
 #include "app/session.h"
+#include "core/log/stderr_log_sink.h"
 #include "core/text/utf8.h"
 #include "platform/posix/caption_record_file.h"
 #include "platform/posix/posix_surroundings.h"
@@ -260,6 +262,9 @@ int main(int argc, char** argv) {
     Print(stderr, outcome.err);
     return outcome.exitCode;
   }
+  // Before the stamping thread, which logs too; lives until the process ends.
+  static stampix::StderrLogSink logSink;
+  stampix::StartLogIfAsked(arguments, std::getenv("STAMPIX_LOG"), logSink);
 
   // The titles of other programs are reached through X11 only.
   qputenv("QT_QPA_PLATFORM", "xcb");

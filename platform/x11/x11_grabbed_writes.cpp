@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/log/log.h"
 #include "platform/x11/x11_window_text.h"
 #include "platform/x11/xcb_reply.h"
 
@@ -218,6 +219,7 @@ void X11WindowText::GiveBackRename(WindowHandle window, CachedWindow& cached,
   cached.properties = known;
   TakeIn(window, cached, renamed);
   SendWrites();
+  if (LogEnabled()) Log(LogEvent::kRenameGivenBack, window, CaptionOf(renamed));
   trackerEvent_ = true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/text/utf8.h"
 #include "platform/sim/fixed_surroundings.h"
+#include "ui/icon_switch.h"
 
 namespace stampix {
 namespace {

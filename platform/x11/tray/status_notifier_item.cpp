@@ -62,7 +62,7 @@ SniPixmaps PixmapsOf(const QList<QImage>& pictures) {
     if (picture.isNull()) continue;
     const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
     QByteArray argb;
-    argb.reserve(image.width() * image.height() * 4);
+    argb.reserve(qsizetype{image.width()} * image.height() * 4);
     for (int y = 0; y < image.height(); ++y) {
       const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
       for (int x = 0; x < image.width(); ++x) {

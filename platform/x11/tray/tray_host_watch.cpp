@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/log/log.h"
 #include "platform/x11/tray/status_notifier_item.h"
 #include "platform/x11/tray/tray_bus.h"
 #include "platform/x11/xcb_reply.h"
@@ -53,7 +54,10 @@ TrayHostWatch::TrayHostWatch(std::function<void()> onHostAppeared)
     : onHostAppeared_(std::move(onHostAppeared)) {
   settle_.setSingleShot(true);
   settle_.setInterval(kSettleMs);
-  QObject::connect(&settle_, &QTimer::timeout, [this] { onHostAppeared_(); });
+  QObject::connect(&settle_, &QTimer::timeout, [this] {
+    Log(LogEvent::kTrayHost, 0, u"a tray host appeared");
+    onHostAppeared_();
+  });
 
   reconnect_.setInterval(kReconnectMs);
   QObject::connect(&reconnect_, &QTimer::timeout, [this] { ReconnectBus(); });

@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <QWidget>
 
+#include "core/log/log.h"
 #include "platform/x11/tray/status_notifier_item.h"
 #include "platform/x11/tray/tray_bus.h"
 
@@ -135,8 +136,10 @@ bool ActivationBurst::Accept(qint64 nowMs) {
 std::unique_ptr<TrayPresence> ShowTrayPresence(const QIcon& picture, const QString& tip,
                                                TrayMenuModel menu, TrayPresenceEvents events) {
   if (StatusNotifierItem::WatcherPresent(TrayBus::Current())) {
+    Log(LogEvent::kTrayHost, 0, u"StatusNotifierItem");
     return std::make_unique<SniPresence>(picture, tip, std::move(menu), std::move(events));
   }
+  Log(LogEvent::kTrayHost, 0, u"XEmbed");
   return std::make_unique<XEmbedPresence>(picture, tip, std::move(events));
 }
 

@@ -31,7 +31,8 @@ case "$action" in
       3>"$state/display" </dev/null >"$state/xvfb.log" 2>&1 &
     echo $! >"$state/xvfb.pid"
     poll 20 "Xvfb" test -s "$state/display"
-    export DISPLAY=":$(tr -dc 0-9 <"$state/display")" WINEPREFIX=$prefix
+    DISPLAY=":$(tr -dc 0-9 <"$state/display")"
+    export DISPLAY WINEPREFIX=$prefix
     echo "$DISPLAY" >"$state/display.name"
 
     wineboot -i </dev/null >"$state/wineboot.log" 2>&1

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the end-to-end tests: a private X server with a window manager,
 # xterm windows as targets, the real stampix binary, checks from outside.
 # Source it, then call e2e_begin. Every process started here is stopped by
@@ -35,7 +36,7 @@ e2e_track() { pids+=("$1"); }
 e2e_prepare() {
   : "${STAMPIX_BIN:?STAMPIX_BIN must name the stampix binary}"
   for tool in Xvfb xdotool xprop; do
-    command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux)"
+    command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux tests)"
   done
   E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/stampix-e2e.XXXXXX")
   trap e2e_cleanup EXIT
@@ -58,7 +59,8 @@ e2e_start_xvfb() {
   XVFB_PID=$!
   e2e_track "$XVFB_PID"
   wait_until 20 "Xvfb to start" grep -q '[0-9]' "$E2E_DIR/display"
-  export DISPLAY=":$(tr -dc 0-9 <"$E2E_DIR/display")"
+  DISPLAY=":$(tr -dc 0-9 <"$E2E_DIR/display")"
+  export DISPLAY
   # The number comes a moment before every client gets in.
   wait_until 20 "Xvfb to take clients" xprop -root -len 0 WM_NAME
 }
@@ -67,7 +69,7 @@ e2e_start_xvfb() {
 e2e_begin() {
   local wm=${1:-openbox}
   for tool in "$wm" xterm; do
-    command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux)"
+    command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux tests)"
   done
   e2e_prepare
   e2e_start_xvfb
@@ -132,6 +134,7 @@ start_xterm() {
   XTERM_PID=$!
   e2e_track "$XTERM_PID"
   wait_until 20 "xterm '$title' to map" window_of_pid "$XTERM_PID"
+  # shellcheck disable=SC2034 # read by the tests that source this file
   XTERM_WINDOW=$(window_of_pid "$XTERM_PID")
 }
 

@@ -28,10 +28,11 @@ activate "$bar"
 wait_until 15 "Bar stamped" is_stamped "$bar" "Bar window"
 
 # Every change of a title property, one line each, from here on.
+declare -A spies
 spy() {
   xprop -spy -id "$1" WM_NAME _NET_WM_NAME >"$E2E_DIR/spy-$2" 2>&1 &
   e2e_track $!
-  eval "spy_$2=$!"
+  spies[$2]=$!
 }
 spy "$foo" foo
 spy "$bar" bar
@@ -47,7 +48,7 @@ for round in 1 2 3 4; do
   wait_until 5 "Bar stamped again ($round)" is_stamped "$bar" "Bar window"
   sleep 2
 done
-kill "$spy_foo" "$spy_bar"
+kill "${spies[foo]}" "${spies[bar]}"
 [ "$(wc -l <"$E2E_DIR/spy-foo")" -eq "$foo_lines" ] ||
   e2e_fail "Foo's title was written: $(cat "$E2E_DIR/spy-foo")"
 grep -v -e '= "Foo window"$' -e 'not found' "$E2E_DIR/spy-foo" && e2e_fail "Foo's title changed"

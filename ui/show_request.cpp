@@ -1,4 +1,4 @@
-#include "app/show_request.h"
+#include "ui/show_request.h"
 
 #include "settings/settings_keys.h"
 
