@@ -102,10 +102,11 @@ std::function<void()> shutDownAtExit;
 
 void ServerGone(stampix::Session& session) {
   if (session.ended()) return;
-  std::fputs("stampix: the X server went away\n", stderr);
+  // The save first: at logout stderr may be a pipe whose reader left.
   session.ShutDown(stampix::UnloadMode::kControlMenu);
   // Its windows went with it; the record names none of them any more.
   session.ClearRecord();
+  std::fputs("stampix: the X server went away\n", stderr);
   // Settings are saved. Nothing of Qt may run after this: its connection is
   // dead, and its exit path, reached from here, can crash on it.
   std::fflush(stderr);
@@ -221,7 +222,11 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   // Before any thread exists, so that the quit signals reach only the
   // signalfd of the loop.
-  stampix::QuitSignals::Block();
+  if (!stampix::QuitSignals::Block()) {
+    std::fputs(
+        "stampix: cannot hold back the ending signals; one would end Stampix with the stamp left\n",
+        stderr);
+  }
 
   const std::vector<std::u16string> arguments = Arguments(argc, argv);
   stampix::PosixSurroundings clock;
