@@ -74,7 +74,9 @@ Form1::~Form1() = default;
 bool Form1::Form_Load() {
   FormServices& s = state_->services;
   if (s.instanceCheck.AnotherInstanceRunning()) {
-    LeaveShowRequest(s.settings);
+    if (s.instanceCheck.SendShowRequest() == ShowRequestRoute::kSettingsStore) {
+      LeaveShowRequest(s.settings);
+    }
     return false;
   }
   state_->showIcon = ShowIconFor(s.commandLine);
@@ -255,7 +257,12 @@ void Form1::Timer1_Timer() {
   // A tick the toolkit had queued before the timer was switched off.
   if (!state_->timerEnabled) return;
   TickTracker();
-  AnswerShowRequest(state_->showIcon, state_->services.settings, state_->services.host);
+  AnswerShowRequest(state_->services.settings, state_->services.host);
+}
+
+void Form1::ShowRequested() {
+  if (state_->unloaded) return;
+  ShowAndRaise(state_->services.host);
 }
 
 namespace {
