@@ -18,8 +18,8 @@
 #include "platform/posix/caption_record_file.h"
 #include "platform/posix/posix_surroundings.h"
 #include "platform/posix/xdg_autostart.h"
+#include "platform/x11/display_instance_check.h"
 #include "platform/x11/ini_settings_store.h"
-#include "platform/x11/lock_file_instance_check.h"
 #include "platform/x11/main_loop_lock.h"
 #include "platform/x11/options_window.h"
 #include "platform/x11/qt_arguments.h"
@@ -162,11 +162,10 @@ int RunProgram(char** argv, stampix::X11Display& display,
   stampix::X11Display::InstallErrorHandlers();
   stampix::X11WindowText windowText(display);
   stampix::IniSettingsStore settings(stampix::IniSettingsStore::DefaultPath());
-  stampix::LockFileInstanceCheck instance(stampix::LockFileInstanceCheck::DefaultPath());
-  if (!instance.failure().empty()) {
+  stampix::DisplayInstanceCheck instance(nullptr);
+  if (!instance.refusal().empty()) {
     // Two instances would stamp each other's stamps into every title.
-    std::fprintf(stderr, "stampix: cannot tell whether Stampix already runs (%s); not starting\n",
-                 instance.failure().c_str());
+    std::fprintf(stderr, "stampix: %s; not starting\n", instance.refusal().c_str());
     return 1;
   }
   stampix::TrayNotifyArea tray;
@@ -208,8 +207,19 @@ int RunProgram(char** argv, stampix::X11Display& display,
       [&session] { return !session.ended(); }, [&session] { ServerGone(session); });
 
   if (!session.Start()) {
-    return 0;  // a second launch: the running instance was asked to show itself
+    // A second launch: the running instance was asked to show itself.
+    if (!instance.sendFailure().empty()) {
+      std::fprintf(stderr, "stampix: cannot ask the running Stampix to show its window (%s)\n",
+                   instance.sendFailure().c_str());
+      return 1;
+    }
+    return 0;
   }
+  instance.Watch([&session] { session.form().ShowRequested(); },
+                 [] {
+                   std::fputs("stampix: another client took this display's instance selection\n",
+                              stderr);
+                 });
   return RunLoop(app, session, windowText, ticks);
 }
 #if defined(__GNUC__) && !defined(__clang__)
