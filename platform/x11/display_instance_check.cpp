@@ -12,7 +12,8 @@ DisplayInstanceCheck::DisplayInstanceCheck(const char* displayName) : selection_
       anotherRunning_ = true;
       return;
     case Outcome::kOwnedByOther:
-      refusal_ = "Stampix already stamps the titles of this display: " + selection_.failure();
+      refusal_ =
+          "Stampix already runs on this display for someone else (" + selection_.failure() + ")";
       return;
     case Outcome::kFailed:
       refusal_ =

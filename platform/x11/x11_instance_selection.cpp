@@ -157,10 +157,9 @@ bool X11InstanceSelection::JudgeOwner(xcb_window_t owner) {
   }
   outcome_ = Outcome::kOwnedByOther;
   failure_ = uid->size() != sizeof ownerUid
-                 ? "a client that is no Stampix holds the instance selection"
-                 : "user " + std::to_string(ownerUid) + " runs it on this display (process " +
-                       std::to_string(ownerPid) + " on " + (machine->empty() ? "?" : *machine) +
-                       ")";
+                 ? "a client that is no Stampix holds its selection"
+                 : "user " + std::to_string(ownerUid) + ", process " + std::to_string(ownerPid) +
+                       " on " + (machine->empty() ? "?" : *machine);
   return true;
 }
 
