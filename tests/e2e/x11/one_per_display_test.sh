@@ -33,7 +33,6 @@ no_options_window_of() { ! options_window_of "$1"; }
 
 e2e_log "case: the same user on a second display runs a second instance"
 e2e_start_xvfb
-display_b=$DISPLAY
 openbox --sm-disable >"$E2E_DIR/wm-b.log" 2>&1 &
 e2e_track $!
 wait_until 20 "openbox on the second display" root_has _NET_SUPPORTING_WM_CHECK
