@@ -170,7 +170,9 @@ int RunProgram(char** argv, stampix::X11Display& display,
   }
   stampix::TrayNotifyArea tray;
   stampix::OptionsWindow window(aboutNote);
-  std::optional<stampix::CaptionRecordFile> records = CaptionRecords();
+  // A second launch only hands off: it has no record to keep or mend.
+  std::optional<stampix::CaptionRecordFile> records =
+      instance.AnotherInstanceRunning() ? std::nullopt : CaptionRecords();
   stampix::X11ProgramNames programNames(display);
   stampix::XdgAutostart autostart(stampix::ConfigHome(),
                                   stampix::XdgAutostart::RunningBinaryPath());
