@@ -78,11 +78,14 @@ std::string LockFileInstanceCheck::LockFileName(std::string_view display) {
   const std::size_t colon = display.rfind(':');
   if (colon != std::string_view::npos) {
     std::string host(display.substr(0, colon));
-    std::string_view number = display.substr(colon + 1);
-    number = number.substr(0, number.find('.'));  // a screen is no other display
+    const std::string_view number = display.substr(colon + 1);
+    // Each screen has its own windows in front, and its own instance.
+    const std::string screen = number.find('.') == std::string_view::npos
+                                   ? std::string(number) + ".0"
+                                   : std::string(number);
     if (host == "unix" || host.ends_with("/unix")) host.resize(host.size() - 4);
     if (!host.empty() && host.back() == '/') host.pop_back();
-    key = host + ":" + std::string(number);
+    key = host + ":" + screen;
   }
   for (char& c : key) {
     if (c == '/') c = '_';

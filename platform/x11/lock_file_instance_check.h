@@ -25,9 +25,9 @@ class LockFileInstanceCheck final : public InstanceCheck {
   // $XDG_CACHE_HOME (~/.cache); see FirstPrivatePlace. Empty when none of
   // them will do.
   static std::string DefaultPath(std::string_view display);
-  // "stampix-<host>:<number>.lock", the same for every spelling of one
-  // display (":5", ":5.0", "unix:5"), so that an instance on another
-  // display never finds it taken.
+  // "stampix-<host>:<number>.<screen>.lock", the same for every spelling
+  // of one screen (":5", ":5.0", "unix:5"), so that an instance on another
+  // display or screen never finds it taken.
   static std::string LockFileName(std::string_view display);
   // bases/fileName for the first base that is a private folder of this
   // user; else bases/stampix-<uid>/fileName, that folder made private

@@ -18,15 +18,15 @@ start_xterm "Other"; other=$XTERM_WINDOW
 activate "$target"
 
 e2e_log "case: the lock file belongs to someone else"
-echo theirs >"$XDG_RUNTIME_DIR/stampix-$DISPLAY.lock"
-chown 65534:65534 "$XDG_RUNTIME_DIR/stampix-$DISPLAY.lock"
+echo theirs >"$XDG_RUNTIME_DIR/stampix-$DISPLAY.0.lock"
+chown 65534:65534 "$XDG_RUNTIME_DIR/stampix-$DISPLAY.0.lock"
 start_stampix /noicon
 wait_stampix_exit 1
 [ "$(grep -c 'cannot tell whether Stampix already runs' "$E2E_DIR/stampix.log")" -eq 1 ] ||
   e2e_fail "not told once why it did not start"
 title_is "$target" "Target" || e2e_fail "stamped although it could not tell"
 [ ! -e "$SETTINGS_FILE" ] || e2e_fail "wrote settings although it did not start"
-rm -f "$XDG_RUNTIME_DIR/stampix-$DISPLAY.lock"
+rm -f "$XDG_RUNTIME_DIR/stampix-$DISPLAY.0.lock"
 
 e2e_log "case: a shared runtime directory, its lock file held by another user"
 # Outside our private test folder, which the other user could not enter.
@@ -36,9 +36,9 @@ chmod 1777 "$shared"
 export XDG_RUNTIME_DIR="$shared"
 # One process (bash, then sleep in its place) holds it, so its PID stops it.
 setpriv --reuid 65534 --regid 65534 --clear-groups \
-  bash -c 'exec 9>>"$1" && flock 9 && exec sleep 600' _ "$shared/stampix-$DISPLAY.lock" >/dev/null 2>&1 &
+  bash -c 'exec 9>>"$1" && flock 9 && exec sleep 600' _ "$shared/stampix-$DISPLAY.0.lock" >/dev/null 2>&1 &
 e2e_track $!
-wait_until 10 "the other user's lock" test -e "$shared/stampix-$DISPLAY.lock"
+wait_until 10 "the other user's lock" test -e "$shared/stampix-$DISPLAY.0.lock"
 : >"$E2E_DIR/stampix.log"
 start_stampix /noicon
 first=$STAMPIX_PID

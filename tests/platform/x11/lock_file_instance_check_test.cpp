@@ -170,7 +170,7 @@ TEST_F(LockFileInstanceCheckTest, DefaultPathPrefersThePrivateRuntimeDirectory) 
   const char* saved = std::getenv("XDG_RUNTIME_DIR");
   const std::string keep = saved != nullptr ? saved : "";
   setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
-  EXPECT_EQ(LockFileInstanceCheck::DefaultPath(":5.0"), dir_ + "/stampix-:5.lock");
+  EXPECT_EQ(LockFileInstanceCheck::DefaultPath(":5.0"), dir_ + "/stampix-:5.0.lock");
   // Relative: ignored, as the base directory rules say.
   setenv("XDG_RUNTIME_DIR", "relative/run", 1);
   EXPECT_EQ(LockFileInstanceCheck::DefaultPath(":5").rfind("relative", 0), std::string::npos);
@@ -181,21 +181,21 @@ TEST_F(LockFileInstanceCheckTest, DefaultPathPrefersThePrivateRuntimeDirectory) 
   }
 }
 
-// One name per display however $DISPLAY spells it, another for each other
-// display: a lock never keeps an instance of another display from starting.
-TEST(LockFileNameTest, EachDisplayHasOneNameOfItsOwn) {
+// One name per screen however $DISPLAY spells it, another for each other
+// display or screen: a lock never keeps an instance there from starting.
+TEST(LockFileNameTest, EachScreenHasOneNameOfItsOwn) {
   const struct {
     const char* display;
     const char* name;
   } cases[] = {
-      {":93", "stampix-:93.lock"},
-      {":93.0", "stampix-:93.lock"},
-      {":93.1", "stampix-:93.lock"},
-      {"unix:93", "stampix-:93.lock"},
-      {"unix:93.0", "stampix-:93.lock"},
-      {":94", "stampix-:94.lock"},
-      {"localhost:10.0", "stampix-localhost:10.lock"},
-      {"host/unix:3", "stampix-host:3.lock"},
+      {":93", "stampix-:93.0.lock"},
+      {":93.0", "stampix-:93.0.lock"},
+      {"unix:93", "stampix-:93.0.lock"},
+      {"unix:93.0", "stampix-:93.0.lock"},
+      {":93.1", "stampix-:93.1.lock"},
+      {":94", "stampix-:94.0.lock"},
+      {"localhost:10.0", "stampix-localhost:10.0.lock"},
+      {"host/unix:3", "stampix-host:3.0.lock"},
       {"/tmp/.X11-unix/X7", "stampix-_tmp_.X11-unix_X7.lock"},
   };
   for (const auto& c : cases) {
