@@ -84,8 +84,7 @@ bool X11InstanceSelection::Intern() {
          pidAtom_ != XCB_ATOM_NONE;
 }
 
-// An unmapped input-only window that says whose it is, and the server time
-// of that (a property change's), for the selection request.
+// An unmapped input-only window that says whose it is.
 bool X11InstanceSelection::MakeOwnerWindow() {
   xcb_connection_t* c = connection_.get();
   window_ = xcb_generate_id(c);
@@ -102,18 +101,23 @@ bool X11InstanceSelection::MakeOwnerWindow() {
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLIENT_MACHINE,
                       XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(machine.size()),
                       machine.data());
-  // Last: its notification carries the time.
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, uidAtom_, XCB_ATOM_CARDINAL, 32, 1, &uid);
+  return ServerTime().has_value();
+}
+
+// The server's time now, from the notification of an empty change: a
+// request with a time older than the selection's last change is ignored.
+std::optional<xcb_timestamp_t> X11InstanceSelection::ServerTime() {
+  xcb_connection_t* c = connection_.get();
+  xcb_change_property(c, XCB_PROP_MODE_APPEND, window_, uidAtom_, XCB_ATOM_CARDINAL, 32, 0,
+                      nullptr);
   xcb_flush(c);
   while (XcbPtr<xcb_generic_event_t> event{xcb_wait_for_event(c)}) {
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) continue;
     const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-    if (notify->window == window_ && notify->atom == uidAtom_) {
-      ownedSince_ = notify->time;
-      return true;
-    }
+    if (notify->window == window_ && notify->atom == uidAtom_) return notify->time;
   }
-  return false;  // the connection broke
+  return std::nullopt;  // the connection broke
 }
 
 void X11InstanceSelection::Acquire() {
@@ -124,7 +128,9 @@ void X11InstanceSelection::Acquire() {
       if (JudgeOwner(before)) return;
       continue;  // gone meanwhile: try to take it
     }
-    xcb_set_selection_owner(c, window_, selection_, ownedSince_);
+    const std::optional<xcb_timestamp_t> now = ServerTime();
+    if (!now) break;
+    xcb_set_selection_owner(c, window_, selection_, *now);
     // Two launches at the same moment: the server keeps one owner, and the
     // other launch finds it here.
     const xcb_window_t after = OwnerOf(c, selection_);

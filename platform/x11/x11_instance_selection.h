@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace stampix {
@@ -50,6 +51,7 @@ class X11InstanceSelection {
   void Acquire();
   bool Intern();
   bool MakeOwnerWindow();
+  std::optional<xcb_timestamp_t> ServerTime();
   // The owner's identity compared with ours; sets outcome_ for an owner
   // other than us. False when that owner went away meanwhile.
   bool JudgeOwner(xcb_window_t owner);
@@ -66,7 +68,6 @@ class X11InstanceSelection {
   xcb_atom_t showAtom_ = XCB_ATOM_NONE;
   xcb_atom_t pidAtom_ = XCB_ATOM_NONE;
   int screen_ = 0;
-  xcb_timestamp_t ownedSince_ = XCB_CURRENT_TIME;
   Outcome outcome_ = Outcome::kFailed;
   std::string failure_;
 };

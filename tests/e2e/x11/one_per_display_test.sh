@@ -67,6 +67,7 @@ options_window_active() { is_active "$(options_window_of "$first")"; }
 expect_window_shown() {
   wait_until 10 "$1: the window shown in front" options_window_active
   activate "$target"
+  wait_until 5 "$1: the target stamped again" is_stamped "$target" Target
   stamped_once_for 2
 }
 
