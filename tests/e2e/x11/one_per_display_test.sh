@@ -4,8 +4,9 @@
 # runtime folder was removed and made again is a second launch: it ends
 # with 0 and the instance of its display shows its window; a copy of
 # another user is refused with a message and exit code 1. In every case
-# the title carries one stamp, never two. On a second display the same
-# user runs a second instance, whose show requests stay on that display.
+# the title carries one stamp, never two, also when four copies start at
+# the same moment. On a second display the same user runs a second
+# instance, whose show requests stay on that display.
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 
@@ -104,6 +105,38 @@ fi
 STAMPIX_PID=$first
 stampix_alive || e2e_fail "the first instance ended"
 kill -TERM "$first"
+wait_stampix_exit 0
+title_is "$target" "Target" || e2e_fail "title not given back: $(title_of "$target")"
+
+e2e_log "case: four launches at the same moment, each from a runtime folder of its own"
+at_once=()
+for i in 1 2 3 4; do
+  mkdir -m 0700 "$E2E_DIR/run-at-once-$i"
+  XDG_RUNTIME_DIR="$E2E_DIR/run-at-once-$i" "$STAMPIX_BIN" /noicon >>"$E2E_DIR/stampix.log" 2>&1 &
+  at_once+=("$!")
+  e2e_track "$!"
+done
+alive_count() {
+  local pid n=0
+  for pid in "${at_once[@]}"; do not_alive "$pid" || n=$((n + 1)); done
+  echo "$n"
+}
+one_left() { [ "$(alive_count)" -eq 1 ]; }
+wait_until 15 "all but one launch to end" one_left
+activate "$target"
+wait_until 15 "stamped by the one left" is_stamped "$target" Target
+stamped_once_for 2
+one_left || e2e_fail "$(alive_count) instances run"
+for pid in "${at_once[@]}"; do
+  code=0
+  if not_alive "$pid"; then
+    wait "$pid" || code=$?
+    [ "$code" -eq 0 ] || e2e_fail "a launch at the same moment ended with $code"
+  else
+    STAMPIX_PID=$pid
+  fi
+done
+kill -TERM "$STAMPIX_PID"
 wait_stampix_exit 0
 title_is "$target" "Target" || e2e_fail "title not given back: $(title_of "$target")"
 e2e_log "ok"
