@@ -20,8 +20,20 @@ WindowHandle SkippingWindowText::GetForegroundWindow() {
 }
 
 std::u16string SkippingWindowText::ProgramInFront() {
-  const std::u16string& now = ProgramOf(windows_.GetForegroundWindow());
-  return now.empty() ? lastProgram_ : now;
+  const WindowHandle window = windows_.GetForegroundWindow();
+  // Asked afresh: a program may name its window only after mapping it.
+  namedWindow_ = 0;
+  const std::u16string& now = ProgramOf(window);
+  if (!now.empty()) return now;
+  switch (names_.FallbackInFront()) {
+    case ProgramFallback::kLastWhenUnnamed:
+      return lastProgram_;
+    case ProgramFallback::kLastWhenNoWindow:
+      return window == 0 ? lastProgram_ : std::u16string();
+    case ProgramFallback::kNone:
+      break;
+  }
+  return {};
 }
 
 }  // namespace stampix

@@ -36,9 +36,10 @@ class SkippingWindowText final : public WindowText {
     return windows_.WindowIdentity(window);
   }
 
-  // The program of the window in front now, skipped or not; when nothing
-  // nameable is in front (on Windows a click on the tray puts the taskbar
-  // there), the last program that was. Empty when there was none.
+  // The program of the window in front now, skipped or not, asked of the
+  // platform afresh; when nothing nameable is in front, what the platform's
+  // ProgramFallback says (on Windows the last program that was). Empty when
+  // there is none.
   std::u16string ProgramInFront();
 
  private:

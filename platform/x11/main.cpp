@@ -53,11 +53,23 @@ bool RunningOnWayland() {
          (wayland != nullptr && wayland[0] != 0);
 }
 
-// A line for the about text (empty for none), said on stderr as well.
-QString WaylandNote() {
-  if (!RunningOnWayland()) return QString();
+// A line for the about text (empty for none), said on stderr as well. The
+// display tells XWayland by itself, when no Wayland variable is set.
+QString WaylandNote(const stampix::X11Display& display) {
+  if (!RunningOnWayland() && !display.OnXWayland()) return QString();
   std::fputs("stampix: Wayland session: only X11 (XWayland) windows can be stamped\n", stderr);
   return QStringLiteral("Only X11 (XWayland) windows");
+}
+
+// One line on why there is nothing to stamp without an X display.
+std::u16string NoDisplayMessage() {
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || name[0] == 0) {
+    return RunningOnWayland() ? u"stampix: Wayland session without XWayland (DISPLAY is not set): "
+                                u"Stampix stamps only X11 windows, and there are none"
+                              : u"stampix: no X display (DISPLAY is not set): nothing to stamp";
+  }
+  return u"stampix: cannot open the X display " + stampix::DecodeLocaleText(name);
 }
 
 std::u16string DecimalSeparator() {
@@ -191,7 +203,7 @@ int RunProgram(char** argv, stampix::X11Display& display,
                .decimalSeparator = DecimalSeparator(),
                .view = &view,
                .programNames = &programNames,
-               .programNameCase = stampix::NameCase::kSensitive,
+               .programNameCase = stampix::NameCase::kInsensitive,
                .autostart = &autostart},
       .records = records ? &*records : nullptr,
       .recordName = records ? stampix::DecodeLocaleText(records->path()) : u"",
@@ -250,7 +262,6 @@ int main(int argc, char** argv) {
     return outcome.exitCode;
   }
 
-  const QString aboutNote = WaylandNote();
   // The titles of other programs are reached through X11 only.
   qputenv("QT_QPA_PLATFORM", "xcb");
   if (!stampix::ApplyQtOptions(argc, argv)) return 2;
@@ -258,8 +269,9 @@ int main(int argc, char** argv) {
   // Before Qt, which would abort without a display.
   const std::unique_ptr<stampix::X11Display> display = stampix::X11Display::Open();
   if (!display) {
-    std::fputs("stampix: cannot open the X display (is DISPLAY set?)\n", stderr);
+    PrintLine(NoDisplayMessage());
     return 1;
   }
+  const QString aboutNote = WaylandNote(*display);
   return RunProgram(argv, *display, arguments, clock, aboutNote);
 }

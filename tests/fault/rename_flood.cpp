@@ -1,0 +1,73 @@
+// A program that renames its own window RATE times a second, as a toolkit
+// does (_NET_WM_NAME, then WM_NAME), until it is stopped.
+//
+// Usage: rename_flood RATE   Prints the window id (decimal) on its first line.
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+struct FreeDeleter {
+  void operator()(void* p) const { std::free(p); }
+};
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  const std::unique_ptr<xcb_intern_atom_reply_t, FreeDeleter> reply{xcb_intern_atom_reply(
+      connection,
+      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+      nullptr)};
+  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long rate = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 0;
+  if (rate <= 0) {
+    std::fputs("usage: rename_flood RATE\n", stderr);
+    return 2;
+  }
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection) != 0) {
+    std::fputs("rename_flood: cannot open the display\n", stderr);
+    return 1;
+  }
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  const xcb_atom_t utf8 = Atom(connection, "UTF8_STRING");
+  const xcb_atom_t netWmName = Atom(connection, "_NET_WM_NAME");
+  const xcb_window_t window = xcb_generate_id(connection);
+  xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 200, 100, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+  const auto rename = [&](const std::string& name) {
+    const auto length = static_cast<std::uint32_t>(name.size());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, netWmName, utf8, 8, length,
+                        name.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
+                        XCB_ATOM_STRING, 8, length, name.data());
+    xcb_flush(connection);
+  };
+  rename("flood 0");
+  xcb_map_window(connection, window);
+  xcb_flush(connection);
+  std::printf("%u\n", window);
+  std::fflush(stdout);
+
+  const auto step = std::chrono::nanoseconds(1'000'000'000 / rate);
+  auto next = std::chrono::steady_clock::now();
+  for (unsigned long count = 1; xcb_connection_has_error(connection) == 0; ++count) {
+    next += step;
+    std::this_thread::sleep_until(next);
+    rename("flood " + std::to_string(count));
+    // Nothing is read: events would only pile up.
+    std::free(xcb_poll_for_event(connection));
+  }
+  xcb_disconnect(connection);
+  return 0;
+}
