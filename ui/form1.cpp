@@ -58,6 +58,9 @@ struct Form1::State {
   // False after a load the store failed: the options shown are defaults,
   // and the shut-down leaves the stored ones as they are.
   bool storedOptionsRead = true;
+  // The options as the store holds them, for the saves of a skip choice,
+  // which must not store the other options before the shut-down does.
+  SavedOptions stored;
 
   void Tell(FormPart part) const {
     if (services.view != nullptr) services.view->Changed(part);
@@ -71,7 +74,9 @@ Form1::~Form1() = default;
 bool Form1::Form_Load() {
   FormServices& s = state_->services;
   if (s.instanceCheck.AnotherInstanceRunning()) {
-    LeaveShowRequest(s.settings);
+    if (s.instanceCheck.SendShowRequest() == ShowRequestRoute::kSettingsStore) {
+      LeaveShowRequest(s.settings);
+    }
     return false;
   }
   state_->showIcon = ShowIconFor(s.commandLine);
@@ -122,6 +127,8 @@ void Form1::StartData() {
     State& state_;
   } target(*this, *state_);
   state_->storedOptionsRead = LoadSettings(state_->services.settings, target);
+  state_->stored = SavedOptions{state_->formatText, state_->ampm == 1, state_->timerInterval,
+                                state_->rules.Entries(), state_->skipped.Programs()};
 }
 
 void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, UnloadMode /*Mode*/) {
@@ -250,7 +257,12 @@ void Form1::Timer1_Timer() {
   // A tick the toolkit had queued before the timer was switched off.
   if (!state_->timerEnabled) return;
   TickTracker();
-  AnswerShowRequest(state_->showIcon, state_->services.settings, state_->services.host);
+  AnswerShowRequest(state_->services.settings, state_->services.host);
+}
+
+void Form1::ShowRequested() {
+  if (state_->unloaded) return;
+  ShowAndRaise(state_->services.host);
 }
 
 namespace {
@@ -348,6 +360,13 @@ void Form1::TrayMenuChosen(std::size_t index) {
 void Form1::ToggleSkipped(const std::u16string& program) {
   state_->skipped.Toggle(program);
   state_->Tell(FormPart::kSkippedPrograms);
+  // A choice of ours, kept at once so that a kill does not lose it; the
+  // described options keep what the store holds until the shut-down. A
+  // save that fails leaves the shut-down's to keep it.
+  if (state_->storedOptionsRead) {
+    state_->stored.skipped = state_->skipped.Programs();
+    SaveSettings(state_->services.settings, state_->stored);
+  }
   // A target that is now skipped gets its own caption back at once; the
   // timer is told anew, so that the ticks that follow (the window in front,
   // no longer skipped, taken and stamped) run at once too.

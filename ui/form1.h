@@ -163,8 +163,12 @@ class Form1 {
   void TrayMenuChosen(std::size_t index);
   // For an instance that runs without icon only because there was no
   // notification area at start: shows the icon from now on, as start-up
-  // would have (the show-request poll stops with it).
+  // would have.
   void StartShowingIcon();
+  // A second launch's show request came through the instance check's own
+  // channel: the window is shown, restored, raised and focused, as the
+  // poll does for one found in the store.
+  void ShowRequested();
 
   // Reports the tracker's targets to observer from now on (null for none),
   // e.g. the caption journal that lets the next start undo a killed run's

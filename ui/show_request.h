@@ -9,10 +9,14 @@ namespace stampix {
 // whether the store took the request; the launch ends either way.
 bool LeaveShowRequest(SettingsStore& store);
 
-// The poll at the end of each tick. Only an instance without tray icon
-// answers: it shows, restores, raises and focuses the window, then deletes
-// the request, each step even when an earlier one failed. Returns whether a
-// request was found.
-bool AnswerShowRequest(bool showIcon, SettingsStore& store, FormHost& host);
+// Shows, restores, raises and focuses the options window, each step even
+// when an earlier one was refused.
+void ShowAndRaise(FormHost& host);
+
+// The poll at the end of each tick, with or without tray icon: a launch is
+// the one way in that every desktop offers, also where the icon is hidden
+// in an overflow or never shown. A request found is answered by
+// ShowAndRaise, then deleted. Returns whether a request was found.
+bool AnswerShowRequest(SettingsStore& store, FormHost& host);
 
 }  // namespace stampix

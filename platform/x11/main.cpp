@@ -20,8 +20,8 @@
 #include "platform/posix/caption_record_file.h"
 #include "platform/posix/posix_surroundings.h"
 #include "platform/posix/xdg_autostart.h"
+#include "platform/x11/display_instance_check.h"
 #include "platform/x11/ini_settings_store.h"
-#include "platform/x11/lock_file_instance_check.h"
 #include "platform/x11/main_loop_lock.h"
 #include "platform/x11/options_window.h"
 #include "platform/x11/qt_arguments.h"
@@ -130,10 +130,11 @@ std::function<void()> shutDownAtExit;
 
 void ServerGone(stampix::Session& session) {
   if (session.ended()) return;
-  std::fputs("stampix: the X server went away\n", stderr);
+  // The save first: at logout stderr may be a pipe whose reader left.
   session.ShutDown(stampix::UnloadMode::kControlMenu);
   // Its windows went with it; the record names none of them any more.
   session.ClearRecord();
+  std::fputs("stampix: the X server went away\n", stderr);
   // Settings are saved. Nothing of Qt may run after this: its connection is
   // dead, and its exit path, reached from here, can crash on it.
   std::fflush(stderr);
@@ -189,16 +190,17 @@ int RunProgram(char** argv, stampix::X11Display& display,
   stampix::X11Display::InstallErrorHandlers();
   stampix::X11WindowText windowText(display);
   stampix::IniSettingsStore settings(stampix::IniSettingsStore::DefaultPath());
-  stampix::LockFileInstanceCheck instance(stampix::LockFileInstanceCheck::DefaultPath());
-  if (!instance.failure().empty()) {
+  stampix::DisplayInstanceCheck instance(nullptr);
+  if (!instance.refusal().empty()) {
     // Two instances would stamp each other's stamps into every title.
-    std::fprintf(stderr, "stampix: cannot tell whether Stampix already runs (%s); not starting\n",
-                 instance.failure().c_str());
+    std::fprintf(stderr, "stampix: %s; not starting\n", instance.refusal().c_str());
     return 1;
   }
   stampix::TrayNotifyArea tray;
   stampix::OptionsWindow window(aboutNote);
-  std::optional<stampix::CaptionRecordFile> records = CaptionRecords();
+  // A second launch only hands off: it has no record to keep or mend.
+  std::optional<stampix::CaptionRecordFile> records =
+      instance.AnotherInstanceRunning() ? std::nullopt : CaptionRecords();
   stampix::QtRecordWriteTimer recordTimer;
   stampix::X11ProgramNames programNames(display);
   stampix::XdgAutostart autostart(stampix::ConfigHome(),
@@ -237,8 +239,19 @@ int RunProgram(char** argv, stampix::X11Display& display,
       [&session] { return !session.ended(); }, [&session] { ServerGone(session); });
 
   if (!session.Start()) {
-    return 0;  // a second launch: the running instance was asked to show itself
+    // A second launch: the running instance was asked to show itself.
+    if (!instance.sendFailure().empty()) {
+      std::fprintf(stderr, "stampix: cannot ask the running Stampix to show its window (%s)\n",
+                   instance.sendFailure().c_str());
+      return 1;
+    }
+    return 0;
   }
+  instance.Watch([&session] { session.form().ShowRequested(); },
+                 [] {
+                   std::fputs("stampix: another client took this display's instance selection\n",
+                              stderr);
+                 });
   return RunLoop(app, session, windowText, ticks);
 }
 #if defined(__GNUC__) && !defined(__clang__)
@@ -251,7 +264,11 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   // Before any thread exists, so that the quit signals reach only the
   // signalfd of the loop.
-  stampix::QuitSignals::Block();
+  if (!stampix::QuitSignals::Block()) {
+    std::fputs(
+        "stampix: cannot hold back the ending signals; one would end Stampix with the stamp left\n",
+        stderr);
+  }
 
   const std::vector<std::u16string> arguments = Arguments(argc, argv);
   stampix::PosixSurroundings clock;

@@ -285,14 +285,14 @@ TEST(SessionTrayHostTest, ATrayThatAppearsLaterIsUsedUnlessNoIconWasAsked) {
   }
 }
 
-TEST(SessionTrayHostTest, AnIconShownLateWorksAndStopsTheShowRequestPoll) {
+TEST(SessionTrayHostTest, AnIconShownLateWorksAndALaunchStillShowsTheWindow) {
   Process p({.trayAvailable = false});
   ASSERT_TRUE(p.session.Start());
   p.session.TrayHostAppeared();
   p.memory.Put(u"ShowNow", u"Y");
   p.Tick();
-  EXPECT_FALSE(p.host.IsVisible());
-  EXPECT_EQ(p.memory.Peek(u"ShowNow"), u"Y");
+  EXPECT_TRUE(p.host.IsVisible());
+  EXPECT_FALSE(p.memory.Peek(u"ShowNow").has_value());
   p.Mouse(513);
   EXPECT_FALSE(p.session.form().TimerEnabled());
   EXPECT_EQ(p.tray.shownRecord().picture, TrayPicture::kDisabled);

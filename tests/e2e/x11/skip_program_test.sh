@@ -102,4 +102,24 @@ wait_stampix_exit 0
 settings_has '^SkipCount=1$' && settings_has '^SkipList1=Bar$' ||
   e2e_fail "saved list: $(grep Skip "$SETTINGS_FILE")"
 title_is "$foo" "Foo window" || e2e_fail "Foo's caption after the end: $(title_of "$foo")"
+
+# A choice is kept at once: chosen, then killed, it is in the file and the
+# next start leaves that program alone.
+sed -i 's/^Speed=.*/Speed=250/' "$SETTINGS_FILE"
+start_stampix
+wait_until 15 "the icon docked in trayer" docked_icon
+activate "$foo"
+wait_until 15 "Foo stamped" is_stamped "$foo" "Foo window"
+menu_choose_skip
+wait_until 5 "Foo's caption back once skipped" title_is "$foo" "Foo window"
+wait_until 5 "the choice stored" settings_has '^SkipList2=Foo$'
+kill -KILL "$STAMPIX_PID"
+wait_stampix_exit 137
+settings_has '^SkipCount=2$' || e2e_fail "stored after the kill: $(grep Skip "$SETTINGS_FILE")"
+start_stampix
+wait_until 15 "the icon docked in trayer" docked_icon
+activate "$bar"
+activate "$foo"
+sleep 1.5
+title_is "$foo" "Foo window" || e2e_fail "Foo stamped after the kill: $(title_of "$foo")"
 e2e_log "ok"
