@@ -6,7 +6,7 @@
 # CPU share. The last name is still recorded: a kill after the storm is
 # mended to it.
 source "$(dirname "$0")/../e2e/x11/lib.sh"
-: "${STAMPIX_RENAME_STORM:?STAMPIX_RENAME_STORM must name the rename_storm program}"
+: "${STAMPIX_RENAME_FLOOD:?STAMPIX_RENAME_FLOOD must name the rename_flood program}"
 command -v strace >/dev/null || e2e_fail "missing tool: strace"
 seconds=${STAMPIX_STORM_SECONDS:-10}
 e2e_begin
@@ -35,7 +35,7 @@ renames=$((seconds * 1000))
 schedstat() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1} END {print ns}'; }
 start_ns=$(schedstat "$STAMPIX_PID")
 start=$(date +%s.%N)
-"$STAMPIX_RENAME_STORM" "$target" 1000 "$seconds" >/dev/null
+"$STAMPIX_RENAME_FLOOD" 1000 "$target" "$seconds" >/dev/null
 end=$(date +%s.%N)
 used_ns=$(($(schedstat "$STAMPIX_PID") - start_ns))
 wait_until 10 "the last name stamped" is_stamped "$target" "Frame $renames - Editor"

@@ -20,7 +20,7 @@ wait_until 10 "the renaming window" test -s "$E2E_DIR/flood.out"
 window=$(head -n1 "$E2E_DIR/flood.out")
 wait_until 10 "the renaming window to map" xwininfo -id "$window"
 activate "$window"
-wait_until 10 "the renaming window stamped" sh -c "xprop -id $window _NET_WM_NAME | grep -q 'flood [0-9]* - '"
+wait_until 10 "the renaming window stamped" sh -c "xprop -id $window _NET_WM_NAME | grep -q 'Frame [0-9]* - Editor - '"
 
 server_answers() { timeout 1 xprop -root _NET_ACTIVE_WINDOW >/dev/null 2>&1; }
 
@@ -41,5 +41,5 @@ stampix_alive || e2e_fail "stampix ended"
 not_alive "$flood_pid" && e2e_fail "the renaming program ended: $(cat "$E2E_DIR/flood.err")"
 [ "$frozen" -eq 0 ] || e2e_fail "the X server froze in $frozen of $stops stops"
 # Still stamping after all the stops.
-wait_until 10 "the window still stamped" sh -c "xprop -id $window _NET_WM_NAME | grep -q 'flood [0-9]* - '"
+wait_until 10 "the window still stamped" sh -c "xprop -id $window _NET_WM_NAME | grep -q 'Frame [0-9]* - Editor - '"
 e2e_log "ok"
