@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -43,6 +45,8 @@ struct FormServices {
   NameCase programNameCase = NameCase::kSensitive;
   // Starting at login; without one the menu's entry is disabled.
   Autostart* autostart = nullptr;
+  // The tracker's steady clock; empty: std::chrono::steady_clock.
+  std::function<std::chrono::steady_clock::time_point()> steadyClock = {};
 };
 
 // The options window: owns all live state of the program and carries every
@@ -210,6 +214,8 @@ class Form1 {
   void ToggleStartAtLogin();
   // One tracker tick, as Timer1 runs it.
   void TickTracker();
+  // The tray tip names a window in front that cannot be stamped, and why.
+  void ShowWhyNotStamped();
 
   struct State;
   std::unique_ptr<State> state_;

@@ -49,9 +49,10 @@ RecoveryReport RecoverCaptions(WindowText& windows, CaptionRecordStore& store,
       ++report.changed;
       continue;
     }
-    const bool restored = titles != nullptr && !entry.nativeTitle.empty()
-                              ? titles->RestoreTitleRecord(entry.window, entry.nativeTitle)
-                              : windows.SetWindowText(entry.window, entry.ownCaption);
+    const bool restored =
+        titles != nullptr && !entry.nativeTitle.empty()
+            ? titles->RestoreTitleRecord(entry.window, entry.nativeTitle)
+            : static_cast<bool>(windows.SetWindowText(entry.window, entry.ownCaption));
     if (restored) {
       ++report.restored;
     } else {

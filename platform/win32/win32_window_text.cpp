@@ -55,22 +55,36 @@ void Win32WindowText::ReadWindowText(WindowHandle window, std::int32_t count,
   text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
 }
 
-bool Win32WindowText::SetWindowText(WindowHandle window, const std::u16string& text) {
-  if (window == 0) return false;
+WriteResult Win32WindowText::SetWindowText(WindowHandle window, const std::u16string& text) {
+  if (window == 0) return WriteOutcome::kWindowGone;
   const HWND hwnd = ToHwnd(window);
   const auto* wide = reinterpret_cast<const wchar_t*>(text.c_str());
-  if (OwnedByThisProcess(hwnd)) return ::SetWindowTextW(hwnd, wide) != FALSE;
+  if (OwnedByThisProcess(hwnd)) {
+    return ::SetWindowTextW(hwnd, wide) != FALSE ? WriteOutcome::kWritten
+                                                 : WriteOutcome::kNotWritten;
+  }
   late_.Forget(hwnd);
   DWORD_PTR accepted = FALSE;
   ::SetLastError(ERROR_SUCCESS);
   const LRESULT delivered =
       ::SendMessageTimeoutW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide),
                             SMTO_ABORTIFHUNG | SMTO_NORMAL, kWriteTimeoutMs, &accepted);
-  if (delivered == 0 && ::GetLastError() == ERROR_TIMEOUT) {
-    // The system cancels a message the program did not pick up in time.
-    late_.Deliver(hwnd, reinterpret_cast<const wchar_t*>(text.c_str()));
+  if (delivered != 0) {
+    return accepted != FALSE ? WriteOutcome::kWritten : WriteOutcome::kNotWritten;
   }
-  return delivered != 0 && accepted != FALSE;
+  switch (::GetLastError()) {
+    case ERROR_TIMEOUT:
+      // The system cancels a message the program did not pick up in time.
+      late_.Deliver(hwnd, reinterpret_cast<const wchar_t*>(text.c_str()));
+      return WriteOutcome::kNotWritten;
+    case ERROR_ACCESS_DENIED:
+      // UIPI: the window belongs to a program of a higher integrity level.
+      return WriteOutcome::kAccessDenied;
+    case ERROR_INVALID_WINDOW_HANDLE:
+      return WriteOutcome::kWindowGone;
+    default:
+      return ::IsWindow(hwnd) ? WriteOutcome::kNotWritten : WriteOutcome::kWindowGone;
+  }
 }
 
 std::uint64_t Win32WindowText::WindowIdentity(WindowHandle window) {

@@ -21,7 +21,7 @@ class Win32WindowText final : public WindowText {
   std::int32_t GetWindowTextLength(WindowHandle window) override;
   std::u16string GetWindowText(WindowHandle window, std::int32_t count) override;
   void ReadWindowText(WindowHandle window, std::int32_t count, std::u16string& text) override;
-  bool SetWindowText(WindowHandle window, const std::u16string& text) override;
+  WriteResult SetWindowText(WindowHandle window, const std::u16string& text) override;
   std::uint64_t WindowIdentity(WindowHandle window) override;
 
   // Gives writes still waiting for a busy window up to timeout to land.

@@ -66,7 +66,7 @@ class LoggedWindowText final : public WindowText {
   void ReadWindowText(WindowHandle w, std::int32_t count, std::u16string& text) override {
     inner_.ReadWindowText(w, count, text);
   }
-  bool SetWindowText(WindowHandle w, const std::u16string& text) override {
+  WriteResult SetWindowText(WindowHandle w, const std::u16string& text) override {
     log_.Add("window.settext");
     return inner_.SetWindowText(w, text);
   }

@@ -54,7 +54,7 @@ TEST(Win32WindowText, HandlesThatNameNoWindowReadEmptyAndRefuseWrites) {
     ASSERT_FALSE(handle != 0 && ::IsWindow(ToHwnd(handle)));
     EXPECT_EQ(text.GetWindowTextLength(handle), 0);
     EXPECT_EQ(text.GetWindowText(handle, 100), u"");
-    EXPECT_FALSE(text.SetWindowText(handle, u"stamp"));
+    EXPECT_EQ(text.SetWindowText(handle, u"stamp"), WriteOutcome::kWindowGone);
     EXPECT_EQ(text.WindowIdentity(handle), 0u);
   }
 }
