@@ -406,6 +406,10 @@ void Form1::StartShowingIcon() {
   mdlSysTrayIcon::SysTrayInit(s.notifyArea, s.host.FormWindowHandle(), state_->timerEnabled);
 }
 
+void Form1::SetEarlierStamps(const EarlierStamps* earlier) {
+  state_->tracker.SetEarlierStamps(earlier);
+}
+
 void Form1::SetTargetObserver(TargetObserver* observer) {
   state_->tracker.SetTargetObserver(observer);
 }

@@ -23,6 +23,7 @@
 
 namespace stampix {
 
+class EarlierStamps;
 class TargetObserver;
 class TitleTracker;
 
@@ -174,6 +175,9 @@ class Form1 {
   // e.g. the caption journal that lets the next start undo a killed run's
   // stamps. Set before Form_Load.
   void SetTargetObserver(TargetObserver* observer);
+  // Not owned; may be null. Stamps an earlier run left that windows may
+  // hand back: each is taken as the own caption it stood for.
+  void SetEarlierStamps(const EarlierStamps* earlier);
   // What a stamp written now is composed from, minus the clock.
   StampInputs CurrentStampInputs() const;
 

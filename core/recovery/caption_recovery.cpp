@@ -38,6 +38,7 @@ RecoveryReport RecoverCaptions(WindowText& windows, CaptionRecordStore& store,
   }
 
   report.outcome = RecoveryReport::Outcome::kRecovered;
+  report.record = record;
   for (const StampedWindow& entry : record->windows) {
     const std::uint64_t identity = windows.WindowIdentity(entry.window);
     if (entry.window == 0 || identity == 0 || identity != entry.identity) {
