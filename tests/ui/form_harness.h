@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,6 +86,8 @@ struct HarnessOptions {
   ProgramNames* programNames = nullptr;
   NameCase programNameCase = NameCase::kSensitive;
   Autostart* autostart = nullptr;
+  // The tracker's steady clock; empty: the real one.
+  std::function<std::chrono::steady_clock::time_point()> steadyClock = {};
 };
 
 // One "process": a Form1 over fakes of every service.
@@ -108,7 +111,8 @@ struct FormHarness {
                                                   .view = &view,
                                                   .programNames = options.programNames,
                                                   .programNameCase = options.programNameCase,
-                                                  .autostart = options.autostart})) {
+                                                  .autostart = options.autostart,
+                                                  .steadyClock = options.steadyClock})) {
     form->SetTargetObserver(options.targetObserver);
   }
 
