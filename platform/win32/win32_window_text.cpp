@@ -16,6 +16,20 @@ bool OwnedByThisProcess(HWND window) {
 
 }  // namespace
 
+WriteOutcome SentTextOutcome(bool delivered, bool accepted, unsigned long lastError,
+                             bool windowExists) {
+  if (delivered) return accepted ? WriteOutcome::kWritten : WriteOutcome::kNotWritten;
+  switch (lastError) {
+    case ERROR_ACCESS_DENIED:
+      return WriteOutcome::kAccessDenied;
+    case ERROR_INVALID_WINDOW_HANDLE:
+      return WriteOutcome::kWindowGone;
+    default:
+      // A timeout or a failure of the moment: worth another try.
+      return windowExists ? WriteOutcome::kNotWritten : WriteOutcome::kWindowGone;
+  }
+}
+
 WindowHandle Win32WindowText::GetForegroundWindow() { return FromHwnd(::GetForegroundWindow()); }
 
 std::int32_t Win32WindowText::GetWindowTextLength(WindowHandle window) {
@@ -69,22 +83,13 @@ WriteResult Win32WindowText::SetWindowText(WindowHandle window, const std::u16st
   const LRESULT delivered =
       ::SendMessageTimeoutW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide),
                             SMTO_ABORTIFHUNG | SMTO_NORMAL, kWriteTimeoutMs, &accepted);
-  if (delivered != 0) {
-    return accepted != FALSE ? WriteOutcome::kWritten : WriteOutcome::kNotWritten;
+  const DWORD error = delivered != 0 ? ERROR_SUCCESS : ::GetLastError();
+  if (delivered == 0 && error == ERROR_TIMEOUT) {
+    // The system cancels a message the program did not pick up in time.
+    late_.Deliver(hwnd, reinterpret_cast<const wchar_t*>(text.c_str()));
   }
-  switch (::GetLastError()) {
-    case ERROR_TIMEOUT:
-      // The system cancels a message the program did not pick up in time.
-      late_.Deliver(hwnd, reinterpret_cast<const wchar_t*>(text.c_str()));
-      return WriteOutcome::kNotWritten;
-    case ERROR_ACCESS_DENIED:
-      // UIPI: the window belongs to a program of a higher integrity level.
-      return WriteOutcome::kAccessDenied;
-    case ERROR_INVALID_WINDOW_HANDLE:
-      return WriteOutcome::kWindowGone;
-    default:
-      return ::IsWindow(hwnd) ? WriteOutcome::kNotWritten : WriteOutcome::kWindowGone;
-  }
+  return SentTextOutcome(delivered != 0, accepted != FALSE, error,
+                         delivered != 0 || ::IsWindow(hwnd) != FALSE);
 }
 
 std::uint64_t Win32WindowText::WindowIdentity(WindowHandle window) {

@@ -8,6 +8,13 @@
 
 namespace stampix::win32 {
 
+// What a WM_SETTEXT sent with SendMessageTimeoutW came to: delivered is its
+// result, accepted the window's answer, lastError GetLastError() right after
+// it, windowExists IsWindow() then. ERROR_ACCESS_DENIED is UIPI: the window
+// belongs to a program of a higher integrity level.
+WriteOutcome SentTextOutcome(bool delivered, bool accepted, unsigned long lastError,
+                             bool windowExists);
+
 // Captions of top-level windows through the W calls. Writes into another
 // process's window go through SendMessageTimeoutW, so a program that stopped
 // pumping messages costs a tick at most and never freezes ours; what it could
