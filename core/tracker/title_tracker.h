@@ -30,7 +30,10 @@ enum class NotStampedReason {
 
 // Follows the foreground window: stamps the window it manages (the target)
 // with a composed caption and gives a target its own caption back when it
-// is given up. Runs on one thread; nothing here is locked.
+// is given up. A target whose program undoes every stamp, or that refuses
+// them, is left alone (WhyNotStamped says why); a stamp a window hands back
+// later is taken as the own caption it was made from. Runs on one thread;
+// nothing here is locked.
 class TitleTracker {
  public:
   using FixStringFn = std::function<std::u16string(const std::u16string& baseCaption)>;

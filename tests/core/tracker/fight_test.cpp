@@ -110,6 +110,41 @@ TEST_F(FightTest, FighterIsStampedAtOnceWhenItComesToTheFrontAgain) {
   EXPECT_EQ(desktop.Caption(fighter), u"Fighter - " + time);
 }
 
+// Each time the program still puts its title back after a pause, the next
+// pause is twice as long, up to the longest.
+TEST(FightGuard, PausesDoubleUpToTheLongest) {
+  using Clock = FightGuard::Clock;
+  FightGuard guard;
+  Clock::time_point now{std::chrono::hours(1)};
+  const auto writeAndRevert = [&] {
+    ASSERT_TRUE(guard.MayWrite(now));
+    guard.Wrote(now);
+    now += milliseconds(5);
+    ASSERT_TRUE(guard.SoonAfterWrite(now));
+    guard.Reverted(now);
+  };
+  writeAndRevert();
+  EXPECT_FALSE(guard.LeftAlone());  // once is no fight
+  now += milliseconds(100);
+  writeAndRevert();
+  ASSERT_TRUE(guard.LeftAlone());
+  const long long expected[] = {4000, 8000, 16000, 32000, 64000, 64000};
+  for (const long long pause : expected) {
+    SCOPED_TRACE(pause);
+    const auto until = guard.TickWantedAt(now);
+    ASSERT_TRUE(until.has_value());
+    EXPECT_EQ(std::chrono::duration_cast<milliseconds>(*until - now).count(), pause);
+    now += milliseconds(pause - 1);
+    EXPECT_FALSE(guard.MayWrite(now));
+    now += milliseconds(1);
+    writeAndRevert();
+    EXPECT_TRUE(guard.LeftAlone());
+  }
+  guard.Reset();
+  EXPECT_TRUE(guard.MayWrite(now));
+  EXPECT_FALSE(guard.TickWantedAt(now).has_value());
+}
+
 // One put-back is no fight: a program may reset its title once.
 TEST_F(TrackerTest, SingleRevertIsStampedOverAtOnce) {
   const WindowHandle a = desktop.AddWindow(u"Editor");
