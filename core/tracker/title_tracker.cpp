@@ -245,6 +245,9 @@ void TitleTracker::Stamp(const FixStringFn& fixString) {
       case WriteOutcome::kAccessDenied:
         notStamped_ = NotStampedReason::kRunsWithMoreRights;
         return;
+      case WriteOutcome::kRefused:
+        notStamped_ = NotStampedReason::kKeepsNoCaption;
+        return;
       case WriteOutcome::kWindowGone:
         return;  // the next tick finds another window in front
       case WriteOutcome::kWritten:

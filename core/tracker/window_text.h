@@ -14,6 +14,8 @@ enum class WriteOutcome {
   // Not this time (a busy window, the program renamed its window meanwhile):
   // worth trying again later.
   kNotWritten,
+  // The window answered that it takes no caption from outside.
+  kRefused,
   // The system refused the write: the window's program runs with more rights
   // than ours (on Windows, an elevated program behind UIPI).
   kAccessDenied,

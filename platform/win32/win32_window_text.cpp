@@ -18,7 +18,7 @@ bool OwnedByThisProcess(HWND window) {
 
 WriteOutcome SentTextOutcome(bool delivered, bool accepted, unsigned long lastError,
                              bool windowExists) {
-  if (delivered) return accepted ? WriteOutcome::kWritten : WriteOutcome::kNotWritten;
+  if (delivered) return accepted ? WriteOutcome::kWritten : WriteOutcome::kRefused;
   switch (lastError) {
     case ERROR_ACCESS_DENIED:
       return WriteOutcome::kAccessDenied;

@@ -13,12 +13,14 @@ namespace {
 TEST_F(TrackerTest, WindowThatCannotBeStampedIsTriedOncePerVisitToTheFront) {
   struct Case {
     const char* name;
-    bool accessDenied;  // else: takes the write and keeps its own caption
+    // Refused so; none: takes the write and keeps showing its own caption.
+    std::optional<WriteOutcome> refusal;
     NotStampedReason why;
   };
   const Case cases[] = {
-      {"elevated program", true, NotStampedReason::kRunsWithMoreRights},
-      {"keeps no caption from outside", false, NotStampedReason::kKeepsNoCaption},
+      {"elevated program", WriteOutcome::kAccessDenied, NotStampedReason::kRunsWithMoreRights},
+      {"answers that it takes none", WriteOutcome::kRefused, NotStampedReason::kKeepsNoCaption},
+      {"keeps its own caption", std::nullopt, NotStampedReason::kKeepsNoCaption},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -26,8 +28,8 @@ TEST_F(TrackerTest, WindowThatCannotBeStampedIsTriedOncePerVisitToTheFront) {
     TitleTracker tracker2(desk, [this] { return now; });
     const WindowHandle admin = desk.AddWindow(u"Task Manager");
     const WindowHandle other = desk.AddWindow(u"Notes");
-    if (c.accessDenied) {
-      desk.SetRefusesWrites(admin, true, WriteOutcome::kAccessDenied);
+    if (c.refusal) {
+      desk.SetRefusesWrites(admin, true, *c.refusal);
     } else {
       desk.SetTransform(admin, [](const std::u16string&) { return u"Task Manager"; });
     }

@@ -60,7 +60,7 @@ TEST(Win32WindowText, SentTextOutcomeTellsRefusalFromFailure) {
   };
   const Case cases[] = {
       {"taken", true, true, ERROR_SUCCESS, true, kWritten},
-      {"answered FALSE", true, false, ERROR_SUCCESS, true, kNotWritten},
+      {"answered FALSE", true, false, ERROR_SUCCESS, true, kRefused},
       {"UIPI", false, false, ERROR_ACCESS_DENIED, true, kAccessDenied},
       {"busy program", false, false, ERROR_TIMEOUT, true, kNotWritten},
       {"closed meanwhile", false, false, ERROR_INVALID_WINDOW_HANDLE, false, kWindowGone},
