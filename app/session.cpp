@@ -87,6 +87,10 @@ bool Session::Start() {
     for (std::u16string& line : RecoveryReportLines(report, services_.recordName)) {
       Report(std::move(line));
     }
+    if (report.record) {
+      earlierStamps_.emplace(*report.record, services_.form.clock.Locale());
+      form_.SetEarlierStamps(&*earlierStamps_);
+    }
   }
   return true;
 }

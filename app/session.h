@@ -9,6 +9,7 @@
 
 #include "core/recovery/caption_journal.h"
 #include "core/recovery/caption_recovery.h"
+#include "core/recovery/recorded_stamps.h"
 #include "platform/binding.h"
 #include "ui/form1.h"
 
@@ -98,6 +99,7 @@ class Session {
   bool started_ = false;
   Form1 form_;
   std::optional<CaptionJournal> journal_;
+  std::optional<RecordedStamps> earlierStamps_;
 };
 
 }  // namespace stampix

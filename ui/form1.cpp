@@ -6,10 +6,12 @@
 #include "core/tracker/title_tracker.h"
 #include "settings/settings_load.h"
 #include "settings/settings_save.h"
+#include "tray/notify_icon_record.h"
 #include "tray/sys_tray_icon.h"
 #include "tray/tray_commands.h"
 #include "ui/icon_switch.h"
 #include "ui/layout.h"
+#include "ui/not_stamped_tip.h"
 #include "ui/rule_list_editor.h"
 #include "ui/show_request.h"
 #include "ui/speed_slider.h"
@@ -33,7 +35,7 @@ struct Form1::State {
         skipped(services.programNameCase),
         windows(services.windowText,
                 services.programNames != nullptr ? *services.programNames : noNames, skipped),
-        tracker(windows),
+        tracker(windows, services.steadyClock),
         slider(services.decimalSeparator) {}
 
   FormServices services;
@@ -53,6 +55,9 @@ struct Form1::State {
   // The tray menu last built, and the program it names.
   std::vector<PopUpMenuItem> menuItems;
   std::u16string menuProgram;
+  // The tip shown for a window in front that cannot be stamped; empty
+  // while the tip is the usual one.
+  std::u16string notStampedTip;
   bool showIcon = false;
   bool unloaded = false;
   // False after a load the store failed: the options shown are defaults,
@@ -246,11 +251,13 @@ void Form1::picSpeed_KeyDown(VirtualKey KeyCode, ShiftKeys Shift) {
 }
 
 void Form1::TickTracker() {
+  state_->tracker.SetRenameStep(std::chrono::milliseconds(state_->timerInterval));
   state_->tracker.Tick([this](const std::u16string& baseCaption) {
     const CompositionInput input{state_->formatText, baseCaption, &state_->rules.Entries(),
                                  state_->ampm == 1};
     return ComposeCaption(input, state_->services.clock);
   });
+  ShowWhyNotStamped();
 }
 
 void Form1::Timer1_Timer() {
@@ -272,6 +279,24 @@ TrayPicture PictureFor(bool timerEnabled) {
 }
 
 }  // namespace
+
+void Form1::ShowWhyNotStamped() {
+  const std::optional<NotStampedReason> why = state_->tracker.WhyNotStamped();
+  std::u16string tip = why ? NotStampedTip(*why, state_->windows.ProgramInFront()) : u"";
+  if (tip == state_->notStampedTip) return;
+  state_->notStampedTip = std::move(tip);
+  if (!state_->showIcon || state_->unloaded) return;
+  FormServices& s = state_->services;
+  if (state_->notStampedTip.empty()) {
+    mdlSysTrayIcon::SysTrayIcon(s.notifyArea, TrayAction::kModify, PictureFor(state_->timerEnabled),
+                                s.host.FormWindowHandle(), state_->timerEnabled);
+    return;
+  }
+  TrayIconRecord record = BuildTrayIconRecord(
+      s.host.FormWindowHandle(), PictureFor(state_->timerEnabled), state_->timerEnabled);
+  record.tip = state_->notStampedTip;
+  s.notifyArea.ShellNotifyIcon(TrayAction::kModify, record);
+}
 
 void Form1::Msghook1_Message(std::int32_t /*msg*/, std::int32_t wp, TrayMouseMessage lp,
                              std::int32_t& /*result*/) {
@@ -398,6 +423,10 @@ void Form1::StartShowingIcon() {
   // that SysTrayInit adds is the right one.
   FormServices& s = state_->services;
   mdlSysTrayIcon::SysTrayInit(s.notifyArea, s.host.FormWindowHandle(), state_->timerEnabled);
+}
+
+void Form1::SetEarlierStamps(const EarlierStamps* earlier) {
+  state_->tracker.SetEarlierStamps(earlier);
 }
 
 void Form1::SetTargetObserver(TargetObserver* observer) {

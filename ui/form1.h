@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,6 +23,7 @@
 
 namespace stampix {
 
+class EarlierStamps;
 class TargetObserver;
 class TitleTracker;
 
@@ -43,6 +46,8 @@ struct FormServices {
   NameCase programNameCase = NameCase::kSensitive;
   // Starting at login; without one the menu's entry is disabled.
   Autostart* autostart = nullptr;
+  // The tracker's steady clock; empty: std::chrono::steady_clock.
+  std::function<std::chrono::steady_clock::time_point()> steadyClock = {};
 };
 
 // The options window: owns all live state of the program and carries every
@@ -174,6 +179,9 @@ class Form1 {
   // e.g. the caption journal that lets the next start undo a killed run's
   // stamps. Set before Form_Load.
   void SetTargetObserver(TargetObserver* observer);
+  // Not owned; may be null. Stamps an earlier run left that windows may
+  // hand back: each is taken as the own caption it stood for.
+  void SetEarlierStamps(const EarlierStamps* earlier);
   // What a stamp written now is composed from, minus the clock.
   StampInputs CurrentStampInputs() const;
 
@@ -214,6 +222,8 @@ class Form1 {
   void ToggleStartAtLogin();
   // One tracker tick, as Timer1 runs it.
   void TickTracker();
+  // The tray tip names a window in front that cannot be stamped, and why.
+  void ShowWhyNotStamped();
 
   struct State;
   std::unique_ptr<State> state_;

@@ -29,7 +29,7 @@ class SkippingWindowText final : public WindowText {
   void ReadWindowText(WindowHandle window, std::int32_t count, std::u16string& text) override {
     windows_.ReadWindowText(window, count, text);
   }
-  bool SetWindowText(WindowHandle window, const std::u16string& text) override {
+  WriteResult SetWindowText(WindowHandle window, const std::u16string& text) override {
     return windows_.SetWindowText(window, text);
   }
   std::uint64_t WindowIdentity(WindowHandle window) override {

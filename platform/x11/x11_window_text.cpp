@@ -80,41 +80,42 @@ void X11WindowText::ReadWindowText(WindowHandle window, std::int32_t count, std:
   text.assign(caption, 0, static_cast<std::size_t>(count - 1));
 }
 
-bool X11WindowText::SetWindowText(WindowHandle window, const std::u16string& fullText) {
+WriteResult X11WindowText::SetWindowText(WindowHandle window, const std::u16string& fullText) {
   justWritten_.reset();
   // A caption ends at its first NUL, as the Windows call takes it; in a text
   // property a NUL would start a second string, which no reader shows.
   const std::u16string text = fullText.substr(0, fullText.find(u'\0'));
   CachedWindow* cached = Lookup(window, Purpose::kWrite);
   if (cached == nullptr) {
-    return false;
+    return WriteOutcome::kWindowGone;
   }
   auto stamped = stamped_.find(window);
   if (stamped == stamped_.end() && text == cached->caption) {
-    return true;  // already shows it: leave the window's own properties alone
+    return WriteOutcome::kWritten;  // already shows it: leave the window's own properties alone
   }
   const bool restoring = stamped != stamped_.end() && text == stamped->second.ownCaption;
   if (stamped != stamped_.end() && !restoring && FitsOneCheck(cached->properties)) {
     SendStamp(window, *cached, text);
-    return !display_.Broken();
+    return display_.Broken() ? WriteOutcome::kNotWritten : WriteOutcome::kWritten;
   }
 
   // Between our last look and this write the program may have renamed its
   // window; a rename after this read is caught by the write's check.
   const std::optional<TitleProperties> now = ReadOrMarkGone(window);
   if (!now) {
-    return false;
+    return WriteOutcome::kWindowGone;
   }
   if (TakeIn(window, *cached, *now)) {
     SendWrites();
     if (restoring) {
-      return !display_.Broken();  // taking the rename in gave our stamp up
+      // Taking the rename in gave our stamp up.
+      return display_.Broken() ? WriteOutcome::kNotWritten : WriteOutcome::kWritten;
     }
     // The tracker takes the caption read right after a write as its stamp
     // as the window received it: the rename must not look like that. It is
     // seen from the next tick on.
     justWritten_.emplace(window, text);
-    return false;
+    return WriteOutcome::kNotWritten;
   }
   if (restoring) {
     const StampedWindow& record = stamped->second;
@@ -142,7 +143,7 @@ bool X11WindowText::SetWindowText(WindowHandle window, const std::u16string& ful
   }
   SendWrites();
   cached->caption = CaptionOf(cached->properties);
-  return !display_.Broken();
+  return display_.Broken() ? WriteOutcome::kNotWritten : WriteOutcome::kWritten;
 }
 
 std::uint64_t X11WindowText::WindowIdentity(WindowHandle window) {

@@ -62,7 +62,7 @@ class X11WindowText final : public WindowText, public NativeTitles {
   // show that the program renamed its window in between, its title goes
   // back into each property that still shows the stamp, becomes the
   // window's own caption, and TakeTrackerEvent reports it.
-  bool SetWindowText(WindowHandle window, const std::u16string& text) override;
+  WriteResult SetWindowText(WindowHandle window, const std::u16string& text) override;
   // The window id while the window exists, 0 once it is gone.
   std::uint64_t WindowIdentity(WindowHandle window) override;
 

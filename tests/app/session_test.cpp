@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
 #include "core/recovery/caption_record.h"
 #include "core/text/utf8.h"
+#include "core/tracker/title_tracker.h"
 #include "tests/core/recovery/memory_record_store.h"
 #include "tests/ui/form_harness.h"
 
@@ -66,7 +68,8 @@ struct Process {
                      .instanceCheck = instance,
                      .commandLine = o.commandLine,
                      .decimalSeparator = u".",
-                     .view = nullptr},
+                     .view = nullptr,
+                     .steadyClock = [this] { return steadyNow; }},
             .records = o.withRecord ? &records : nullptr,
             .recordName = u"/run/rec",
             .trayAvailable = o.trayAvailable,
@@ -103,6 +106,7 @@ struct Process {
   FakeInstanceCheck instance;
   LoggedRecordStore records;
   std::vector<std::u16string> reported;
+  std::chrono::steady_clock::time_point steadyNow{};
   Session session;
 };
 
@@ -122,6 +126,25 @@ TEST(SessionStartTest, FormLoadThenRecoveryThenTheFirstTick) {
   p.desktop.SetForeground(left);
   p.Tick();
   p.Tick();
+  EXPECT_EQ(p.desktop.Caption(left), kStamped);
+}
+
+// A window that kept the killed run's stamp (a terminal's title stack) and
+// hands it back later: taken as the own caption it stood for.
+TEST(SessionStartTest, AStampOfTheKilledRunHandedBackLaterIsNotANewName) {
+  Process p;
+  const WindowHandle left = p.LeftStamped(kOwn, kStamped);
+  ASSERT_TRUE(p.session.Start());
+  p.desktop.SetForeground(left);
+  p.Tick();
+  p.Tick();
+  p.desktop.SetCaption(left, u"vim notes.txt");
+  p.Tick();
+  ASSERT_EQ(p.session.form().Tracker().OldCaption(), u"vim notes.txt");
+  p.steadyNow += std::chrono::seconds(1);
+  p.desktop.SetCaption(left, std::u16string(kOwn) + u" - 02:44:47");
+  p.Tick();
+  EXPECT_EQ(p.session.form().Tracker().OldCaption(), kOwn);
   EXPECT_EQ(p.desktop.Caption(left), kStamped);
 }
 
