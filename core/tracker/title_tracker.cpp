@@ -263,9 +263,8 @@ void TitleTracker::Stamp(const FixStringFn& fixString) {
       case WriteOutcome::kNotWritten:
         break;
     }
-    if (result.outcome == WriteOutcome::kWritten) {
-      Log(LogEvent::kStamp, hWndActive_, SlotText(CaptionSlot::kBase), newCaption_);
-    }
+    Log(result.outcome == WriteOutcome::kWritten ? LogEvent::kStamp : LogEvent::kWriteRefused,
+        hWndActive_, SlotText(CaptionSlot::kBase), newCaption_);
     // Keep what the window made of it, so that the next tick recognises
     // its own stamp even when the window altered it.
     ReadCaption(hWndActive_, newCaption_);

@@ -210,6 +210,8 @@ class SpacedJournalTest : public CaptionJournalTest {
   void SetUp() override {
     CaptionJournalTest::SetUp();
     tracker.SetTargetObserver(&spaced);
+    // Every rename reaches the journal: its own spacing is what is tested.
+    tracker.SetRenameStep(std::chrono::milliseconds(0));
   }
   std::u16string RecordedCaption() const {
     if (!store.bytes) return u"<none>";
