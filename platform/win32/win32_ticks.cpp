@@ -22,7 +22,7 @@ constexpr UINT_PTR kNoForegroundTimer = 1;
 // often while nothing changes. Each look costs a server round trip under
 // Wine.
 constexpr DWORD kForegroundPollMs = 15;
-constexpr DWORD kIdleForegroundPollMs = 45;
+constexpr DWORD kIdleForegroundPollMs = 250;
 constexpr DWORD kBusyForegroundMs = 1000;
 // Without the events a rename or a closed target is caught at least this
 // often, whatever the template.
