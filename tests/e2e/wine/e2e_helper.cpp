@@ -15,6 +15,7 @@
 //   e2e_helper open-child PARENT CLASS  a child window of class CLASS in the
 //                                     window PARENT of another process; runs
 //                                     until the parent goes
+//   e2e_helper has-child NAME CLASS   exit 0 while the window has a child of CLASS
 //   e2e_helper rename-latency NAME N  makes the window rename itself to
 //                                     "Rename N" and prints the milliseconds
 //                                     until Stampix stamped the new caption
@@ -317,6 +318,13 @@ int main(int argc, char** argv) {
   }
   if (command == "open-fighting" && argc == 4) return Open(argv[2], argv[3], TargetKind::kFighting);
   if (command == "open-child" && argc == 4) return OpenChild(argv[2], argv[3]);
+  if (command == "has-child" && argc == 4) {
+    HWND window = Target(argv[2]);
+    return window != nullptr &&
+                   ::FindWindowExW(window, nullptr, FromUtf8(argv[3]).c_str(), nullptr) != nullptr
+               ? 0
+               : 1;
+  }
   if (command == "rename-latency" && argc == 4) return RenameLatency(argv[2], argv[3]);
   if (command == "stampix-send" && argc == 4) {
     HWND ticks = ::FindWindowW(L"Quillon.Stampix.Ticks", nullptr);
