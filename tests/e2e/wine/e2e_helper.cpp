@@ -53,6 +53,9 @@
 //   e2e_helper stampix-click TEXT     clicks its button TEXT (BM_CLICK), as the mouse does
 //   e2e_helper stampix-rect TEXT      prints "LEFT TOP WIDTH HEIGHT" of its button TEXT on screen
 //   e2e_helper stampix-track-rect     the same for the client area of its speed track
+//   e2e_helper stampix-client-rect    the same for the client area of its window
+//   e2e_helper stampix-dpi DPI        tells its window it moved to a monitor of DPI
+//                                     (WM_DPICHANGED with its present place)
 //
 // Exit codes: 0 done, 1 the window was not found or did not answer, 2 misuse.
 #include <windows.h>
@@ -520,6 +523,29 @@ int main(int argc, char** argv) {
                   client.bottom);
     Print(line);
     return 0;
+  }
+  if (command == "stampix-client-rect" && argc == 2) {
+    HWND window = Stampix();
+    RECT client{};
+    if (window == nullptr || !::GetClientRect(window, &client)) return 1;
+    POINT origin{0, 0};
+    ::ClientToScreen(window, &origin);
+    char line[64];
+    std::snprintf(line, sizeof(line), "%ld %ld %ld %ld", origin.x, origin.y, client.right,
+                  client.bottom);
+    Print(line);
+    return 0;
+  }
+  if (command == "stampix-dpi" && argc == 3) {
+    HWND window = Stampix();
+    RECT place{};
+    if (window == nullptr || !::GetWindowRect(window, &place)) return 1;
+    const auto dpi = static_cast<WORD>(std::strtoul(argv[2], nullptr, 10));
+    DWORD_PTR result = 0;
+    return ::SendMessageTimeoutW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                                 reinterpret_cast<LPARAM>(&place), SMTO_NORMAL, 5000, &result) != 0
+               ? 0
+               : 1;
   }
   if (command == "taskbar" && argc == 2) {
     // Asking for the desktop window starts the desktop and its taskbar.
