@@ -5,6 +5,7 @@
 #include "core/tracker/title_tracker.h"
 #include "platform/win32/console_output.h"
 #include "platform/win32/last_error_text.h"
+#include "platform/win32/win32_program_names.h"
 #include "platform/win32/win32_surroundings.h"
 #include "platform/win32/window_handle.h"
 #include "ui/form1.h"
@@ -27,12 +28,20 @@ constexpr DWORD kBusyForegroundMs = 1000;
 // Without the events a rename or a closed target is caught at least this
 // often, whatever the template.
 constexpr DWORD kSafetyWakeMs = 1000;
-// After unlock, UAC or the screen saver the foreground may stay empty with
-// no event when it comes back: look again, less often the longer it lasts.
+// After unlock, UAC or the screen saver nobody's window may be in front, and
+// no event may come when one is: look again, less often the longer it lasts.
 constexpr unsigned kFirstNoForegroundRecheckMs = 100;
 constexpr unsigned kLastNoForegroundRecheckMs = 2000;
 // 100 ns units from 1601-01-01 to 1970-01-01.
 constexpr long long kUnixEpochInFileTime = 116444736000000000LL;
+
+// Nothing, the desktop, or a surface of the shell (where the focus goes when
+// the last window closes, and after an unlock).
+bool NobodysWindowInFront() {
+  const HWND front = ::GetForegroundWindow();
+  return front == nullptr || front == ::GetDesktopWindow() ||
+         IsShellSurface(front, SystemWindowFacts());
+}
 
 bool TestSwitchOn(const wchar_t* name) {
   wchar_t value[4] = {};
@@ -154,13 +163,12 @@ LRESULT CALLBACK Win32Ticks::Procedure(HWND window, UINT message, WPARAM wParam,
     switch (message) {
       case kWakeMessage:
         instance->wakePosted_ = false;
-        instance->scheduler_.Wake();
-        instance->RecheckWhileNoForeground();
+        instance->TickNow();
         return 0;
       case WM_TIMER:
         if (wParam != kNoForegroundTimer) break;
         ::KillTimer(window, kNoForegroundTimer);
-        if (::GetForegroundWindow() != nullptr) {
+        if (!NobodysWindowInFront()) {
           instance->noForegroundRecheckMs_ = 0;
           instance->scheduler_.Notice();
         } else {
@@ -204,11 +212,16 @@ void CALLBACK Win32Ticks::WinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG
       return;
     }
   }
-  instance->scheduler_.Wake();
+  instance->TickNow();
+}
+
+void Win32Ticks::TickNow() {
+  scheduler_.Wake();
+  RecheckWhileNoForeground();
 }
 
 void Win32Ticks::RecheckWhileNoForeground() {
-  if (::GetForegroundWindow() != nullptr) {
+  if (!NobodysWindowInFront()) {
     if (noForegroundRecheckMs_ != 0) ::KillTimer(window_.get(), kNoForegroundTimer);
     noForegroundRecheckMs_ = 0;
     return;

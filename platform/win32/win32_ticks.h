@@ -57,6 +57,8 @@ class Win32Ticks final : public WakeTimer {
   void PostWake();
   void Wait();
   bool WatchSettings();
+  // The due tick(s), then a re-check armed while nobody's window is in front.
+  void TickNow();
   void RecheckWhileNoForeground();
 
   Form1& form_;
