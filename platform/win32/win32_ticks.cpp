@@ -4,6 +4,7 @@
 
 #include "core/tracker/title_tracker.h"
 #include "platform/win32/console_output.h"
+#include "platform/win32/foreground_watch_pace.h"
 #include "platform/win32/last_error_text.h"
 #include "platform/win32/win32_program_names.h"
 #include "platform/win32/win32_surroundings.h"
@@ -18,16 +19,6 @@ constexpr const wchar_t* kClassName = L"Quillon.Stampix.Ticks";
 constexpr UINT kWakeMessage = WM_APP + 40;
 constexpr UINT kSettingsMessage = WM_APP + 41;
 constexpr UINT_PTR kNoForegroundTimer = 1;
-// Where foreground changes are not reported, the watch looks this often for
-// a while after a change (the user is switching windows), then less and less
-// often while nothing changes. Each look costs a server round trip under
-// Wine.
-constexpr DWORD kForegroundPollMs = 15;
-constexpr DWORD kIdleForegroundPollMs = 250;
-constexpr DWORD kBusyForegroundMs = 1000;
-// Without the events a rename or a closed target is caught at least this
-// often, whatever the template.
-constexpr DWORD kSafetyWakeMs = 1000;
 // After unlock, UAC or the screen saver nobody's window may be in front, and
 // no event may come when one is: look again, less often the longer it lasts.
 constexpr unsigned kFirstNoForegroundRecheckMs = 100;
@@ -256,30 +247,21 @@ void Win32Ticks::Wait() {
   bool watching = WatchSettings();
   const HANDLE handles[] = {stop_.get(), timer_.get(), settingsChanged_.get()};
   HWND foreground = ::GetForegroundWindow();
-  ULONGLONG lastChange = ::GetTickCount64();
-  ULONGLONG lastWake = lastChange;
-  DWORD pollMs = kForegroundPollMs;
+  ForegroundWatchPace pace(ForegroundWatchPace::Clock::now());
   for (;;) {
-    const DWORD which = ::WaitForMultipleObjects(watching ? 3 : 2, handles, FALSE,
-                                                 pollForeground_ ? pollMs : INFINITE);
-    const ULONGLONG now = ::GetTickCount64();
+    const DWORD which = ::WaitForMultipleObjects(
+        watching ? 3 : 2, handles, FALSE,
+        pollForeground_ ? static_cast<DWORD>(pace.Step().count()) : INFINITE);
+    const auto now = ForegroundWatchPace::Clock::now();
     if (which == WAIT_TIMEOUT) {
-      // The one call is cheap; only a change wakes the UI thread.
+      // The one call is cheap; only a change or the safety tick wakes the
+      // UI thread.
       const HWND front = ::GetForegroundWindow();
-      if (front != foreground) {
-        foreground = front;
-        lastChange = now;
-        lastWake = now;
-        PostWake();
-      } else if (now - lastWake >= kSafetyWakeMs) {
-        lastWake = now;
-        PostWake();
-      }
-      pollMs = now - lastChange < kBusyForegroundMs
-                   ? kForegroundPollMs
-                   : std::min<DWORD>(pollMs * 2, kIdleForegroundPollMs);
+      const bool changed = front != foreground;
+      foreground = front;
+      if (pace.Looked(now, changed)) PostWake();
     } else if (which == WAIT_OBJECT_0 + 1) {
-      lastWake = now;
+      pace.Ticked(now);
       PostWake();
     } else if (which == WAIT_OBJECT_0 + 2) {
       ::PostMessageW(window_.get(), kSettingsMessage, 0, 0);
