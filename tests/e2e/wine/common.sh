@@ -17,9 +17,11 @@ stampix_pid=""
 if [ "${E2E_EVENTS_ONLY:-0}" = 1 ]; then
   open_mode=open-raising
   export STAMPIX_TEST_EVENTS_ONLY=1
+  # shellcheck disable=SC2034 # read by the benchmarks that source this
   path_name="events only"
 else
   open_mode=open
+  # shellcheck disable=SC2034
   path_name="Wine foreground watch"
 fi
 
