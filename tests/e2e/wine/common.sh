@@ -1,10 +1,12 @@
+# shellcheck shell=bash
 # Shared by the end-to-end tests: sourced with E2E_STATE, STAMPIX_EXE,
 # E2E_HELPER and TRAY_ICON_DIR set by CTest. Every process a test starts is
 # recorded and stopped by its PID when the test ends.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/processes.sh"
 
-export DISPLAY=$(cat "$E2E_STATE/display.name")
+DISPLAY=$(cat "$E2E_STATE/display.name")
+export DISPLAY
 export WINEPREFIX=$E2E_STATE/prefix
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The checks expect English designators (AM, PM) and a UTF-8 terminal.
