@@ -6,6 +6,7 @@
 #include "platform/win32/console_output.h"
 #include "platform/win32/foreground_watch_pace.h"
 #include "platform/win32/last_error_text.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_program_names.h"
 #include "platform/win32/win32_surroundings.h"
 #include "platform/win32/window_handle.h"
@@ -233,12 +234,22 @@ bool Win32Ticks::WatchSettings() {
       break;
     }
     const std::size_t cut = path.rfind(L'\\');
-    if (cut == std::wstring::npos) return false;
+    if (cut == std::wstring::npos) {
+      Report(u"cannot open any key of HKEY_CURRENT_USER\\" + FromWide(settingsKey_) +
+             u"; a second launch's show request is not answered");
+      return false;
+    }
     path.resize(cut);
   }
-  return ::RegNotifyChangeKeyValue(watchedKey_.get(), TRUE,
-                                   REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET,
-                                   settingsChanged_.get(), TRUE) == ERROR_SUCCESS;
+  const LSTATUS status = ::RegNotifyChangeKeyValue(
+      watchedKey_.get(), TRUE, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET,
+      settingsChanged_.get(), TRUE);
+  if (status != ERROR_SUCCESS) {
+    Report(FailedCallText(u"RegNotifyChangeKeyValue", static_cast<DWORD>(status)) +
+           u"; a second launch's show request is not answered");
+    return false;
+  }
+  return true;
 }
 
 void Win32Ticks::Wait() {
