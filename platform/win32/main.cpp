@@ -13,6 +13,7 @@
 #include "platform/win32/command_line_text.h"
 #include "platform/win32/console_output.h"
 #include "platform/win32/first_run_notice.h"
+#include "platform/win32/last_error_text.h"
 #include "platform/win32/log_file_sink.h"
 #include "platform/win32/named_mutex_instance_check.h"
 #include "platform/win32/options_window.h"
@@ -98,11 +99,14 @@ int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
                    std::wstring(RegistrySettingsStore::kDefaultKeyPath),
                    [&session] { return !session.ended(); });
   if (!window.Create(session.form())) {
-    WriteOutput(OutputStream::kErr, u"stampix: cannot create the options window\n");
+    // The last call that failed inside is the one that stopped it.
+    WriteOutput(OutputStream::kErr, u"stampix: cannot create the options window (" +
+                                        FailedCallText(u"last call", ::GetLastError()) + u")\n");
     return 1;
   }
   if (!ticks.Start(instance)) {
-    WriteOutput(OutputStream::kErr, u"stampix: cannot set up the tick timer\n");
+    WriteOutput(OutputStream::kErr,
+                u"stampix: cannot set up the tick timer (" + ticks.failure() + u")\n");
     return 1;
   }
   if (!session.Start()) {

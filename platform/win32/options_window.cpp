@@ -310,7 +310,7 @@ void OptionsWindow::ApplyDpi(UINT dpi) {
     // Without the symbol font the buttons show common characters instead.
     HFONT font =
         UsesSymbolFont(item) && !marlett_ ? fonts_->DefaultFont() : fonts_->FontFor(item.font);
-    ::SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    ::SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   for (const Control& control : controls_) {
     if (control.window == nullptr) continue;
@@ -328,7 +328,9 @@ void OptionsWindow::ApplyDpi(UINT dpi) {
     track_->SetFont(fonts_->DefaultFont());
     track_->Redraw();
   }
-  ::InvalidateRect(window_.get(), nullptr, TRUE);
+  // Invalidating the parent alone leaves the children's old text in place.
+  ::RedrawWindow(window_.get(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 int OptionsWindow::Run() {

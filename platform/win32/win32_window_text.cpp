@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/win32_program_names.h"
 #include "platform/win32/window_handle.h"
 #include "platform/win32/windows_api.h"
 
@@ -30,7 +31,12 @@ WriteOutcome SentTextOutcome(bool delivered, bool accepted, unsigned long lastEr
   }
 }
 
-WindowHandle Win32WindowText::GetForegroundWindow() { return FromHwnd(::GetForegroundWindow()); }
+WindowHandle Win32WindowText::GetForegroundWindow() {
+  // The shell's taskbar, tray flyouts, Start and Search come to the front
+  // on a click; they are nobody's window to stamp.
+  const HWND front = ::GetForegroundWindow();
+  return front != nullptr && IsShellSurface(front, SystemWindowFacts()) ? 0 : FromHwnd(front);
+}
 
 std::int32_t Win32WindowText::GetWindowTextLength(WindowHandle window) {
   if (window == 0) return 0;

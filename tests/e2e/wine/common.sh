@@ -13,6 +13,19 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export LC_ALL=C.UTF-8
 work=$(mktemp -d "$E2E_STATE/test.XXXXXX")
 stampix_pid=""
+# E2E_EVENTS_ONLY=1: the path Windows takes. The target windows raise the
+# WinEvents themselves (Wine raises none), and Stampix, by its test switch,
+# follows only them: no foreground watch, no safety tick.
+if [ "${E2E_EVENTS_ONLY:-0}" = 1 ]; then
+  open_mode=open-raising
+  export STAMPIX_TEST_EVENTS_ONLY=1
+  # shellcheck disable=SC2034 # read by the benchmarks that source this
+  path_name="events only"
+else
+  open_mode=open
+  # shellcheck disable=SC2034
+  path_name="Wine foreground watch"
+fi
 
 fail() {
   echo "FAIL: $*" >&2
@@ -31,7 +44,7 @@ hex() { printf '%s' "$1" | od -An -tx1 | tr -d ' \n'; }
 
 # open_target NAME CAPTION: a window of the helper, in front.
 open_target() {
-  wine "$E2E_HELPER" open "$1" "$(hex "$2")" </dev/null >"$work/target-$1.log" 2>&1 &
+  wine "$E2E_HELPER" "$open_mode" "$1" "$(hex "$2")" </dev/null >"$work/target-$1.log" 2>&1 &
   pids+=($!)
   # Stampix may stamp it before the first look: the window, not its caption.
   wait_for 20 "target $1 in front" helper in-front "$1"
