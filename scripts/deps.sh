@@ -9,7 +9,7 @@ groups=("$@")
 want=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format)
 for g in "${groups[@]}"; do
   case "$g" in
-    linux) want+=(qt6-base-dev libglib2.0-dev libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-randr0-dev libx11-dev libx11-xcb-dev
+    linux) want+=(qt6-base-dev libglib2.0-dev libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-randr0-dev libxcb-shape0-dev libx11-dev libx11-xcb-dev
                   xvfb xauth openbox xterm x11-utils xdotool wmctrl trayer imagemagick
                   fonts-dejavu-core fonts-wqy-microhei fonts-liberation2 procps locales
                   dbus-daemon dbus-bin python3-dbus xfce4-panel xfconf sway xwayland zenity i3-wm twm

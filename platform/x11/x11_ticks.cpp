@@ -2,6 +2,9 @@
 
 #include <chrono>
 
+#include "core/composer/overlay_text.h"
+#include "core/tracker/title_tracker.h"
+#include "platform/x11/x11_title_overlay.h"
 #include "ui/form1.h"
 
 namespace stampix {
@@ -48,6 +51,7 @@ X11Ticks::X11Ticks(Form1& form, X11WindowText& windows, IniSettingsStore& settin
 
 X11Ticks::~X11Ticks() {
   thread_.Stop();
+  windows_.SetEventObserver(nullptr);
   view_.SetScheduler(nullptr);
   releases_.SetScheduler(nullptr);
 }
@@ -62,7 +66,39 @@ void X11Ticks::ConnectionReadable() {
     }
     return;
   }
-  if (windows_.TakeTrackerEvent()) Run();
+  if (windows_.TakeTrackerEvent()) {
+    Run();
+  } else if (overlay_ != nullptr) {
+    overlay_->Update();  // a move or restack of the window it is over
+  }
+}
+
+void X11Ticks::SetTitleOverlay(X11TitleOverlay* overlay, Surroundings* clock) {
+  overlay_ = overlay;
+  overlayClock_ = clock;
+  if (overlay_ == nullptr) {
+    windows_.SetEventObserver(nullptr);
+    return;
+  }
+  windows_.SetEventObserver([this](const xcb_generic_event_t& event) { overlay_->Observe(event); });
+}
+
+// Over the window that holds the stamp while it is in front, with what the
+// stamp adds to its caption; nowhere while stamping is off.
+void X11Ticks::FollowWithOverlay() {
+  if (overlay_ == nullptr || windows_.ConnectionBroken()) return;
+  const TitleTracker& tracker = form_.Tracker();
+  const WindowHandle target = tracker.hWndTarget();
+  const bool stamping = target != 0 && target == tracker.hWndActive() && form_.TimerEnabled() &&
+                        !form_.DisableChecked();
+  if (!stamping) {
+    overlay_->Follow(0, u"", windows_.ForegroundReported());
+    return;
+  }
+  overlay_->Follow(target,
+                   ComposeOverlayText({form_.FormatText(), u"", nullptr, form_.AmPmValue() != 0},
+                                      *overlayClock_),
+                   windows_.ForegroundReported());
 }
 
 // Widgets are the Qt thread's; a tick reaches them only when it answers a
@@ -78,6 +114,7 @@ void X11Ticks::Run() {
   }
   const std::uint64_t writes = windows_.writes();
   RunTicks();
+  FollowWithOverlay();
   // A write while the connection is already left unread does not put the
   // read off further: it comes at most kEchoWindow after the first write.
   if (windows_.writes() != writes && !windows_.ConnectionBroken()) {
