@@ -82,6 +82,11 @@ X11TitleOverlay::X11TitleOverlay(X11Display& display, const QFont& font)
   // scaling of its widgets.
   const double points = font_.pointSizeF() > 0 ? font_.pointSizeF() : 10.0;
   font_.setPixelSize(std::max(8, static_cast<int>(std::lround(points * scale_ * kBaseDpi / 72.0))));
+  // Loads the font here, at start: the first load reads the font
+  // configuration, which takes a while, and would hold up the first label.
+  QImage warm(1, 1, QImage::Format_RGB32);
+  QPainter(&warm).setFont(font_);
+  static_cast<void>(QFontMetrics(font_).horizontalAdvance(QStringLiteral("00:00:00")));
 }
 
 X11TitleOverlay::~X11TitleOverlay() {

@@ -15,6 +15,8 @@ constexpr FrameExtents kTitledFrame{1, 1, 28, 1};
 constexpr FrameExtents kNoFrame{0, 0, 0, 0};
 constexpr FrameExtents kShadows{23, 23, 15, 31};
 
+void PrintTo(const HintsCase& c, std::ostream* out) { *out << c.name; }
+
 class DrawsOwnTitleBarTest : public testing::TestWithParam<HintsCase> {};
 
 TEST_P(DrawsOwnTitleBarTest, FollowsWhatTheWindowSays) {
@@ -38,11 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, DrawsOwnTitleBarTest,
     testing::Values(
         HintsCase{"framed", Hints({}, {}, 0, kTitledFrame, true), false},
-        HintsCase{"gtk header bar", Hints(kShadows, {}, 0, kNoFrame, true), true},
+        HintsCase{"gtk header bar", Hints(kShadows, {}, 0, {}, true), true},
         // Maximised GTK windows keep the property with zero margins.
         HintsCase{"gtk maximised", Hints(kNoFrame, {}, 0, kNoFrame, true), true},
         HintsCase{"gtk without a window manager", Hints(kShadows, {}, 0, {}, false), true},
-        HintsCase{"motif no decorations", Hints({}, 2, 0, kNoFrame, true), true},
+        HintsCase{"motif no decorations", Hints({}, 2, 0, {}, true), true},
         // Without the flag the decorations field means nothing.
         HintsCase{"motif decorations not flagged", Hints({}, 1, 0, kTitledFrame, true), false},
         HintsCase{"motif all decorations", Hints({}, 2, 1, kTitledFrame, true), false},
