@@ -6,10 +6,12 @@
 #   (read by OCR);
 #   lets a click on the label through to the program under it;
 #   follows a move of the window;
+#   takes it away while stamping is off (xfce: a click on the tray icon);
 #   takes it away when an xterm comes to the front, and gives the xterm none;
 #   takes it away at SIGTERM.
 # Usage: title_overlay_test.sh DESKTOP [SCALE [THEME]]
 #   SCALE 1 or 2 (the desktop's Xft.dpi and GDK_SCALE), THEME a GTK_THEME.
+# shellcheck source=SCRIPTDIR/desktop.sh
 source "$(dirname "$0")/desktop.sh"
 
 desktop=${1:?usage: title_overlay_test.sh DESKTOP [SCALE [THEME]]}
@@ -19,7 +21,8 @@ for tool in tesseract convert xwininfo; do
   command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh desktops)"
 done
 
-DESKTOP_NO_PANEL=1 start_desktop "$desktop"
+# xfce's panel hosts the tray icon that switches stamping off.
+if [ "$desktop" = xfce ]; then start_desktop xfce; else DESKTOP_NO_PANEL=1 start_desktop "$desktop"; fi
 # What a desktop at this scale tells its programs.
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$((96 * scale))"
 
@@ -54,10 +57,10 @@ gtk_margins() {
 # The label sits in the strip at the top of what the window shows, and
 # leaves room on its right for the caption buttons.
 overlay_in_strip() {
-  local ox oy ow oh gx gy gw gh ml mr mt mb
+  local ox oy ow oh gx gy gw ml mr mt
   read -r ox oy ow oh < <(geometry "$(overlay_window)")
-  read -r gx gy gw gh < <(geometry "$gtk")
-  read -r ml mr mt mb < <(gtk_margins)
+  read -r gx gy gw _ < <(geometry "$gtk")
+  read -r ml mr mt _ < <(gtk_margins)
   local top=$((gy + mt)) right=$((gx + gw - mr)) strip=$((50 * scale))
   [ "$ox" -ge $((gx + ml)) ] && [ $((ox + ow)) -le $((right - 2 * strip)) ] &&
     [ "$oy" -ge "$top" ] && [ $((oy + oh)) -le $((top + strip)) ] &&
@@ -100,6 +103,16 @@ e2e_log "the label follows a move"
 xdotool windowmove "$gtk" 200 300
 wait_until 5 "the window to move" sh -c "xwininfo -id $gtk | grep -q 'Absolute upper-left Y:  *[2-9][0-9][0-9]'"
 wait_until 2 "the label to follow the window" overlay_in_strip
+
+if [ "$desktop" = xfce ]; then
+  e2e_log "stamping off and on again from the tray icon"
+  wait_until 10 "the tray icon" sni_registered
+  sni activate 0 0
+  wait_until 2 "the label to go while stamping is off" overlay_hidden
+  sleep 1 # two activations in quick succession count as one double click
+  sni activate 0 0
+  wait_until 3 "the label back with stamping on" overlay_shown
+fi
 
 e2e_log "an xterm in front: no label"
 desktop_activate "$XTERM_WINDOW"
