@@ -68,9 +68,12 @@ void X11Ticks::ConnectionReadable() {
   }
   if (windows_.TakeTrackerEvent()) {
     Run();
-  } else if (overlay_ != nullptr) {
-    overlay_->Update();  // a move or restack of the window it is over
+    return;
   }
+  if (overlay_ == nullptr) return;
+  overlay_->Update();  // a move or restack of the window it is over
+  // Its reads may have queued events that the connection's watch never sees.
+  if (windows_.TakeTrackerEvent()) Run();
 }
 
 void X11Ticks::SetTitleOverlay(X11TitleOverlay* overlay, Surroundings* clock) {
@@ -114,7 +117,6 @@ void X11Ticks::Run() {
   }
   const std::uint64_t writes = windows_.writes();
   RunTicks();
-  FollowWithOverlay();
   // A write while the connection is already left unread does not put the
   // read off further: it comes at most kEchoWindow after the first write.
   if (windows_.writes() != writes && !windows_.ConnectionBroken()) {
@@ -130,6 +132,8 @@ void X11Ticks::RunTicks() {
     // What the tick learnt about the window manager; a change asks for one
     // more tick, which sets the timer anew.
     scheduler_.SetSafetyTick(!windows_.ForegroundReported());
+    // Before the look for queued events: its reads may queue some.
+    FollowWithOverlay();
     // Events that came in with the tick's replies wait in xcb's queue, where
     // the connection's watch never sees them.
     if (windows_.ConnectionBroken() || !windows_.TakeTrackerEvent()) return;
