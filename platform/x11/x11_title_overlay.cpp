@@ -91,6 +91,7 @@ X11TitleOverlay::X11TitleOverlay(X11Display& display, const QFont& font)
 
 X11TitleOverlay::~X11TitleOverlay() {
   Release();
+  if (gc_ != XCB_NONE) xcb_free_gc(connection_, gc_);
   if (pixmap_ != XCB_PIXMAP_NONE) xcb_free_pixmap(connection_, pixmap_);
   if (window_ != XCB_WINDOW_NONE) xcb_destroy_window(connection_, window_);
   xcb_flush(connection_);
@@ -319,22 +320,29 @@ void X11TitleOverlay::Draw() {
     painter.setPen(QColor::fromRgb(kText));
     painter.drawText(image.rect(), Qt::AlignCenter, text);
   }
-  const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
-  xcb_create_pixmap(connection_, screen->root_depth, pixmap, window_,
-                    static_cast<std::uint16_t>(labelWidth_),
-                    static_cast<std::uint16_t>(labelHeight_));
-  const xcb_gcontext_t gc = xcb_generate_id(connection_);
-  xcb_create_gc(connection_, gc, pixmap, 0, nullptr);
-  xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc,
+  // A label of the same size (the time a second later) goes into the
+  // pixmap it has.
+  if (pixmap_ == XCB_PIXMAP_NONE || pixmapWidth_ != labelWidth_ || pixmapHeight_ != labelHeight_) {
+    const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
+    xcb_create_pixmap(connection_, screen->root_depth, pixmap, window_,
+                      static_cast<std::uint16_t>(labelWidth_),
+                      static_cast<std::uint16_t>(labelHeight_));
+    // The server paints the window from it on every expose: nothing to
+    // redraw here until the text changes.
+    xcb_change_window_attributes(connection_, window_, XCB_CW_BACK_PIXMAP, &pixmap);
+    if (pixmap_ != XCB_PIXMAP_NONE) xcb_free_pixmap(connection_, pixmap_);
+    pixmap_ = pixmap;
+    pixmapWidth_ = labelWidth_;
+    pixmapHeight_ = labelHeight_;
+  }
+  if (gc_ == XCB_NONE) {
+    gc_ = xcb_generate_id(connection_);
+    xcb_create_gc(connection_, gc_, pixmap_, 0, nullptr);
+  }
+  xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap_, gc_,
                 static_cast<std::uint16_t>(labelWidth_), static_cast<std::uint16_t>(labelHeight_),
                 0, 0, 0, screen->root_depth, static_cast<std::uint32_t>(image.sizeInBytes()),
                 image.constBits());
-  xcb_free_gc(connection_, gc);
-  // The server paints the window from it on every expose: nothing to
-  // redraw here until the text changes.
-  xcb_change_window_attributes(connection_, window_, XCB_CW_BACK_PIXMAP, &pixmap);
-  if (pixmap_ != XCB_PIXMAP_NONE) xcb_free_pixmap(connection_, pixmap_);
-  pixmap_ = pixmap;
   xcb_clear_area(connection_, 0, window_, 0, 0, 0, 0);
 }
 

@@ -79,6 +79,9 @@ class X11TitleOverlay {
 
   xcb_window_t window_ = XCB_WINDOW_NONE;
   xcb_pixmap_t pixmap_ = XCB_PIXMAP_NONE;
+  std::int32_t pixmapWidth_ = 0;
+  std::int32_t pixmapHeight_ = 0;
+  xcb_gcontext_t gc_ = XCB_NONE;  // for any pixmap of the screen's depth
   bool mapped_ = false;
   std::optional<Rect> placed_;
 };
