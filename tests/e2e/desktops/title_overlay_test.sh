@@ -84,7 +84,7 @@ overlay_shows_time() {
 }
 
 e2e_log "the xterm is in front: no label"
-overlay_hidden || e2e_fail "a label over an xterm, whose title bar the window manager draws"
+overlay_hidden || e2e_fail "a label over an xterm, whose title bar the window manager draws: $(xprop -id "$XTERM_WINDOW" _NET_FRAME_EXTENTS _MOTIF_WM_HINTS _GTK_FRAME_EXTENTS | tr '\n' ' '); $(xwininfo -id "$(overlay_window)" | grep Absolute | tr '\n' ' ')"
 
 desktop_activate "$gtk"
 start=$(date +%s%N)
