@@ -11,7 +11,7 @@ groups=("$@")
 want=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev)
 for g in "${groups[@]}"; do
   case "$g" in
-    linux) want+=(qt6-base-dev libglib2.0-dev libxcb1-dev libxcb-randr0-dev libx11-dev libx11-xcb-dev
+    linux) want+=(qt6-base-dev libglib2.0-dev libxcb1-dev libxcb-randr0-dev libxcb-shape0-dev libx11-dev libx11-xcb-dev
                   xvfb xauth openbox trayer xterm x11-utils xdotool fonts-dejavu-core) ;;
     tests) want+=(clang-format clang-tidy shellcheck python3
                   xvfb xauth openbox xterm x11-utils xdotool wmctrl trayer imagemagick
@@ -27,7 +27,7 @@ for g in "${groups[@]}"; do
     desktops) want+=(xvfb xauth x11-utils x11-xserver-utils xdotool xterm dbus dbus-bin procps
                      openbox mutter kwin-x11 xfwm4 xfce4-panel xfconf i3-wm fluxbox icewm twm
                      sway swaybg xwayland fonts-dejavu-core
-                     python3 python3-gi gir1.2-gtk-3.0 python3-pyqt5) ;;
+                     python3 python3-gi gir1.2-gtk-3.0 python3-pyqt5 imagemagick tesseract-ocr tesseract-ocr-eng) ;;
     *) echo "deps.sh: unknown group '$g'" >&2; exit 2 ;;
   esac
 done

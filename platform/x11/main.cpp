@@ -33,6 +33,7 @@
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_program_names.h"
 #include "platform/x11/x11_ticks.h"
+#include "platform/x11/x11_title_overlay.h"
 #include "platform/x11/x11_window_text.h"
 #include "ui/tick_scheduler.h"
 
@@ -233,10 +234,13 @@ int RunProgram(char** argv, stampix::X11Display& display,
   tray.Bind(&session.form());
   window.SetMenuPlacement([&tray] { return tray.MenuPosition(); });
   stampix::ReleaseTicks releaseTicks(session.journal());
+  // The time over title bars the windows draw themselves; gone with Stampix.
+  stampix::X11TitleOverlay overlay(display, QApplication::font());
   session.form().SetTargetObserver(&releaseTicks);
   stampix::X11Ticks ticks(
       session.form(), windowText, settings, view, releaseTicks, locked ? &mainLoopLock : nullptr,
       [&session] { return !session.ended(); }, [&session] { ServerGone(session); });
+  ticks.SetTitleOverlay(&overlay, &clock);
 
   if (!session.Start()) {
     // A second launch: the running instance was asked to show itself.

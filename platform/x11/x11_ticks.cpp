@@ -2,6 +2,9 @@
 
 #include <chrono>
 
+#include "core/composer/overlay_text.h"
+#include "core/tracker/title_tracker.h"
+#include "platform/x11/x11_title_overlay.h"
 #include "ui/form1.h"
 
 namespace stampix {
@@ -48,6 +51,7 @@ X11Ticks::X11Ticks(Form1& form, X11WindowText& windows, IniSettingsStore& settin
 
 X11Ticks::~X11Ticks() {
   thread_.Stop();
+  windows_.SetEventObserver(nullptr);
   view_.SetScheduler(nullptr);
   releases_.SetScheduler(nullptr);
 }
@@ -62,7 +66,42 @@ void X11Ticks::ConnectionReadable() {
     }
     return;
   }
+  if (windows_.TakeTrackerEvent()) {
+    Run();
+    return;
+  }
+  if (overlay_ == nullptr) return;
+  overlay_->Update();  // a move or restack of the window it is over
+  // Its reads may have queued events that the connection's watch never sees.
   if (windows_.TakeTrackerEvent()) Run();
+}
+
+void X11Ticks::SetTitleOverlay(X11TitleOverlay* overlay, Surroundings* clock) {
+  overlay_ = overlay;
+  overlayClock_ = clock;
+  if (overlay_ == nullptr) {
+    windows_.SetEventObserver(nullptr);
+    return;
+  }
+  windows_.SetEventObserver([this](const xcb_generic_event_t& event) { overlay_->Observe(event); });
+}
+
+// Over the window that holds the stamp while it is in front, with what the
+// stamp adds to its caption; nowhere while stamping is off.
+void X11Ticks::FollowWithOverlay() {
+  if (overlay_ == nullptr || windows_.ConnectionBroken()) return;
+  const TitleTracker& tracker = form_.Tracker();
+  const WindowHandle target = tracker.hWndTarget();
+  const bool stamping = target != 0 && target == tracker.hWndActive() && form_.TimerEnabled() &&
+                        !form_.DisableChecked();
+  if (!stamping) {
+    overlay_->Follow(0, u"", windows_.ForegroundReported());
+    return;
+  }
+  overlay_->Follow(target,
+                   ComposeOverlayText({form_.FormatText(), u"", nullptr, form_.AmPmValue() != 0},
+                                      *overlayClock_),
+                   windows_.ForegroundReported());
 }
 
 // Widgets are the Qt thread's; a tick reaches them only when it answers a
@@ -93,6 +132,8 @@ void X11Ticks::RunTicks() {
     // What the tick learnt about the window manager; a change asks for one
     // more tick, which sets the timer anew.
     scheduler_.SetSafetyTick(!windows_.ForegroundReported());
+    // Before the look for queued events: its reads may queue some.
+    FollowWithOverlay();
     // Events that came in with the tick's replies wait in xcb's queue, where
     // the connection's watch never sees them.
     if (windows_.ConnectionBroken() || !windows_.TakeTrackerEvent()) return;

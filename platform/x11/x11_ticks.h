@@ -13,6 +13,8 @@ namespace stampix {
 
 class Form1;
 class MainLoopLock;
+class Surroundings;
+class X11TitleOverlay;
 
 // Runs Form1's ticks on Linux: at once when an X event concerns the
 // tracker or the settings folder changed (a second launch's show request),
@@ -44,6 +46,10 @@ class X11Ticks {
   bool Start() { return thread_.Start(); }
   void Stop() { thread_.Stop(); }
 
+  // After each tick the overlay follows the stamped window, composing its
+  // label from clock; both must outlive this. Null for none.
+  void SetTitleOverlay(X11TitleOverlay* overlay, Surroundings* clock);
+
   const TickScheduler& scheduler() const { return scheduler_; }
   const RealtimeWakeTimer& timer() const { return timer_; }
 
@@ -52,6 +58,7 @@ class X11Ticks {
   void RunTicks();
   void ConnectionReadable();
   bool TickMayShowWindow() const;
+  void FollowWithOverlay();
 
   Form1& form_;
   X11WindowText& windows_;
@@ -62,6 +69,8 @@ class X11Ticks {
   TickScheduler scheduler_;
   QSocketNotifier settingsChanged_;
   std::function<void()> serverGone_;
+  X11TitleOverlay* overlay_ = nullptr;
+  Surroundings* overlayClock_ = nullptr;
   StampingThread thread_;
 };
 

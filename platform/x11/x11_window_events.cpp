@@ -41,6 +41,7 @@ bool X11WindowText::ConcernsTracker(xcb_window_t window) const {
 }
 
 void X11WindowText::HandleEvent(const xcb_generic_event_t& event) {
+  if (eventObserver_) eventObserver_(event);
   const std::uint8_t type = event.response_type & 0x7F;
   if (type == 0) {
     const auto& error = reinterpret_cast<const xcb_generic_error_t&>(event);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,6 +81,10 @@ class X11WindowText final : public WindowText, public NativeTitles {
   // a moment later, right after a write): a tick then takes only the events
   // xcb already queued, saving a read of the socket (a system call) per tick.
   void SetSocketWatchedByEventLoop(bool watched) { socketWatched_ = watched; }
+  // Sees every event read, before the window text acts on it; empty for none.
+  void SetEventObserver(std::function<void(const xcb_generic_event_t&)> observer) {
+    eventObserver_ = std::move(observer);
+  }
 
   // True once after an event came in that the next tick acts on: the
   // foreground window changed (or the window manager came or went), the
@@ -205,6 +210,7 @@ class X11WindowText final : public WindowText, public NativeTitles {
   xcb_window_t wmCheckWindow_ = XCB_WINDOW_NONE;  // 0 while no window manager runs
   bool activeKnown_ = false;
   bool socketWatched_ = false;
+  std::function<void(const xcb_generic_event_t&)> eventObserver_;
   bool trackerEvent_ = false;
   WindowHandle active_ = 0;
   WindowHandle lastForeground_ = 0;

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Stampix's cost with the time label showing: on a private Xvfb with
+# openbox, a GTK 3 window with a header bar (it draws its own title bar, so
+# the label is shown over it) and an xterm (the window manager draws its
+# title bar: no label). Prints CPU share and wakeups at Speed 250 with
+# "$c - $tt", first with the xterm in front, then with the GTK window.
+# Needs python3-gi and gir1.2-gtk-3.0 (scripts/deps.sh desktops).
+# Usage: bench/x11/run_overlay_bench.sh BUILD_DIR [SECONDS]   (default 60)
+set -euo pipefail
+build=${1:?usage: run_overlay_bench.sh BUILD_DIR [SECONDS]}
+period=${2:-60}
+stampix="$build/platform/x11/stampix"
+here=$(cd "$(dirname "$0")" && pwd)
+
+# shellcheck source=SCRIPTDIR/../../scripts/lib/processes.sh
+source "$here/../../scripts/lib/processes.sh"
+dir=$(mktemp -d "${TMPDIR:-/tmp}/stampix-bench.XXXXXX")
+trap 'stop_started "$dir"' EXIT
+
+mkdir -m 0700 "$dir/run" && mkdir -p "$dir/config/Quillon"
+export XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/config" LC_ALL=C.UTF-8 NO_AT_BRIDGE=1
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/no-session-bus"
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$dir/display" 2>/dev/null &
+pids+=($!)
+poll 20 Xvfb grep -q '[0-9]' "$dir/display"
+DISPLAY=":$(tr -dc 0-9 <"$dir/display")"
+export DISPLAY
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+poll 20 openbox sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "# 0x"'
+/usr/bin/python3 "$here/../../tests/e2e/desktops/gtk3_headerbar_target.py" "Header bar" "$dir/gtk.id" \
+  >/dev/null 2>&1 &
+pids+=($!)
+poll 20 "the GTK window" test -s "$dir/gtk.id"
+gtk=$(cat "$dir/gtk.id")
+xterm -T "Bench target" -e sleep 86400 &
+xterm_pid=$!
+pids+=("$xterm_pid")
+poll 20 "the xterm" sh -c "xdotool search --pid $xterm_pid | grep -q ."
+xterm_window=$(xdotool search --pid "$xterm_pid" | head -n1)
+
+printf '%s\n' '[Stampix]' "Format=\$c - \$tt" 'Speed=250' 'RemoveCount=0' >"$XDG_CONFIG_HOME/Quillon/Stampix.ini"
+"$stampix" /noicon >/dev/null 2>&1 &
+pid=$!
+pids+=("$pid")
+
+schedstat() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1; runs += $3} END {print ns, runs}'; }
+label_shown() {
+  local w
+  w=$(xdotool search --classname '^stampix-overlay$' 2>/dev/null | head -n1) &&
+    xwininfo -id "$w" | grep -q 'Map State: IsViewable'
+}
+measure() {
+  local what=$1 window=$2
+  xdotool windowactivate "$window"
+  poll 10 "$what in front" sh -c "[ \"\$(xdotool getactivewindow)\" = $window ]"
+  poll 10 "the stamp on $what" sh -c "xdotool getwindowname $window | grep -q ' - '"
+  sleep 1
+  local label=no
+  ! label_shown || label=yes
+  read -r start_ns start_runs < <(schedstat "$pid")
+  local start
+  start=$(date +%s.%N)
+  sleep "$period"
+  read -r end_ns end_runs < <(schedstat "$pid")
+  awk -v what="$what" -v label="$label" -v ns=$((end_ns - start_ns)) -v runs=$((end_runs - start_runs)) \
+    -v start="$start" -v now="$(date +%s.%N)" 'BEGIN {
+      wall = now - start
+      printf "== %-22s (label %-3s) at 250 ms: CPU %.4f%% of one core, %.1f wakeups/s over %.0f s\n",
+        what, label, 100 * ns / 1e9 / wall, runs / wall, wall }'
+}
+measure "xterm" "$xterm_window"
+measure "GTK header bar window" "$gtk"

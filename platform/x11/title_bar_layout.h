@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace stampix {
+
+// Margins a window keeps around what it shows (shadows of a GTK client-side
+// frame, a window manager's frame), in pixels.
+struct FrameExtents {
+  std::uint32_t left = 0;
+  std::uint32_t right = 0;
+  std::uint32_t top = 0;
+  std::uint32_t bottom = 0;
+};
+
+// What a window says about its title bar.
+struct TitleBarHints {
+  std::optional<FrameExtents> gtkFrameExtents;  // _GTK_FRAME_EXTENTS, when set
+  // _MOTIF_WM_HINTS: its flags and decorations fields, when set.
+  std::optional<std::uint32_t> motifFlags;
+  std::uint32_t motifDecorations = 0;
+  std::optional<FrameExtents> wmFrameExtents;  // _NET_FRAME_EXTENTS, when set
+  bool windowManagerRuns = false;
+};
+
+// Whether the window draws its own title bar, so that a title property,
+// stamped or not, is seen on it by nobody looking at the screen.
+bool DrawsOwnTitleBar(const TitleBarHints& hints);
+
+struct Rect {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// Where a label of the size given goes on a window that draws its own title
+// bar: inside what it shows (the client less its GTK margins), right-aligned
+// left of room for three caption buttons, in the middle of the top strip.
+// scale: the desktop's (1 at 96 dpi). nullopt when the window is too small
+// to hold the label beside its buttons.
+std::optional<Rect> PlaceTitleLabel(const Rect& client, const FrameExtents& margins,
+                                    std::int32_t labelWidth, std::int32_t labelHeight,
+                                    double scale);
+
+}  // namespace stampix

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The time over a title bar the window draws itself, on a real desktop:
+# a GTK 3 window with a header bar comes to the front, and the real Stampix
+#   shows its label (an override-redirect window) within 2 s, inside the
+#   window's top strip and left of its caption buttons, with the time in it
+#   (read by OCR);
+#   lets a click on the label through to the program under it;
+#   follows a move of the window;
+#   takes it away while stamping is off (xfce: a click on the tray icon);
+#   takes it away when an xterm comes to the front, and gives the xterm none;
+#   takes it away at SIGTERM.
+# Usage: title_overlay_test.sh DESKTOP [SCALE [THEME]]
+#   SCALE 1 or 2 (the desktop's Xft.dpi and GDK_SCALE), THEME a GTK_THEME.
+# shellcheck source=SCRIPTDIR/desktop.sh
+source "$(dirname "$0")/desktop.sh"
+
+desktop=${1:?usage: title_overlay_test.sh DESKTOP [SCALE [THEME]]}
+scale=${2:-1}
+theme=${3:-Adwaita}
+for tool in tesseract convert xwininfo; do
+  command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh desktops)"
+done
+
+# xfce's panel hosts the tray icon that switches stamping off.
+if [ "$desktop" = xfce ]; then start_desktop xfce; else DESKTOP_NO_PANEL=1 start_desktop "$desktop"; fi
+# What a desktop at this scale tells its programs.
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$((96 * scale))"
+
+GTK_THEME=$theme GDK_SCALE=$scale "$PY" "$DESKTOP_DIR/gtk3_headerbar_target.py" "Header" \
+  "$E2E_DIR/gtk.id" >"$E2E_DIR/gtk.out" 2>"$E2E_DIR/gtk.log" &
+e2e_track $!
+wait_until 20 "the GTK window to map" test -s "$E2E_DIR/gtk.id"
+gtk=$(cat "$E2E_DIR/gtk.id")
+start_xterm "Plain terminal"
+desktop_start_stampix
+wait_until 10 "stampix to stamp the xterm" is_stamped "$XTERM_WINDOW" "Plain terminal"
+
+# The label's window: Stampix's override-redirect window with its class.
+overlay_window() { xdotool search --classname '^stampix-overlay$' 2>/dev/null | head -n1 | grep .; }
+overlay_shown() {
+  local w
+  w=$(overlay_window) && xwininfo -id "$w" | grep -q 'Map State: IsViewable'
+}
+overlay_hidden() { ! overlay_shown; }
+# geometry W: "X Y WIDTH HEIGHT" in root coordinates.
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
+# GTK's shadow margins, 0 0 0 0 without a compositor.
+gtk_margins() {
+  local line
+  line=$(xprop -id "$gtk" _GTK_FRAME_EXTENTS 2>/dev/null)
+  if [[ $line == *' = '* ]]; then echo "${line#* = }" | tr -d ','; else echo 0 0 0 0; fi
+}
+
+# The label sits in the strip at the top of what the window shows, and
+# leaves room on its right for the caption buttons.
+overlay_in_strip() {
+  local ox oy ow oh gx gy gw ml mr mt
+  read -r ox oy ow oh < <(geometry "$(overlay_window)")
+  read -r gx gy gw _ < <(geometry "$gtk")
+  read -r ml mr mt _ < <(gtk_margins)
+  local top=$((gy + mt)) right=$((gx + gw - mr)) strip=$((50 * scale))
+  [ "$ox" -ge $((gx + ml)) ] && [ $((ox + ow)) -le $((right - 2 * strip)) ] &&
+    [ "$oy" -ge "$top" ] && [ $((oy + oh)) -le $((top + strip)) ] &&
+    [ "$oh" -ge $((10 * scale)) ]
+}
+
+# The label's text by OCR: enlarged, light on dark turned dark on light.
+overlay_text() {
+  import -window "$(overlay_window)" "$E2E_DIR/label.png"
+  convert "$E2E_DIR/label.png" -negate -resize $((400 / scale))% "$E2E_DIR/label-big.png"
+  tesseract "$E2E_DIR/label-big.png" - --psm 7 2>/dev/null | tr -d ' \n'
+}
+# Within 3 s of our clock: the label shows the time, not a stale one.
+overlay_shows_time() {
+  local text stamp now
+  text=$(overlay_text)
+  [[ $text =~ ^[0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] || return 1
+  stamp=$(date -d "$text" +%s 2>/dev/null) || return 1
+  now=$(date +%s)
+  [ $((now - stamp)) -le 3 ] && [ $((stamp - now)) -le 3 ]
+}
+
+e2e_log "the xterm is in front: no label"
+overlay_hidden || e2e_fail "a label over an xterm, whose title bar the window manager draws: $(xprop -id "$XTERM_WINDOW" _NET_FRAME_EXTENTS _MOTIF_WM_HINTS _GTK_FRAME_EXTENTS | tr '\n' ' '); $(xwininfo -id "$(overlay_window)" | grep Absolute | tr '\n' ' ')"
+
+desktop_activate "$gtk"
+start=$(date +%s%N)
+wait_until 2 "the label over the header bar" overlay_shown
+e2e_log "label shown $((($(date +%s%N) - start) / 1000000)) ms after the GTK window came to the front"
+wait_until 2 "the label to sit in the header bar, left of its buttons" overlay_in_strip
+wait_until 5 "the label to show the time (OCR read '$(overlay_text)')" overlay_shows_time
+screenshot "overlay-$desktop-$scale-$theme"
+
+e2e_log "a click on the label reaches the button under it"
+read -r ox oy ow oh < <(geometry "$(overlay_window)")
+xdotool mousemove $((ox + ow / 2)) $((oy + oh / 2)) click 1
+wait_until 5 "the GTK button to get the click" grep -q clicked "$E2E_DIR/gtk.out"
+
+e2e_log "the label follows a move"
+xdotool windowmove "$gtk" 200 300
+wait_until 5 "the window to move" sh -c "xwininfo -id $gtk | grep -q 'Absolute upper-left Y:  *[2-9][0-9][0-9]'"
+wait_until 2 "the label to follow the window" overlay_in_strip
+
+if [ "$desktop" = xfce ]; then
+  e2e_log "stamping off and on again from the tray icon"
+  wait_until 10 "the tray icon" sni_registered
+  sni activate 0 0
+  wait_until 2 "the label to go while stamping is off" overlay_hidden
+  sleep 1 # two activations in quick succession count as one double click
+  sni activate 0 0
+  wait_until 3 "the label back with stamping on" overlay_shown
+fi
+
+e2e_log "an xterm in front: no label"
+desktop_activate "$XTERM_WINDOW"
+wait_until 2 "the label to go" overlay_hidden
+sleep 1
+overlay_hidden || e2e_fail "the label came back over the xterm"
+
+desktop_activate "$gtk"
+wait_until 2 "the label to come back" overlay_shown
+kill -TERM "$STAMPIX_PID"
+wait_until 10 "stampix to end" not_alive "$STAMPIX_PID"
+if overlay_window >/dev/null; then e2e_fail "the label outlived Stampix"; fi
+e2e_log "PASS"
