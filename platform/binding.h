@@ -24,7 +24,7 @@
 #include "platform/instance_check.h"
 
 // NotifyArea: add, change and remove the one icon from a portable record,
-// and deliver its mouse events to Form1::Msghook1_Message.
+// and deliver its mouse events to Form1's tray callback handler.
 #include "platform/notify_area.h"
 
 // FormHost: the options window as a toolkit window: visibility, state,

@@ -47,7 +47,7 @@ class FormHost {
   // Raise above the other windows.
   virtual bool BringToFront() = 0;
   // Give the window the keyboard focus. The first time the window gets it,
-  // the focus goes to txtFormat; later the control that had it keeps it.
+  // the focus goes to the format field; later the control that had it keeps it.
   // No effect (and false) while the window is hidden.
   virtual bool SetFocus() = 0;
 
@@ -57,12 +57,12 @@ class FormHost {
   virtual void Beep() = 0;
 
   // Pops up the menu "Main" at the mouse pointer and waits until it closes:
-  // items 0..2 are mnuMenu(0..2) of ui/layout.h, any further ones come after
-  // them as given. Returns the chosen item's index, or nullopt for none.
-  // The front end must not call mnuMenu_Click itself: Form1 does. Ticks that
-  // the toolkit runs while the menu is open are safe: Form1 has finished its
-  // state changes before it pops the menu up. The same holds for the
-  // message box.
+  // items 0..2 are the tray menu's own items of ui/layout.h, any further ones
+  // come after them as given. Returns the chosen item's index, or nullopt for
+  // none. The front end must not act on the choice itself: Form1 does.
+  // Ticks that the toolkit runs while the menu is open are safe: Form1 has
+  // finished its state changes before it pops the menu up. The same holds for
+  // the message box.
   virtual std::optional<std::size_t> PopUpMenu(std::span<const PopUpMenuItem> items) = 0;
 
   virtual void SetTrackPointer(TrackPointer pointer) = 0;

@@ -18,8 +18,8 @@ TrayCommand TrayCommandFor(std::int32_t identifier, TrayMouseMessage mouseMessag
 
 enum class MenuCommand { kNone, kSwitchStamping, kToggleWindow, kExit };
 
-// mnuMenu(0) "&Disable", (1) "&Options", (2) "E&xit"; kNone for a value
-// that names no item.
+// The tray menu's items "&Disable", "&Options", "E&xit", top to bottom;
+// kNone for a value that names no item.
 MenuCommand MenuCommandFor(MenuItem item);
 
 }  // namespace stampix

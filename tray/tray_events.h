@@ -10,7 +10,7 @@ namespace stampix {
 // Win32 binding converts with a cast and other bindings map their own events
 // onto these names. A value without a name is legal and ignored.
 
-// The mouse message of a tray callback: Msghook1_Message's third value.
+// The mouse message a tray callback carries: which button did what.
 enum class TrayMouseMessage : std::int32_t {
   kLeftButtonDown = 513,         // WM_LBUTTONDOWN
   kLeftButtonUp = 514,           // WM_LBUTTONUP
@@ -18,7 +18,7 @@ enum class TrayMouseMessage : std::int32_t {
   kRightButtonDown = 516,        // WM_RBUTTONDOWN
 };
 
-// mnuMenu(Index): the tray menu's items, top to bottom.
+// The tray menu's own items, top to bottom, by their position.
 enum class MenuItem : std::int16_t {
   kDisable = 0,
   kOptions = 1,

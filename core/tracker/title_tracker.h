@@ -14,7 +14,8 @@
 
 namespace stampix {
 
-// The three caption slots of a tick, held in the hidden labels L(0..2).
+// The three captions a tick works with: the window's own, the one it shows,
+// the one we composed.
 enum class CaptionSlot {
   kBase = 0,      // the target's own caption, as the composer reads it
   kObserved = 1,  // what the target shows in this tick

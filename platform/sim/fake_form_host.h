@@ -38,7 +38,7 @@ class FakeFormHost final : public FormHost {
   void ScriptMenu(std::vector<std::optional<std::size_t>> choices) {
     menuScript_ = std::move(choices);
   }
-  // The same by the described items mnuMenu(0..2).
+  // The same by the tray menu's own items (Disable, Options, Exit).
   void ScriptMenu(const std::vector<std::optional<MenuItem>>& choices) {
     menuScript_.clear();
     for (const std::optional<MenuItem>& choice : choices) {

@@ -15,7 +15,7 @@ constexpr UINT_PTR kTimerId = 1;
 // Enter and Escape.
 constexpr int kFirstControlId = 100;
 constexpr UINT_PTR kRuleInputSubclass = 1;
-// The height of txtFormat's drop-down list below its edit field.
+// The height of the format field's drop-down list below its edit field.
 constexpr int kComboListTwips = 3000;
 
 std::u16string WindowTextOf(HWND window) {

@@ -84,8 +84,8 @@ class OptionsWindow final : public FormHost, public FormView {
   bool Activate(bool active);
   void MoveToDpi(UINT dpi, const RECT& suggested);
   void Command(int code, HWND control);
-  void TemplateCommand(int code);  // txtFormat's notifications
-  void RuleListCommand(int code);  // lstRemove's
+  void TemplateCommand(int code);  // the format field's notifications
+  void RuleListCommand(int code);  // the remove/replace rule list's
   void CloseRequest(UnloadMode mode);
   void CreateControls();
   // One factory per kind of control; each notes the windows Form1's parts

@@ -53,7 +53,7 @@ class ShellNotifyArea final : public NotifyArea {
   bool SetHookWindow(WindowHandle window) override;
   bool SetHookMessage(std::uint32_t message, bool watched) override;
 
-  // Whether a message that reached `window` goes to Msghook1_Message.
+  // Whether a message that reached `window` is a tray callback for Form1.
   bool Watches(HWND window, UINT message) const;
 
   // The add retry timer fired.

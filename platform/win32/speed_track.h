@@ -11,9 +11,9 @@ class Form1;
 
 namespace stampix::win32 {
 
-// picSpeed: a track with the bar shpSpeed and the readout lblSpeed drawn on
-// it. Mouse and keys go to Form1's picSpeed handlers; the mouse is captured
-// for the whole of a drag, so positions beyond the ends arrive too.
+// The stamping-speed track, with the bar and the readout drawn on it. Mouse
+// and keys go to Form1's speed handlers; the mouse is captured for the whole
+// of a drag, so positions beyond the ends arrive too.
 class SpeedTrack {
  public:
   static constexpr const wchar_t* kClassName = L"Quillon.Stampix.SpeedTrack";

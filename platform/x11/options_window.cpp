@@ -85,7 +85,7 @@ void OptionsWindow::BuildControls(const QString& aboutNote) {
   std::vector<std::pair<const ControlEntry*, QWidget*>> built;
   for (const ControlEntry& entry : Controls()) {
     if (!entry.visible || !entry.parent.empty()) {
-      continue;  // hidden parts, and the pieces picSpeed draws itself
+      continue;  // hidden parts, and the pieces the speed track draws itself
     }
     if (entry.kind == ControlKind::kLine) {
       AddLine(entry);

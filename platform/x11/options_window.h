@@ -79,7 +79,7 @@ class OptionsWindow final : public QWidget, public FormHost, public FormView {
   void PlaceControl(const ControlEntry& entry, QWidget& widget);
   void BuildMenu();
   void ConnectControls();
-  void ConnectTemplate();  // txtFormat and chkOptions(0)
+  void ConnectTemplate();  // the format field and the AM/PM box
   void ConnectRuleEditor();
   // One for each FormPart that takes more than a line.
   void MirrorPresets();

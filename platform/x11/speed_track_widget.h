@@ -7,8 +7,8 @@ namespace stampix {
 
 class Form1;
 
-// picSpeed: draws the track, the bar shpSpeed and the readout lblSpeed, and
-// hands mouse and arrow-key events to Form1's picSpeed_* handlers in twips.
+// The stamping-speed track: draws the track, the bar and the readout, and
+// hands mouse and arrow-key events to Form1's speed handlers in twips.
 class SpeedTrackWidget final : public QWidget {
  public:
   explicit SpeedTrackWidget(QWidget* parent);
