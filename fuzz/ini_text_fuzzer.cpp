@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/x11/ini_text.h"
+#include "platform/posix/ini_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/x11/title_decoding.h"
+#include "platform/xcb/title_decoding.h"
 
 namespace {
 

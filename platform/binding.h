@@ -1,11 +1,11 @@
 #pragma once
 
 // Everything a front end implements to run Stampix on a desktop, in one
-// list. Each binding (platform/x11, platform/win32, and the fakes of
-// platform/sim) provides one class per interface, builds them, hands them
-// to app/session.h as SessionServices, and binds its window and tray to the
-// session's Form1. Nothing else crosses between the portable code and a
-// binding.
+// list. Each binding (platform/xcb with platform/qt and platform/posix,
+// platform/win32, and the fakes of platform/sim) provides one class per
+// interface, builds them, hands them to app/session.h as SessionServices,
+// and binds its window and tray to the session's Form1. Nothing else crosses between the portable
+// code and a binding.
 
 // WindowText: the other programs' captions: the foreground window, reading
 // and writing its title, and a window's identity (so that a reused handle is

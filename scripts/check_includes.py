@@ -2,7 +2,7 @@
 """Fails on an #include that goes up the folder layers or closes a folder cycle.
 
 Layers, low to high: core, platform (its interface headers), settings, tray,
-ui, app, then the bindings under platform/ (x11, win32, sim, posix), which may
+ui, app, then the bindings under platform/ (xcb, qt, win32, sim, posix), which may
 include anything portable. A folder is the directory a file sits in
 ("core/tracker", "ui"), except that a binding counts as one folder with all
 its subfolders; its layer is that of its top folder. Tests, benchmarks and

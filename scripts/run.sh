@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh linux
 cmake --preset linux >/dev/null
 cmake --build --preset linux --target stampix
-binary=build/linux/platform/x11/stampix
+binary=build/linux/platform/qt/stampix
 
 if [ -n "${DISPLAY:-}" ]; then
   exec "$binary" "$@"

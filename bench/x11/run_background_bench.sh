@@ -8,7 +8,7 @@
 set -euo pipefail
 build=${1:?usage: run_background_bench.sh BUILD_DIR [SECONDS]}
 period=${2:-30}
-stampix="$build/platform/x11/stampix"
+stampix="$build/platform/qt/stampix"
 flood="$build/tests/fault/rename_flood"
 windows=10
 rate=10

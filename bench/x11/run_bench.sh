@@ -9,7 +9,7 @@ set -euo pipefail
 build=${1:?usage: run_bench.sh BUILD_DIR [SECONDS]}
 period=${2:-60}
 bench="$build/bench/x11/x11_tick_bench"
-stampix="$build/platform/x11/stampix"
+stampix="$build/platform/qt/stampix"
 
 source "$(dirname "$0")/../../scripts/lib/processes.sh"
 dir=$(mktemp -d "${TMPDIR:-/tmp}/stampix-bench.XXXXXX")

@@ -6,7 +6,7 @@
 set -euo pipefail
 build=${1:?usage: run_fight.sh BUILD_DIR [SECONDS]}
 period=${2:-30}
-stampix="$build/platform/x11/stampix"
+stampix="$build/platform/qt/stampix"
 fighter_bin="$build/tests/e2e/x11/title_fighter"
 
 source "$(dirname "$0")/../../scripts/lib/processes.sh"

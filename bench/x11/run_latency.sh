@@ -8,7 +8,7 @@ rounds=${2:-60}
 lag=${3:-15}
 sweeps=${4:-60}
 observer="$build/bench/x11/x11_latency_bench"
-stampix="$build/platform/x11/stampix"
+stampix="$build/platform/qt/stampix"
 
 source "$(dirname "$0")/../../scripts/lib/processes.sh"
 dir=$(mktemp -d "${TMPDIR:-/tmp}/stampix-latency.XXXXXX")

@@ -9,7 +9,7 @@
 set -euo pipefail
 build=${1:?usage: run_overlay_bench.sh BUILD_DIR [SECONDS]}
 period=${2:-60}
-stampix="$build/platform/x11/stampix"
+stampix="$build/platform/qt/stampix"
 here=$(cd "$(dirname "$0")" && pwd)
 
 # shellcheck source=SCRIPTDIR/../../scripts/lib/processes.sh

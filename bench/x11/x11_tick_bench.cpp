@@ -12,9 +12,9 @@
 #include <string>
 
 #include "core/tracker/title_tracker.h"
-#include "platform/x11/x11_display.h"
-#include "platform/x11/x11_window_text.h"
-#include "platform/x11/xcb_reply.h"
+#include "platform/xcb/x11_display.h"
+#include "platform/xcb/x11_window_text.h"
+#include "platform/xcb/xcb_reply.h"
 
 extern char** environ;
 

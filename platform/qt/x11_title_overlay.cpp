@@ -1,0 +1,349 @@
+#include "platform/qt/x11_title_overlay.h"
+
+#include <xcb/shape.h>
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "platform/xcb/xcb_reply.h"
+
+namespace stampix {
+namespace {
+
+// Light text on its own dark backing: legible on light and dark title bars
+// alike (contrast about 15:1).
+constexpr QRgb kBacking = 0xFF202020;
+constexpr QRgb kText = 0xFFF2F2F2;
+constexpr std::uint32_t kBackingPixel = 0x202020;
+constexpr char kClass[] = "stampix-overlay\0Stampix";
+constexpr std::string_view kName = "Stampix time";
+constexpr double kBaseDpi = 96.0;
+
+// Xft.dpi from the root's resource database, the screen's own otherwise.
+double DesktopScale(xcb_connection_t* connection, const xcb_screen_t& screen) {
+  XcbPtr<xcb_get_property_reply_t> reply{
+      xcb_get_property_reply(connection,
+                             xcb_get_property(connection, 0, screen.root, XCB_ATOM_RESOURCE_MANAGER,
+                                              XCB_ATOM_STRING, 0, 16384),
+                             nullptr)};
+  if (reply && reply->type == XCB_ATOM_STRING) {
+    const std::string_view resources(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                                     xcb_get_property_value_length(reply.get()));
+    constexpr std::string_view kKey = "Xft.dpi:";
+    for (std::size_t pos = resources.find(kKey); pos != std::string_view::npos;
+         pos = resources.find(kKey, pos + 1)) {
+      if (pos != 0 && resources[pos - 1] != '\n') continue;
+      const double dpi = std::atof(std::string(resources.substr(pos + kKey.size(), 16)).c_str());
+      if (dpi >= 48 && dpi <= 960) return dpi / kBaseDpi;
+    }
+  }
+  if (screen.width_in_millimeters == 0) return 1.0;
+  const double dpi = screen.width_in_pixels * 25.4 / screen.width_in_millimeters;
+  // Servers that know no size report one for 96 dpi or thereabouts.
+  return std::clamp(std::round(dpi / kBaseDpi * 4) / 4, 1.0, 4.0);
+}
+
+const xcb_screen_t* ScreenOf(xcb_connection_t* connection, xcb_window_t root) {
+  for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection)); it.rem;
+       xcb_screen_next(&it)) {
+    if (it.data->root == root) return it.data;
+  }
+  return nullptr;
+}
+
+std::optional<std::vector<std::uint32_t>> Cardinals(xcb_connection_t* connection,
+                                                    xcb_get_property_cookie_t cookie) {
+  XcbPtr<xcb_get_property_reply_t> reply{xcb_get_property_reply(connection, cookie, nullptr)};
+  if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 32) return std::nullopt;
+  const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+  return std::vector<std::uint32_t>(values,
+                                    values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+std::optional<FrameExtents> Extents(const std::optional<std::vector<std::uint32_t>>& values) {
+  if (!values || values->size() < 4) return std::nullopt;
+  return FrameExtents{(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
+}
+
+}  // namespace
+
+X11TitleOverlay::X11TitleOverlay(X11Display& display, const QFont& font)
+    : display_(display), connection_(display.connection()), atoms_(display.atoms()), font_(font) {
+  if (const xcb_screen_t* screen = ScreenOf(connection_, display_.root())) {
+    scale_ = DesktopScale(connection_, *screen);
+  }
+  // The size a title bar's text has at this scale, whatever Qt's own
+  // scaling of its widgets.
+  const double points = font_.pointSizeF() > 0 ? font_.pointSizeF() : 10.0;
+  font_.setPixelSize(std::max(8, static_cast<int>(std::lround(points * scale_ * kBaseDpi / 72.0))));
+  // Loads the font here, at start: the first load reads the font
+  // configuration, which takes a while, and would hold up the first label.
+  QImage warm(1, 1, QImage::Format_RGB32);
+  QPainter(&warm).setFont(font_);
+  static_cast<void>(QFontMetrics(font_).horizontalAdvance(QStringLiteral("00:00:00")));
+}
+
+X11TitleOverlay::~X11TitleOverlay() {
+  Release();
+  if (gc_ != XCB_NONE) xcb_free_gc(connection_, gc_);
+  if (pixmap_ != XCB_PIXMAP_NONE) xcb_free_pixmap(connection_, pixmap_);
+  if (window_ != XCB_WINDOW_NONE) xcb_destroy_window(connection_, window_);
+  xcb_flush(connection_);
+}
+
+void X11TitleOverlay::Follow(WindowHandle window, const std::u16string& text,
+                             bool windowManagerRuns) {
+  const auto client = static_cast<xcb_window_t>(window);
+  if (windowManagerRuns != windowManagerRuns_) stale_ = true;
+  windowManagerRuns_ = windowManagerRuns;
+  if (client != target_.client) Retarget(client);
+  text_ = text;
+  Update();
+}
+
+void X11TitleOverlay::Retarget(xcb_window_t client) {
+  Release();
+  target_.client = client;
+  look_.reset();
+  if (client == XCB_WINDOW_NONE) return;
+  target_.frame = FrameOf(client);
+  // The client's own events come through the window text's selection; the
+  // frame is watched here, for moves and restacking.
+  if (target_.frame != XCB_WINDOW_NONE && target_.frame != client) {
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, target_.frame, XCB_CW_EVENT_MASK, &mask);
+  }
+  stale_ = true;
+}
+
+void X11TitleOverlay::Release() {
+  if (target_.frame != XCB_WINDOW_NONE && target_.frame != target_.client) {
+    const std::uint32_t none = 0;
+    xcb_change_window_attributes(connection_, target_.frame, XCB_CW_EVENT_MASK, &none);
+  }
+  target_ = Target{};
+}
+
+xcb_window_t X11TitleOverlay::FrameOf(xcb_window_t client) {
+  xcb_window_t current = client;
+  for (int depth = 0; depth < 16; ++depth) {
+    XcbPtr<xcb_query_tree_reply_t> tree{
+        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, current), nullptr)};
+    if (!tree) return XCB_WINDOW_NONE;
+    if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) return current;
+    current = tree->parent;
+  }
+  return XCB_WINDOW_NONE;
+}
+
+void X11TitleOverlay::Observe(const xcb_generic_event_t& event) {
+  if (target_.client == XCB_WINDOW_NONE) return;
+  switch (event.response_type & 0x7F) {
+    case XCB_CONFIGURE_NOTIFY: {
+      const auto& notify = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+      if (notify.window == target_.client || notify.window == target_.frame) stale_ = true;
+      break;
+    }
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY: {
+      // Both events start with the window in the same place.
+      const auto& notify = reinterpret_cast<const xcb_unmap_notify_event_t&>(event);
+      if (notify.window == target_.client || notify.window == target_.frame) stale_ = true;
+      break;
+    }
+    case XCB_DESTROY_NOTIFY: {
+      const auto& notify = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
+      if (notify.window == target_.client || notify.window == target_.frame) {
+        target_ = Target{};
+        look_.reset();
+        Hide();
+      }
+      break;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+      const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+      if (notify.window != target_.client) break;
+      if (notify.atom == atoms_.netWmState || notify.atom == atoms_.gtkFrameExtents ||
+          notify.atom == atoms_.motifWmHints || notify.atom == atoms_.netFrameExtents) {
+        stale_ = true;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+std::optional<X11TitleOverlay::Look> X11TitleOverlay::ReadLook(bool windowManagerRuns) {
+  const xcb_window_t client = target_.client;
+  // One round trip for all of it.
+  const auto geometryCookie = xcb_get_geometry(connection_, client);
+  const auto originCookie = xcb_translate_coordinates(connection_, client, display_.root(), 0, 0);
+  const auto attributesCookie = xcb_get_window_attributes(connection_, client);
+  const auto property = [&](xcb_atom_t atom, xcb_atom_t type) {
+    return xcb_get_property(connection_, 0, client, atom, type, 0, 32);
+  };
+  const auto gtkCookie = property(atoms_.gtkFrameExtents, XCB_ATOM_CARDINAL);
+  const auto motifCookie = property(atoms_.motifWmHints, XCB_GET_PROPERTY_TYPE_ANY);
+  const auto frameCookie = property(atoms_.netFrameExtents, XCB_ATOM_CARDINAL);
+  const auto stateCookie = property(atoms_.netWmState, XCB_ATOM_ATOM);
+
+  XcbPtr<xcb_get_geometry_reply_t> geometry{
+      xcb_get_geometry_reply(connection_, geometryCookie, nullptr)};
+  XcbPtr<xcb_translate_coordinates_reply_t> origin{
+      xcb_translate_coordinates_reply(connection_, originCookie, nullptr)};
+  XcbPtr<xcb_get_window_attributes_reply_t> attributes{
+      xcb_get_window_attributes_reply(connection_, attributesCookie, nullptr)};
+  TitleBarHints hints;
+  hints.windowManagerRuns = windowManagerRuns;
+  hints.gtkFrameExtents = Extents(Cardinals(connection_, gtkCookie));
+  hints.wmFrameExtents = Extents(Cardinals(connection_, frameCookie));
+  if (const auto motif = Cardinals(connection_, motifCookie); motif && motif->size() >= 3) {
+    hints.motifFlags = (*motif)[0];
+    hints.motifDecorations = (*motif)[2];
+  }
+  const auto states = Cardinals(connection_, stateCookie);
+  if (!geometry || !origin || !attributes) return std::nullopt;  // gone
+
+  Look look;
+  look.drawsOwn = DrawsOwnTitleBar(hints);
+  look.visible = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+  if (states) {
+    for (const std::uint32_t state : *states) {
+      if (state == atoms_.netWmStateHidden || state == atoms_.netWmStateFullscreen) {
+        look.visible = false;
+      }
+    }
+  }
+  look.client = Rect{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
+  if (hints.gtkFrameExtents) look.margins = *hints.gtkFrameExtents;
+  return look;
+}
+
+void X11TitleOverlay::Update() {
+  if (stale_ && target_.client != XCB_WINDOW_NONE) {
+    stale_ = false;
+    look_ = ReadLook(windowManagerRuns_);
+  }
+  Apply();
+}
+
+void X11TitleOverlay::Apply() {
+  if (!look_ || !look_->drawsOwn || !look_->visible || text_.empty()) {
+    Hide();
+    return;
+  }
+  if (text_ != drawnText_ || window_ == XCB_WINDOW_NONE) {
+    if (!EnsureWindow()) return;
+    Draw();
+  }
+  const std::optional<Rect> place =
+      PlaceTitleLabel(look_->client, look_->margins, labelWidth_, labelHeight_, scale_);
+  if (!place) {
+    Hide();
+    return;
+  }
+  if (place != placed_ || !mapped_) {
+    const std::uint32_t values[] = {
+        static_cast<std::uint32_t>(place->x), static_cast<std::uint32_t>(place->y),
+        static_cast<std::uint32_t>(place->width), static_cast<std::uint32_t>(place->height)};
+    xcb_configure_window(connection_, window_,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    placed_ = place;
+  }
+  // Right above the frame: under every window above it, over it and its
+  // client. Asked again each time, since the frame may have been raised.
+  if (target_.frame != XCB_WINDOW_NONE) {
+    const std::uint32_t stacking[] = {target_.frame, XCB_STACK_MODE_ABOVE};
+    xcb_configure_window(connection_, window_,
+                         XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, stacking);
+  }
+  if (!mapped_) {
+    xcb_map_window(connection_, window_);
+    mapped_ = true;
+  }
+  xcb_flush(connection_);
+}
+
+void X11TitleOverlay::Hide() {
+  if (!mapped_) return;
+  xcb_unmap_window(connection_, window_);
+  xcb_flush(connection_);
+  mapped_ = false;
+}
+
+bool X11TitleOverlay::EnsureWindow() {
+  if (window_ != XCB_WINDOW_NONE) return true;
+  const xcb_screen_t* screen = ScreenOf(connection_, display_.root());
+  if (screen == nullptr) return false;
+  window_ = xcb_generate_id(connection_);
+  const std::uint32_t values[] = {kBackingPixel, 1};
+  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                    XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+  // Clicks pass through: no part of the window takes input.
+  xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
+                       XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, 0, nullptr);
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLASS,
+                      XCB_ATOM_STRING, 8, sizeof kClass, kClass);
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME,
+                      XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(kName.size()), kName.data());
+  return true;
+}
+
+void X11TitleOverlay::Draw() {
+  drawnText_ = text_;
+  const QString text = QString::fromStdU16String(text_);
+  const QFontMetrics metrics(font_);
+  const int padding = std::max(2, static_cast<int>(std::lround(4 * scale_)));
+  labelWidth_ = metrics.horizontalAdvance(text) + 3 * padding;
+  labelHeight_ = metrics.height() + padding;
+
+  const xcb_screen_t* screen = ScreenOf(connection_, display_.root());
+  // The pixels below are 32-bit TrueColor; other depths get the backing
+  // colour alone.
+  if (screen == nullptr || screen->root_depth != 24) return;
+  QImage image(labelWidth_, labelHeight_, QImage::Format_RGB32);
+  image.fill(kBacking);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font_);
+    painter.setPen(QColor::fromRgb(kText));
+    painter.drawText(image.rect(), Qt::AlignCenter, text);
+  }
+  // A label of the same size (the time a second later) goes into the
+  // pixmap it has.
+  if (pixmap_ == XCB_PIXMAP_NONE || pixmapWidth_ != labelWidth_ || pixmapHeight_ != labelHeight_) {
+    const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
+    xcb_create_pixmap(connection_, screen->root_depth, pixmap, window_,
+                      static_cast<std::uint16_t>(labelWidth_),
+                      static_cast<std::uint16_t>(labelHeight_));
+    // The server paints the window from it on every expose: nothing to
+    // redraw here until the text changes.
+    xcb_change_window_attributes(connection_, window_, XCB_CW_BACK_PIXMAP, &pixmap);
+    if (pixmap_ != XCB_PIXMAP_NONE) xcb_free_pixmap(connection_, pixmap_);
+    pixmap_ = pixmap;
+    pixmapWidth_ = labelWidth_;
+    pixmapHeight_ = labelHeight_;
+  }
+  if (gc_ == XCB_NONE) {
+    gc_ = xcb_generate_id(connection_);
+    xcb_create_gc(connection_, gc_, pixmap_, 0, nullptr);
+  }
+  xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap_, gc_,
+                static_cast<std::uint16_t>(labelWidth_), static_cast<std::uint16_t>(labelHeight_),
+                0, 0, 0, screen->root_depth, static_cast<std::uint32_t>(image.sizeInBytes()),
+                image.constBits());
+  xcb_clear_area(connection_, 0, window_, 0, 0, 0, 0);
+}
+
+}  // namespace stampix

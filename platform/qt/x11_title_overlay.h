@@ -1,0 +1,89 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <QFont>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/tracker/window_text.h"
+#include "platform/xcb/title_bar_layout.h"
+#include "platform/xcb/x11_display.h"
+
+namespace stampix {
+
+// A label with the stamp's time over the title bar of a front window that
+// draws its own, where the title property is seen by nobody: a small
+// override-redirect window (no window manager, task list or switcher sees
+// it) with an empty input shape, so every click goes to the program below.
+// Stacked right above the window's frame and moved with it.
+//
+// Not thread-safe: every call on the thread that pumps the connection's
+// events (the stamping thread, under the main-loop lock).
+class X11TitleOverlay {
+ public:
+  // font: the desktop's, taken on the Qt thread.
+  X11TitleOverlay(X11Display& display, const QFont& font);
+  ~X11TitleOverlay();
+  X11TitleOverlay(const X11TitleOverlay&) = delete;
+  X11TitleOverlay& operator=(const X11TitleOverlay&) = delete;
+
+  // The window the stamp is in (0 for none) and the label's text (empty
+  // for none). Shown only while the window draws its own title bar, is
+  // mapped, not hidden and not full screen.
+  void Follow(WindowHandle window, const std::u16string& text, bool windowManagerRuns);
+  // Every event read on the connection: moves, restacks and state changes
+  // of the followed window mark it for a fresh look by the next Update.
+  void Observe(const xcb_generic_event_t& event);
+  // After events were read: acts on what they changed.
+  void Update();
+
+  bool shown() const { return mapped_; }
+
+ private:
+  struct Target {
+    xcb_window_t client = XCB_WINDOW_NONE;
+    xcb_window_t frame = XCB_WINDOW_NONE;  // its top-level; the client without a frame
+  };
+  struct Look {
+    bool drawsOwn = false;
+    bool visible = false;  // mapped, not hidden, not full screen
+    Rect client;           // in root coordinates
+    FrameExtents margins;
+  };
+
+  void Retarget(xcb_window_t client);
+  void Release();
+  xcb_window_t FrameOf(xcb_window_t client);
+  std::optional<Look> ReadLook(bool windowManagerRuns);
+  void Apply();
+  void Hide();
+  bool EnsureWindow();
+  void Draw();
+
+  X11Display& display_;
+  xcb_connection_t* connection_;
+  const X11Atoms& atoms_;
+  QFont font_;
+  double scale_ = 1.0;
+
+  Target target_;
+  bool windowManagerRuns_ = false;
+  bool stale_ = false;  // the target's look must be read again
+  std::optional<Look> look_;
+  std::u16string text_;
+  std::u16string drawnText_;
+  std::int32_t labelWidth_ = 0;
+  std::int32_t labelHeight_ = 0;
+
+  xcb_window_t window_ = XCB_WINDOW_NONE;
+  xcb_pixmap_t pixmap_ = XCB_PIXMAP_NONE;
+  std::int32_t pixmapWidth_ = 0;
+  std::int32_t pixmapHeight_ = 0;
+  xcb_gcontext_t gc_ = XCB_NONE;  // for any pixmap of the screen's depth
+  bool mapped_ = false;
+  std::optional<Rect> placed_;
+};
+
+}  // namespace stampix

@@ -1,0 +1,225 @@
+#include "platform/qt/x11_title_overlay.h"
+
+#include <gtest/gtest.h>
+#include <xcb/shape.h>
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/xcb/xcb_reply.h"
+#include "tests/platform/xcb/other_client.h"
+#include "tests/platform/xcb/xvfb_server.h"
+
+namespace stampix {
+namespace {
+
+using testing::OtherClient;
+using testing::XvfbServer;
+
+// Qt's fonts need an application object; its offscreen platform needs no
+// display.
+QGuiApplication& Application() {
+  static int argc = 1;
+  static char name[] = "x11_title_overlay_test";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QGuiApplication app(argc, argv);
+  return app;
+}
+
+// GTK's shadow margins of a window that draws its own title bar.
+constexpr std::uint32_t kMargins[] = {10, 12, 6, 20};
+
+class X11TitleOverlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application();
+    ASSERT_TRUE(server_.running()) << "Xvfb did not start";
+    display_ = X11Display::Open(server_.display().c_str());
+    ASSERT_NE(display_, nullptr);
+    other_ = std::make_unique<OtherClient>(server_.display());
+    ASSERT_TRUE(other_->connected());
+    connection_ = display_->connection();
+    client_ = other_->CreateWindow();
+    Configure(0, 0, 800, 400);
+    // What the window text selects on the window in front.
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, client_, XCB_CW_EVENT_MASK, &mask);
+    Sync();
+    overlay_ = std::make_unique<X11TitleOverlay>(*display_, QFont());
+  }
+
+  void Sync() {
+    XcbPtr<xcb_get_input_focus_reply_t> reply{
+        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)};
+  }
+  void Configure(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height) {
+    const std::uint32_t values[] = {x, y, width, height};
+    xcb_configure_window(connection_, client_,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    Sync();
+  }
+  void SetCardinals(xcb_atom_t name, xcb_atom_t type, const std::vector<std::uint32_t>& values) {
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, client_, name, type, 32,
+                        static_cast<std::uint32_t>(values.size()), values.data());
+    Sync();
+  }
+  void DrawsOwnTitleBar() {
+    SetCardinals(display_->atoms().gtkFrameExtents, XCB_ATOM_CARDINAL,
+                 {std::begin(kMargins), std::end(kMargins)});
+  }
+  // What the event loop does: every event to the overlay, then an update.
+  void Pump() {
+    Sync();
+    while (XcbPtr<xcb_generic_event_t> event{xcb_poll_for_event(connection_)}) {
+      overlay_->Observe(*event);
+    }
+    overlay_->Update();
+    Sync();
+  }
+
+  // The top-level windows that are override-redirect, bottom first.
+  std::vector<xcb_window_t> OverrideRedirectWindows() {
+    std::vector<xcb_window_t> found;
+    for (const xcb_window_t window : TopLevels()) {
+      XcbPtr<xcb_get_window_attributes_reply_t> attributes{xcb_get_window_attributes_reply(
+          connection_, xcb_get_window_attributes(connection_, window), nullptr)};
+      if (attributes && attributes->override_redirect) found.push_back(window);
+    }
+    return found;
+  }
+  std::vector<xcb_window_t> TopLevels() {
+    XcbPtr<xcb_query_tree_reply_t> tree{
+        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, display_->root()), nullptr)};
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    return {children, children + xcb_query_tree_children_length(tree.get())};
+  }
+  bool Viewable(xcb_window_t window) {
+    XcbPtr<xcb_get_window_attributes_reply_t> attributes{xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, window), nullptr)};
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+  }
+  // The label's window while it is shown, none otherwise.
+  xcb_window_t ShownLabel() {
+    const std::vector<xcb_window_t> labels = OverrideRedirectWindows();
+    return labels.size() == 1 && Viewable(labels[0]) ? labels[0] : xcb_window_t{XCB_WINDOW_NONE};
+  }
+  Rect GeometryOf(xcb_window_t window) {
+    XcbPtr<xcb_get_geometry_reply_t> geometry{
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr)};
+    return {geometry->x, geometry->y, geometry->width, geometry->height};
+  }
+
+  XvfbServer server_;
+  std::unique_ptr<X11Display> display_;
+  std::unique_ptr<OtherClient> other_;
+  xcb_connection_t* connection_ = nullptr;
+  xcb_window_t client_ = XCB_WINDOW_NONE;
+  std::unique_ptr<X11TitleOverlay> overlay_;
+};
+
+TEST_F(X11TitleOverlayTest, ClickThroughLabelRightAboveTheWindowInItsTopStrip) {
+  DrawsOwnTitleBar();
+  // Another program's window above it stays above the label.
+  const xcb_window_t above = other_->CreateWindow();
+  overlay_->Follow(client_, u"21:05:07", false);
+  Sync();
+  const xcb_window_t label = ShownLabel();
+  ASSERT_NE(label, XCB_WINDOW_NONE);
+  EXPECT_TRUE(overlay_->shown());
+
+  // No part of it takes input: every click goes to the window under it.
+  XcbPtr<xcb_shape_get_rectangles_reply_t> input{xcb_shape_get_rectangles_reply(
+      connection_, xcb_shape_get_rectangles(connection_, label, XCB_SHAPE_SK_INPUT), nullptr)};
+  ASSERT_TRUE(input);
+  EXPECT_EQ(xcb_shape_get_rectangles_rectangles_length(input.get()), 0);
+
+  // Inside the shown area (less the margins), in the 46 px strip, left of
+  // three 46 px buttons.
+  const Rect placed = GeometryOf(label);
+  EXPECT_GE(placed.x, 10);
+  EXPECT_EQ(placed.x + placed.width, 800 - 12 - 3 * 46);
+  EXPECT_GE(placed.y, 6);
+  EXPECT_LE(placed.y + placed.height, 6 + 46);
+  EXPECT_GE(placed.height, 10);
+  EXPECT_GT(placed.width, placed.height);
+
+  // Right above the window in the stacking order.
+  const std::vector<xcb_window_t> stack = TopLevels();
+  const auto at = std::find(stack.begin(), stack.end(), client_);
+  ASSERT_NE(at, stack.end());
+  ASSERT_GE(stack.end() - at, 3);
+  EXPECT_EQ(*(at + 1), label);
+  EXPECT_EQ(*(at + 2), above);
+}
+
+TEST_F(X11TitleOverlayTest, NoLabelWhereTheWindowManagerDrawsTheTitle) {
+  SetCardinals(display_->atoms().netFrameExtents, XCB_ATOM_CARDINAL, {1, 1, 28, 1});
+  overlay_->Follow(client_, u"21:05:07", true);
+  Sync();
+  EXPECT_EQ(ShownLabel(), XCB_WINDOW_NONE);
+  EXPECT_FALSE(overlay_->shown());
+  // The frame going away (as when the window asks for none) brings it.
+  SetCardinals(display_->atoms().netFrameExtents, XCB_ATOM_CARDINAL, {0, 0, 0, 0});
+  Pump();
+  EXPECT_NE(ShownLabel(), XCB_WINDOW_NONE);
+}
+
+TEST_F(X11TitleOverlayTest, FollowsMovesAndHidesWhileFullScreenOrUnmapped) {
+  DrawsOwnTitleBar();
+  overlay_->Follow(client_, u"21:05:07", false);
+  Sync();
+  const xcb_window_t label = ShownLabel();
+  ASSERT_NE(label, XCB_WINDOW_NONE);
+  const Rect before = GeometryOf(label);
+
+  Configure(100, 50, 900, 400);
+  Pump();
+  const Rect after = GeometryOf(label);
+  EXPECT_EQ(after.x, before.x + 100 + 100);  // moved, and 100 px wider
+  EXPECT_EQ(after.y, before.y + 50);
+
+  SetCardinals(display_->atoms().netWmState, XCB_ATOM_ATOM,
+               {display_->atoms().netWmStateFullscreen});
+  Pump();
+  EXPECT_EQ(ShownLabel(), XCB_WINDOW_NONE);
+  SetCardinals(display_->atoms().netWmState, XCB_ATOM_ATOM, {});
+  Pump();
+  EXPECT_EQ(ShownLabel(), label);
+
+  xcb_unmap_window(connection_, client_);
+  Pump();
+  EXPECT_EQ(ShownLabel(), XCB_WINDOW_NONE);
+  xcb_map_window(connection_, client_);
+  Pump();
+  EXPECT_EQ(ShownLabel(), label);
+}
+
+TEST_F(X11TitleOverlayTest, GoesWithNoTextNoWindowAndTheOverlay) {
+  DrawsOwnTitleBar();
+  overlay_->Follow(client_, u"21:05:07", false);
+  Sync();
+  ASSERT_NE(ShownLabel(), XCB_WINDOW_NONE);
+  overlay_->Follow(client_, u"", false);  // a template that adds nothing
+  Sync();
+  EXPECT_EQ(ShownLabel(), XCB_WINDOW_NONE);
+  overlay_->Follow(client_, u"21:05:08", false);
+  Sync();
+  ASSERT_NE(ShownLabel(), XCB_WINDOW_NONE);
+  overlay_->Follow(0, u"21:05:08", false);  // stamping off, or no window in front
+  Sync();
+  EXPECT_EQ(ShownLabel(), XCB_WINDOW_NONE);
+  overlay_->Follow(client_, u"21:05:08", false);
+  Sync();
+  ASSERT_NE(ShownLabel(), XCB_WINDOW_NONE);
+  overlay_.reset();
+  Sync();
+  EXPECT_TRUE(OverrideRedirectWindows().empty());
+}
+
+}  // namespace
+}  // namespace stampix

@@ -1,0 +1,90 @@
+#include "platform/xcb/title_bar_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace stampix {
+namespace {
+
+struct HintsCase {
+  const char* name;
+  TitleBarHints hints;
+  bool drawsOwn;
+};
+
+constexpr FrameExtents kTitledFrame{1, 1, 28, 1};
+constexpr FrameExtents kNoFrame{0, 0, 0, 0};
+constexpr FrameExtents kShadows{23, 23, 15, 31};
+
+void PrintTo(const HintsCase& c, std::ostream* out) { *out << c.name; }
+
+class DrawsOwnTitleBarTest : public testing::TestWithParam<HintsCase> {};
+
+TEST_P(DrawsOwnTitleBarTest, FollowsWhatTheWindowSays) {
+  EXPECT_EQ(DrawsOwnTitleBar(GetParam().hints), GetParam().drawsOwn);
+}
+
+// The hints one window gives, field by field.
+TitleBarHints Hints(std::optional<FrameExtents> gtk, std::optional<std::uint32_t> motifFlags,
+                    std::uint32_t motifDecorations, std::optional<FrameExtents> wmFrame,
+                    bool windowManagerRuns) {
+  TitleBarHints hints;
+  hints.gtkFrameExtents = gtk;
+  hints.motifFlags = motifFlags;
+  hints.motifDecorations = motifDecorations;
+  hints.wmFrameExtents = wmFrame;
+  hints.windowManagerRuns = windowManagerRuns;
+  return hints;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, DrawsOwnTitleBarTest,
+    testing::Values(
+        HintsCase{"framed", Hints({}, {}, 0, kTitledFrame, true), false},
+        HintsCase{"gtk header bar", Hints(kShadows, {}, 0, {}, true), true},
+        // Maximised GTK windows keep the property with zero margins.
+        HintsCase{"gtk maximised", Hints(kNoFrame, {}, 0, kNoFrame, true), true},
+        HintsCase{"gtk without a window manager", Hints(kShadows, {}, 0, {}, false), true},
+        HintsCase{"motif no decorations", Hints({}, 2, 0, {}, true), true},
+        // Without the flag the decorations field means nothing.
+        HintsCase{"motif decorations not flagged", Hints({}, 1, 0, kTitledFrame, true), false},
+        HintsCase{"motif all decorations", Hints({}, 2, 1, kTitledFrame, true), false},
+        HintsCase{"frame without a top", Hints({}, {}, 0, kNoFrame, true), true},
+        // Without a window manager no window has a frame to go without.
+        HintsCase{"no window manager", Hints({}, {}, 0, kNoFrame, false), false},
+        // A window manager that sets no extents: nothing known, nothing drawn.
+        HintsCase{"extents unknown", Hints({}, {}, 0, {}, true), false}),
+    [](const testing::TestParamInfo<HintsCase>& info) {
+      std::string name = info.param.name;
+      for (char& c : name) {
+        if (c == ' ') c = '_';
+      }
+      return name;
+    });
+
+TEST(PlaceTitleLabelTest, RightOfTheCaptionLeftOfThreeButtonsInTheStripMiddle) {
+  const Rect client{100, 200, 800, 600};
+  const std::optional<Rect> placed = PlaceTitleLabel(client, kShadows, 90, 20, 1.0);
+  ASSERT_TRUE(placed);
+  // Shown area: x 123..877, y 215..784; strip 46 high; buttons 3 x 46.
+  EXPECT_EQ(*placed, (Rect{877 - 138 - 90, 215 + 13, 90, 20}));
+}
+
+TEST(PlaceTitleLabelTest, StripAndButtonsGrowWithTheScale) {
+  const std::optional<Rect> placed = PlaceTitleLabel({0, 0, 1600, 1200}, kNoFrame, 180, 40, 2.0);
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(*placed, (Rect{1600 - 276 - 180, 26, 180, 40}));
+}
+
+TEST(PlaceTitleLabelTest, NoPlaceWhereTheWindowCannotHoldIt) {
+  // Too narrow for the label beside the buttons, too low for it, or shadows
+  // only.
+  EXPECT_FALSE(PlaceTitleLabel({0, 0, 200, 600}, kNoFrame, 90, 20, 1.0));
+  EXPECT_FALSE(PlaceTitleLabel({0, 0, 800, 15}, kNoFrame, 90, 20, 1.0));
+  EXPECT_FALSE(PlaceTitleLabel({0, 0, 40, 40}, kShadows, 1, 1, 1.0));
+  // A low window: the strip is the window, the label still fits.
+  EXPECT_EQ(PlaceTitleLabel({0, 0, 800, 30}, kNoFrame, 90, 20, 1.0),
+            (Rect{800 - 90 - 90, 5, 90, 20}));
+}
+
+}  // namespace
+}  // namespace stampix
