@@ -251,10 +251,16 @@ int RunProgram(char** argv, stampix::X11Display& display,
     }
     return 0;
   }
+  // Two launches at the same instant can both take the selection, the later
+  // one from the earlier; as a window manager does when it is replaced, the
+  // one that lost it ends in order, giving its titles back.
   instance.Watch([&session] { session.form().ShowRequested(); },
                  [] {
-                   std::fputs("stampix: another client took this display's instance selection\n",
-                              stderr);
+                   std::fputs(
+                       "stampix: another client took this display's instance selection; ending\n",
+                       stderr);
+                   // Queued: the loss may be found before the loop runs.
+                   QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
                  });
   return RunLoop(app, session, windowText, ticks);
 }
