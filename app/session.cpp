@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "core/text/decimal.h"
+#include "settings/settings_keys.h"
 
 namespace stampix {
 namespace {
@@ -88,7 +89,26 @@ bool Session::Start() {
       Report(std::move(line));
     }
   }
+  TellWhereItRuns();
   return true;
+}
+
+bool Session::NothingStored() {
+  // Every save writes the rule count: without it no run has saved yet.
+  const std::optional<std::u16string> count =
+      services_.form.settings.GetSetting(KeyInfo(SettingKey::kRemoveCount).name, u"");
+  return count.has_value() && count->empty();
+}
+
+void Session::TellWhereItRuns() {
+  NoticeBoard& board = form_.Notices();
+  if (mode_ == IconMode::kNoIconNoTray) {
+    // Without an icon to find, every start says how to reach the options.
+    board.ShowWelcome(Welcome::kNoTrayOnDesktop);
+  } else if (form_.StoredOptionsRead() && NothingStored()) {
+    board.ShowWelcome(mode_ == IconMode::kIcon ? Welcome::kTrayIcon : Welcome::kNoIconAsked);
+  }
+  if (!form_.StoredOptionsRead()) board.ShowFailure(Failure::kSettingsUnreadable);
 }
 
 void Session::ShutDown(UnloadMode unloadMode) {

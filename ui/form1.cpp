@@ -34,7 +34,8 @@ struct Form1::State {
         windows(services.windowText,
                 services.programNames != nullptr ? *services.programNames : noNames, skipped),
         tracker(windows),
-        slider(services.decimalSeparator) {}
+        slider(services.decimalSeparator),
+        board(services.notices, &services.host, services.settingsName) {}
 
   FormServices services;
   NoProgramNames noNames;
@@ -58,6 +59,7 @@ struct Form1::State {
   // False after a load the store failed: the options shown are defaults,
   // and the shut-down leaves the stored ones as they are.
   bool storedOptionsRead = true;
+  NoticeBoard board;
 
   void Tell(FormPart part) const {
     if (services.view != nullptr) services.view->Changed(part);
@@ -124,7 +126,7 @@ void Form1::StartData() {
   state_->storedOptionsRead = LoadSettings(state_->services.settings, target);
 }
 
-void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, UnloadMode /*Mode*/) {
+void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, UnloadMode Mode) {
   // A second way out (a signal, the session's end, a lost server) may come
   // while or after the first ran: the options are saved once, from the
   // state the first request found.
@@ -132,18 +134,29 @@ void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, UnloadMode /*Mode*/) {
   state_->unloaded = true;
   FormServices& s = state_->services;
   // Every step runs whatever the one before it reported.
-  if (state_->storedOptionsRead) {
-    SaveSettings(s.settings,
-                 SavedOptions{state_->formatText, state_->ampm == 1, state_->timerInterval,
-                              state_->rules.Entries(), state_->skipped.Programs()});
-  }
+  const bool saved =
+      !state_->storedOptionsRead ||
+      SaveSettings(s.settings,
+                   SavedOptions{state_->formatText, state_->ampm == 1, state_->timerInterval,
+                                state_->rules.Entries(), state_->skipped.Programs()});
   state_->tracker.RestoreCaption();
   mdlSysTrayIcon::SysTrayIcon(s.notifyArea, TrayAction::kDelete, TrayPicture::kWindowIcon,
                               s.host.FormWindowHandle(), state_->timerEnabled);
+  if (!saved) {
+    // Told once the caption is back; a box only where the user closed the
+    // program and can wait for it, never while the desktop session ends.
+    const bool userClosed = Mode == UnloadMode::kControlMenu || Mode == UnloadMode::kCode;
+    state_->board.ShowFailure(Failure::kSettingsNotSaved, {},
+                              userClosed ? MayWait::kYes : MayWait::kNo);
+  }
   s.host.EndProcess();
 }
 
 bool Form1::Unloaded() const { return state_->unloaded; }
+
+bool Form1::StoredOptionsRead() const { return state_->storedOptionsRead; }
+
+NoticeBoard& Form1::Notices() { return state_->board; }
 
 void Form1::Form_Resize() {
   FormHost& host = state_->services.host;
@@ -360,8 +373,7 @@ void Form1::ToggleSkipped(const std::u16string& program) {
 void Form1::ToggleStartAtLogin() {
   Autostart& autostart = *state_->services.autostart;
   if (!autostart.SetEnabled(!autostart.Enabled())) {
-    state_->services.host.ShowMessageBox(u"Stampix could not change whether it starts at login.",
-                                         u"Stampix");
+    state_->board.ShowFailure(Failure::kStartAtLogin, autostart.LastFailure());
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/notice_board.h"
 #include "core/composer/surroundings.h"
 #include "core/recovery/caption_record.h"
 #include "core/skip/program_names.h"
@@ -14,6 +15,7 @@
 #include "platform/autostart.h"
 #include "platform/form_host.h"
 #include "platform/instance_check.h"
+#include "platform/notices.h"
 #include "platform/notify_area.h"
 #include "platform/settings_store.h"
 #include "ui/events.h"
@@ -43,6 +45,11 @@ struct FormServices {
   NameCase programNameCase = NameCase::kSensitive;
   // Starting at login; without one the menu's entry is disabled.
   Autostart* autostart = nullptr;
+  // The desktop's notifications; without them notices come as the options
+  // window or a message box.
+  Notices* notices = nullptr;
+  // Where the options are kept, as the user would look for them (a path).
+  std::u16string settingsName{};
 };
 
 // The options window: owns all live state of the program and carries every
@@ -110,6 +117,11 @@ class Form1 {
   // that arrives after (or during) the first does nothing.
   void Form_QueryUnload(std::int16_t& Cancel, UnloadMode Mode);
   bool Unloaded() const;
+  // False after a start-up whose settings load failed: the options are the
+  // defaults and the shut-down will not save them.
+  bool StoredOptionsRead() const;
+  // The run's notices: the welcome and the failures the user must learn of.
+  NoticeBoard& Notices();
   void Form_Resize();
 
   // --- Template and AM/PM --------------------------------------------------

@@ -6,8 +6,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string_view>
+
+#include "core/text/utf8.h"
 
 namespace stampix {
 namespace {
@@ -100,13 +103,25 @@ bool XdgAutostart::Enabled() {
   return in && !SwitchedOff(in);
 }
 
+bool XdgAutostart::Fail(const std::string& what) {
+  failure_ = Utf8ToUtf16(what + ": " + std::strerror(errno));
+  return false;
+}
+
 bool XdgAutostart::SetEnabled(bool enabled) {
-  if (!enabled) return ::unlink(entryPath_.c_str()) == 0 || errno == ENOENT;
+  if (!enabled) {
+    if (::unlink(entryPath_.c_str()) == 0 || errno == ENOENT) return true;
+    return Fail("cannot remove " + entryPath_);
+  }
 
   // The configuration folder itself may not exist yet on a fresh account.
   const std::string configHome = folder_.substr(0, folder_.rfind('/'));
-  if (::mkdir(configHome.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  if (::mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  if (::mkdir(configHome.c_str(), 0700) != 0 && errno != EEXIST) {
+    return Fail("cannot create " + configHome);
+  }
+  if (::mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) {
+    return Fail("cannot create " + folder_);
+  }
   const std::string entry =
       "[Desktop Entry]\n"
       "Type=Application\n"
@@ -120,12 +135,16 @@ bool XdgAutostart::SetEnabled(bool enabled) {
       "X-GNOME-Autostart-enabled=true\n";
   std::string temporary = entryPath_ + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
+  if (fd < 0) return Fail("cannot write in " + folder_);
   const bool written = WriteWhole(fd, entry) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+  const int writeError = errno;
   const bool closed = ::close(fd) == 0;
   if (!written || !closed || std::rename(temporary.c_str(), entryPath_.c_str()) != 0) {
+    if (!written) errno = writeError;
+    const int error = errno;
     ::unlink(temporary.c_str());
-    return false;
+    errno = error;
+    return Fail("cannot write " + entryPath_);
   }
   return true;
 }
