@@ -2,6 +2,7 @@
 // the other programs' window titles, an INI file for the settings.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QSessionManager>
 #include <clocale>
 #include <cstdio>
@@ -13,15 +14,18 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/notice_board.h"
 #include "app/session.h"
 #include "core/text/utf8.h"
 #include "platform/posix/caption_record_file.h"
 #include "platform/posix/posix_surroundings.h"
 #include "platform/posix/xdg_autostart.h"
+#include "platform/x11/desktop_notices.h"
 #include "platform/x11/ini_settings_store.h"
 #include "platform/x11/lock_file_instance_check.h"
 #include "platform/x11/main_loop_lock.h"
 #include "platform/x11/options_window.h"
+#include "platform/x11/qt_text.h"
 #include "platform/x11/qt_arguments.h"
 #include "platform/x11/quit_signals.h"
 #include "platform/x11/tray/tray_host_watch.h"
@@ -162,10 +166,17 @@ int RunProgram(char** argv, stampix::X11Display& display,
   stampix::X11WindowText windowText(display);
   stampix::IniSettingsStore settings(stampix::IniSettingsStore::DefaultPath());
   stampix::LockFileInstanceCheck instance(stampix::LockFileInstanceCheck::DefaultPath());
+  stampix::DesktopNotices notices;
   if (!instance.failure().empty()) {
     // Two instances would stamp each other's stamps into every title.
     std::fprintf(stderr, "stampix: cannot tell whether Stampix already runs (%s); not starting\n",
                  instance.failure().c_str());
+    const std::u16string reason = stampix::DecodeLocaleText(instance.failure().c_str());
+    if (!stampix::NoticeBoard(&notices, nullptr).ShowFailure(stampix::Failure::kStartRefused, reason)) {
+      const stampix::Notice notice =
+          stampix::FailureNotice(stampix::Failure::kStartRefused, reason, {});
+      QMessageBox::warning(nullptr, QStringLiteral("Stampix"), stampix::ToQString(notice.body));
+    }
     return 1;
   }
   stampix::TrayNotifyArea tray;
@@ -190,7 +201,9 @@ int RunProgram(char** argv, stampix::X11Display& display,
                .view = &view,
                .programNames = &programNames,
                .programNameCase = stampix::NameCase::kSensitive,
-               .autostart = &autostart},
+               .autostart = &autostart,
+               .notices = &notices,
+               .settingsName = stampix::ToU16(settings.path())},
       .records = records ? &*records : nullptr,
       .recordName = records ? stampix::DecodeLocaleText(records->path()) : u"",
       .trayAvailable = stampix::TrayNotifyArea::Available(),

@@ -340,3 +340,21 @@ sni() { /usr/bin/python3 "$E2E_LIB_DIR/sni_client.py" "$STAMPIX_PID" "$@"; }
 sni_registered() { sni registered; }
 sni_tip_is() { [ "$(sni property ToolTip)" = "$1" ]; }
 not() { ! "$@"; }
+
+# A notification daemon of our own on the session bus, recording each
+# Notify call as one JSON line in $NOTICES_FILE.
+NOTICES_FILE=""
+start_notification_daemon() {
+  NOTICES_FILE="$E2E_DIR/notices.jsonl"
+  : >"$NOTICES_FILE"
+  /usr/bin/python3 "$E2E_LIB_DIR/notification_daemon.py" "$NOTICES_FILE" \
+    >"$E2E_DIR/notification_daemon.log" 2>&1 &
+  e2e_track $!
+  wait_until 10 "the notification daemon on the bus" bus_has org.freedesktop.Notifications
+}
+notice_count() { wc -l <"$NOTICES_FILE"; }
+notices_are() { [ "$(notice_count)" -eq "$1" ]; }
+# The field $2 (summary, body) of notice number $1 (from 1).
+notice_field() {
+  sed -n "$1p" "$NOTICES_FILE" | /usr/bin/python3 -c 'import json,sys; print(json.load(sys.stdin)[sys.argv[1]])' "$2"
+}
