@@ -68,9 +68,9 @@ Notice FailureNotice(Failure failure, std::u16string_view detail, std::u16string
   return {};
 }
 
-void NoticeBoard::ShowWelcome(Welcome welcome) {
+void NoticeBoard::ShowWelcome(Welcome welcome, bool openWindow) {
   if (desktop_ != nullptr && desktop_->Show(WelcomeNotice(welcome))) return;
-  if (host_ == nullptr) return;
+  if (host_ == nullptr || !openWindow) return;
   // Nowhere to say it: the options window itself shows that Stampix runs.
   host_->SetVisible(true);
   host_->SetWindowState(WindowState::kNormal);

@@ -47,7 +47,9 @@ class NoticeBoard {
   NoticeBoard(Notices* desktop, FormHost* host, std::u16string settingsName = {})
       : desktop_(desktop), host_(host), settingsName_(std::move(settingsName)) {}
 
-  void ShowWelcome(Welcome welcome);
+  // openWindow: whether the options window stands in where the desktop has
+  // no notifications.
+  void ShowWelcome(Welcome welcome, bool openWindow = true);
   // Returns whether the notice reached the user (now or earlier this run).
   bool ShowFailure(Failure failure, std::u16string_view detail = {},
                    MayWait mayWait = MayWait::kYes);

@@ -102,11 +102,17 @@ bool Session::NothingStored() {
 
 void Session::TellWhereItRuns() {
   NoticeBoard& board = form_.Notices();
+  const bool firstRun = form_.StoredOptionsRead() && NothingStored();
   if (mode_ == IconMode::kNoIconNoTray) {
-    // Without an icon to find, every start says how to reach the options.
-    board.ShowWelcome(Welcome::kNoTrayOnDesktop);
-  } else if (form_.StoredOptionsRead() && NothingStored()) {
-    board.ShowWelcome(mode_ == IconMode::kIcon ? Welcome::kTrayIcon : Welcome::kNoIconAsked);
+    // Without an icon to find, every start says how to reach the options;
+    // the window stands in for a notification only on the first: closing
+    // it ends the program, so it must not greet every login.
+    board.ShowWelcome(Welcome::kNoTrayOnDesktop, firstRun);
+  } else if (firstRun && mode_ == IconMode::kIcon) {
+    board.ShowWelcome(Welcome::kTrayIcon);
+  } else if (firstRun) {
+    // "/noicon" asks for no visible window: a notification or nothing.
+    board.ShowWelcome(Welcome::kNoIconAsked, false);
   }
   if (!form_.StoredOptionsRead()) board.ShowFailure(Failure::kSettingsUnreadable);
 }

@@ -216,6 +216,13 @@ void Form1::lstRemove_Click() {
 
 void Form1::lstRemove_DblClick() {}
 
+bool Form1::lstRemove_KeyDown(VirtualKey KeyCode) {
+  const std::optional<RuleButton> button = RuleListEditor::ButtonForKey(KeyCode);
+  if (!button) return false;
+  btnRemove_Click(*button);
+  return true;
+}
+
 void Form1::txtRemove_KeyPress(KeyChar& KeyAscii) {
   if (KeyAscii != KeyChar::kReturn) return;
   btnRemove_Click(RuleButton::kAdd);

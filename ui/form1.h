@@ -76,6 +76,8 @@ struct FormServices {
 //       btnRemove(i) clicked                 btnRemove_Click(i)
 //       lstRemove selection changed by user  SetRuleSelection(index)
 //       lstRemove double click               lstRemove_DblClick()
+//       lstRemove key down                   lstRemove_KeyDown(vk); drop the
+//                                            key when it returns true
 //       picSpeed press/move/release          picSpeed_MouseDown/Move/Up with
 //                                            the MouseButtons and ShiftKeys
 //                                            held, X/Y in twips inside the
@@ -141,6 +143,9 @@ class Form1 {
   void btnRemove_Click(RuleButton Index);
   void lstRemove_Click();
   void lstRemove_DblClick();
+  // A key pressed on the list: Delete removes the selected rule as the
+  // delete button does. Returns whether the key was taken.
+  bool lstRemove_KeyDown(VirtualKey KeyCode);
   void txtRemove_KeyPress(KeyChar& KeyAscii);
   void SetRuleInputText(std::u16string text);
   // -1 for none; raises lstRemove_Click. Out-of-range indices do nothing.

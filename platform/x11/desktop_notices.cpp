@@ -20,7 +20,8 @@ bool DesktopNotices::Show(const Notice& notice) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return false;
   QDBusMessage call = QDBusMessage::createMethodCall(
-      QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+      QStringLiteral("org.freedesktop.Notifications"),
+      QStringLiteral("/org/freedesktop/Notifications"),
       QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
   QVariantMap hints;
   // Lets the desktop take name and icon from the installed entry.
@@ -31,8 +32,7 @@ bool DesktopNotices::Show(const Notice& notice) {
   // the connection.
   const QDBusMessage reply = bus.call(call, QDBus::Block, kReplyWaitMs);
   if (reply.type() == QDBusMessage::ReplyMessage) return true;
-  std::fprintf(stderr, "stampix: no desktop notification (%s)\n",
-               qPrintable(reply.errorName()));
+  std::fprintf(stderr, "stampix: no desktop notification (%s)\n", qPrintable(reply.errorName()));
   return false;
 }
 

@@ -25,8 +25,8 @@
 #include "platform/x11/lock_file_instance_check.h"
 #include "platform/x11/main_loop_lock.h"
 #include "platform/x11/options_window.h"
-#include "platform/x11/qt_text.h"
 #include "platform/x11/qt_arguments.h"
+#include "platform/x11/qt_text.h"
 #include "platform/x11/quit_signals.h"
 #include "platform/x11/tray/tray_host_watch.h"
 #include "platform/x11/tray_notify_area.h"
@@ -172,7 +172,8 @@ int RunProgram(char** argv, stampix::X11Display& display,
     std::fprintf(stderr, "stampix: cannot tell whether Stampix already runs (%s); not starting\n",
                  instance.failure().c_str());
     const std::u16string reason = stampix::DecodeLocaleText(instance.failure().c_str());
-    if (!stampix::NoticeBoard(&notices, nullptr).ShowFailure(stampix::Failure::kStartRefused, reason)) {
+    if (!stampix::NoticeBoard(&notices, nullptr)
+             .ShowFailure(stampix::Failure::kStartRefused, reason)) {
       const stampix::Notice notice =
           stampix::FailureNotice(stampix::Failure::kStartRefused, reason, {});
       QMessageBox::warning(nullptr, QStringLiteral("Stampix"), stampix::ToQString(notice.body));

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QThread>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cmath>
@@ -362,7 +363,18 @@ bool OptionsWindow::SetFocus() {
 }
 
 void OptionsWindow::ShowMessageBox(std::u16string_view text, std::u16string_view title) {
-  QMessageBox::warning(this, ToQString(title), ToQString(text), QMessageBox::Ok);
+  if (QThread::currentThread()->loopLevel() > 0) {
+    QMessageBox::warning(this, ToQString(title), ToQString(text), QMessageBox::Ok);
+    return;
+  }
+  // A notice at start-up comes before the event loop runs: a loop of the
+  // box's own would run the program inside it. Modal for the user, it waits
+  // for the main loop instead.
+  auto* box = new QMessageBox(QMessageBox::Warning, ToQString(title), ToQString(text),
+                              QMessageBox::Ok, nullptr);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::ApplicationModal);
+  box->show();
 }
 
 void OptionsWindow::Beep() { QApplication::beep(); }

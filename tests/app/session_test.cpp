@@ -424,6 +424,27 @@ TEST(SessionNoticeTest, WithoutNotificationsTheFirstStartOpensTheOptionsWindowOn
   later.memory.Put(u"RemoveCount", u"1");
   ASSERT_TRUE(later.session.Start());
   EXPECT_FALSE(later.host.IsVisible());
+
+  // "/noicon" asks for no visible window, first start or not.
+  Process noIcon({.commandLine = u"/noicon", .notifications = false});
+  ASSERT_TRUE(noIcon.session.Start());
+  EXPECT_FALSE(noIcon.host.IsVisible());
+}
+
+// Closing the window ends the program: without a tray it opens on the first
+// start only, not at every login.
+TEST(SessionNoticeTest, WithoutTrayOrNotificationsOnlyTheFirstStartOpensTheWindow) {
+  Process first({.trayAvailable = false, .notifications = false});
+  ASSERT_TRUE(first.session.Start());
+  EXPECT_TRUE(first.host.IsVisible());
+
+  Process later({.trayAvailable = false, .notifications = false});
+  later.memory.Put(u"RemoveCount", u"0");
+  ASSERT_TRUE(later.session.Start());
+  EXPECT_FALSE(later.host.IsVisible());
+  later.memory.Put(u"ShowNow", u"Y");
+  later.Tick();
+  EXPECT_TRUE(later.host.IsVisible()) << "launching again still opens it";
 }
 
 TEST(SessionNoticeTest, UnreadableOptionsAreToldOnceWithWhereAndWhatToDo) {

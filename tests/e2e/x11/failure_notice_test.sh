@@ -3,9 +3,7 @@
 # says what was lost and what to do, besides the line on stderr; the start
 # with no tray says once how to reach the options.
 source "$(dirname "$0")/lib.sh"
-e2e_own_session_bus
 e2e_begin
-start_notification_daemon
 
 start_xterm "Target"; target=$XTERM_WINDOW
 mkdir -p "$(dirname "$SETTINGS_FILE")"

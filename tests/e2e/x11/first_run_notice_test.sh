@@ -3,9 +3,7 @@
 # Stampix runs, where its icon is and how to reach the options; the options
 # window stays hidden. The start after a saved run says nothing.
 source "$(dirname "$0")/lib.sh"
-e2e_own_session_bus
 e2e_begin
-start_notification_daemon
 start_trayer
 
 start_xterm "Target"; target=$XTERM_WINDOW

@@ -3,7 +3,7 @@
 # start opens the options window once, so the user sees that Stampix runs;
 # the start after a saved run leaves it hidden.
 source "$(dirname "$0")/lib.sh"
-e2e_begin
+E2E_NOTIFICATIONS=none e2e_begin
 start_trayer
 
 start_xterm "Target"; target=$XTERM_WINDOW

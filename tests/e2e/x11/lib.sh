@@ -63,9 +63,18 @@ e2e_start_xvfb() {
   wait_until 20 "Xvfb to take clients" xprop -root -len 0 WM_NAME
 }
 
-# e2e_begin [WM]: openbox, or the window manager named (i3, twm).
+# e2e_begin [WM]: openbox, or the window manager named (i3, twm). Like a
+# desktop, each test has a notification daemon on a session bus of its own,
+# unless it sets E2E_NOTIFICATIONS=none before: then notices fall back to
+# the options window and message boxes, which take the focus.
 e2e_begin() {
   local wm=${1:-openbox}
+  local notifications=${E2E_NOTIFICATIONS:-daemon}
+  if [ "$notifications" = daemon ] && [ -z "${STAMPIX_E2E_OWN_BUS:-}" ]; then
+    command -v dbus-run-session >/dev/null || e2e_fail "missing tool: dbus-run-session"
+    export STAMPIX_E2E_OWN_BUS=1
+    exec dbus-run-session -- bash "$0"
+  fi
   for tool in "$wm" xterm; do
     command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux)"
   done
@@ -92,6 +101,7 @@ e2e_begin() {
   else
     wait_until 20 "$wm to manage the screen" root_has _NET_SUPPORTING_WM_CHECK
   fi
+  if [ "$notifications" = daemon ]; then start_notification_daemon; fi
 }
 
 has_wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state'; }

@@ -46,6 +46,7 @@ sway_socket() { ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -n1 | g
 wait_until 20 "sway's IPC socket" sway_socket
 export SWAYSOCK=$(sway_socket)
 wait_until 20 "swaybar's StatusNotifierWatcher" bus_has org.kde.StatusNotifierWatcher
+start_notification_daemon
 # XWayland's display, as sway gives it to the programs it starts.
 swaymsg exec "echo \$DISPLAY >$E2E_DIR/xwayland" >/dev/null
 wait_until 20 "XWayland's display name" grep -q ':' "$E2E_DIR/xwayland"
