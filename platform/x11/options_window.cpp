@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/accessible_controls.h"
 #include "platform/x11/portable_images.h"
 #include "platform/x11/qt_text.h"
 #include "platform/x11/speed_track_widget.h"
@@ -70,6 +71,7 @@ QFont FontFor(const FontChoice& entry, const QFont& fallback) {
 }  // namespace
 
 OptionsWindow::OptionsWindow(const QString& aboutNote) : QWidget(nullptr) {
+  InstallAccessibleControls();
   setWindowTitle(ToQString(kWindowCaption));
   setWindowIcon(WindowIcon());
   setFixedSize(Px(kClientWidth), Px(kClientHeight));
@@ -94,6 +96,21 @@ void OptionsWindow::BuildControls(const QString& aboutNote) {
       PlaceControl(entry, *widget);
       built.emplace_back(&entry, widget);
     }
+  }
+  // Each label names its control for a screen reader, and its access key
+  // would focus it.
+  for (const auto& [entry, widget] : built) {
+    if (entry->labelFor.empty()) continue;
+    auto* label = qobject_cast<QLabel*>(widget);
+    const auto named = std::find_if(built.begin(), built.end(), [entry](const auto& pair) {
+      return pair.first->name == entry->labelFor;
+    });
+    if (label != nullptr && named != built.end()) label->setBuddy(named->second);
+  }
+  if (txtFormat_ != nullptr && txtFormat_->lineEdit() != nullptr) {
+    // The edit field inside the box is a control of its own to a reader.
+    txtFormat_->lineEdit()->setAccessibleName(txtFormat_->accessibleName());
+    txtFormat_->lineEdit()->setAccessibleDescription(txtFormat_->accessibleDescription());
   }
   QWidget* previous = nullptr;
   for (const ControlEntry* entry : TabOrder()) {
@@ -149,8 +166,10 @@ void OptionsWindow::PlaceControl(const ControlEntry& entry, QWidget& widget) {
   if (!entry.tooltip.empty()) {
     widget.setToolTip(ToQString(entry.tooltip));
   }
-  if (!entry.accessibleName.empty()) {
-    widget.setAccessibleName(ToQString(entry.accessibleName));
+  if (entry.tabIndex >= 0) {
+    // Named by its label (or its own name), never by what it holds.
+    widget.setAccessibleName(ToQString(AccessibleNameOf(entry)));
+    if (!entry.tooltip.empty()) widget.setAccessibleDescription(ToQString(entry.tooltip));
   }
   if (entry.tabIndex < 0) {
     widget.setFocusPolicy(Qt::NoFocus);
@@ -206,6 +225,7 @@ QWidget* OptionsWindow::CreateTemplateBox(const ControlEntry& entry) {
 QWidget* OptionsWindow::CreateRuleList() {
   lstRemove_ = new QListWidget(this);
   lstRemove_->setSelectionMode(QAbstractItemView::SingleSelection);
+  lstRemove_->installEventFilter(this);
   // Long entries are cut at the edge, as the layout expects.
   lstRemove_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return lstRemove_;
@@ -295,6 +315,11 @@ void OptionsWindow::ConnectRuleEditor() {
 }
 
 bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lstRemove_ && event->type() == QEvent::KeyPress && form_ != nullptr &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+      form_->lstRemove_KeyDown(VirtualKey::kDelete)) {
+    return true;
+  }
   if (watched == txtRemove_ && event->type() == QEvent::KeyPress && form_ != nullptr) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
