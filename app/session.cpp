@@ -94,10 +94,17 @@ bool Session::Start() {
 }
 
 bool Session::NothingStored() {
-  // Every save writes the rule count: without it no run has saved yet.
-  const std::optional<std::u16string> count =
-      services_.form.settings.GetSetting(KeyInfo(SettingKey::kRemoveCount).name, u"");
-  return count.has_value() && count->empty();
+  // The show request is no option; the rule and skip lists follow their
+  // counts, which every save writes.
+  for (const SettingKeyInfo& key : kSettingKeys) {
+    if (key.key == SettingKey::kShowNow || key.key == SettingKey::kRemoveList ||
+        key.key == SettingKey::kSkipList) {
+      continue;
+    }
+    const std::optional<std::u16string> value = services_.form.settings.GetSetting(key.name, u"");
+    if (!value || !value->empty()) return false;
+  }
+  return true;
 }
 
 void Session::TellWhereItRuns() {

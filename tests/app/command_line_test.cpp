@@ -107,7 +107,8 @@ TEST(CommandLineTest, HelpListsEveryTokenAndTheRuleForms) {
   std::vector<std::u16string_view> tokens{kCaptionToken};
   for (const TokenSpec& token : kTokens) tokens.push_back(token.text);
   for (const std::u16string_view token : tokens) {
-    const std::u16string line = u"\n  " + std::u16string(token) + u" ";
+    std::u16string line(u"\n  ");
+    line.append(token).push_back(u' ');
     EXPECT_NE(usage.find(line), std::u16string::npos) << Utf16ToUtf8(token);
   }
   EXPECT_NE(usage.find(u"\n  FIND>>>REPLACEMENT  puts REPLACEMENT for every FIND\n"),

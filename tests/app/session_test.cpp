@@ -391,6 +391,20 @@ TEST(SessionNoticeTest, AFirstStartSaysWhereStampixRunsAndLaterStartsDoNot) {
   }
 }
 
+TEST(SessionNoticeTest, AnyStoredOptionMeansAnEarlierRunAShowRequestDoesNot) {
+  for (const char16_t* key : {u"Format", u"AMPM", u"Speed", u"RemoveCount", u"SkipCount"}) {
+    SCOPED_TRACE(Utf16ToUtf8(key));
+    Process p;
+    p.memory.Put(key, u"1");
+    ASSERT_TRUE(p.session.Start());
+    EXPECT_TRUE(p.notices.shown.empty());
+  }
+  Process asked;
+  asked.memory.Put(u"ShowNow", u"Y");
+  ASSERT_TRUE(asked.session.Start());
+  EXPECT_EQ(asked.notices.shown.size(), 1u) << "a left show request is no earlier run";
+}
+
 TEST(SessionNoticeTest, TheTrayWelcomeNamesTheIconAndTheWayToTheOptions) {
   Process p;
   ASSERT_TRUE(p.session.Start());

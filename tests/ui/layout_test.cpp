@@ -315,7 +315,8 @@ TEST(LayoutTest, TheFormatTooltipExplainsEveryTokenAndTheRuleTooltipBothForms) {
   std::vector<std::u16string_view> tokens{kCaptionToken};
   for (const TokenSpec& token : kTokens) tokens.push_back(token.text);
   for (const std::u16string_view token : tokens) {
-    const std::u16string line = u"\n" + std::u16string(token) + u" ";
+    std::u16string line(u"\n");
+    line.append(token).push_back(u' ');
     EXPECT_NE(format->tooltip.find(line), std::u16string_view::npos) << Utf16ToUtf8(token);
   }
   const ControlEntry* rule = FindControl("txtRemove");
