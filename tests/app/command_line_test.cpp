@@ -108,10 +108,10 @@ TEST(CommandLineTest, HelpListsEveryTokenAndTheRuleForms) {
   for (const TokenSpec& token : kTokens) tokens.push_back(token.text);
   for (const std::u16string_view token : tokens) {
     std::u16string line(u"\n  ");
-    line.append(token).push_back(u' ');
+    line.append(token).push_back(u':');
     EXPECT_NE(usage.find(line), std::u16string::npos) << Utf16ToUtf8(token);
   }
-  EXPECT_NE(usage.find(u"\n  FIND>>>REPLACEMENT  puts REPLACEMENT for every FIND\n"),
+  EXPECT_NE(usage.find(u"\n  FIND>>>REPLACEMENT puts REPLACEMENT for every FIND.\n"),
             std::u16string::npos);
   EXPECT_TRUE(usage.ends_with(u"\n")) << "the last line ends too";
 }

@@ -316,7 +316,7 @@ TEST(LayoutTest, TheFormatTooltipExplainsEveryTokenAndTheRuleTooltipBothForms) {
   for (const TokenSpec& token : kTokens) tokens.push_back(token.text);
   for (const std::u16string_view token : tokens) {
     std::u16string line(u"\n");
-    line.append(token).push_back(u' ');
+    line.append(token).push_back(u':');
     EXPECT_NE(format->tooltip.find(line), std::u16string_view::npos) << Utf16ToUtf8(token);
   }
   const ControlEntry* rule = FindControl("txtRemove");
