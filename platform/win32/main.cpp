@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/notice_board.h"
 #include "app/session.h"
 #include "platform/win32/command_line_text.h"
 #include "platform/win32/console_output.h"
@@ -14,6 +15,7 @@
 #include "platform/win32/registry_settings_store.h"
 #include "platform/win32/run_key_autostart.h"
 #include "platform/win32/shell_notify_area.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_program_names.h"
 #include "platform/win32/win32_surroundings.h"
 #include "platform/win32/win32_ticks.h"
@@ -38,6 +40,10 @@ int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
     // Two instances would stamp each other's stamps into every caption.
     WriteOutput(OutputStream::kErr, u"stampix: cannot tell whether Stampix already runs (" +
                                         instanceCheck.failure() + u"); not starting\n");
+    // Started from the Start menu or at login, nobody reads standard error.
+    const std::wstring why =
+        ToWide(FailureNotice(Failure::kStartRefused, instanceCheck.failure(), {}).body);
+    ::MessageBoxW(nullptr, why.c_str(), L"Stampix", MB_OK | MB_ICONEXCLAMATION);
     return 1;
   }
   Win32WindowText windowText;
