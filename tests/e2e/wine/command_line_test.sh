@@ -3,7 +3,7 @@
 # without a window, a tray icon or a settings write. Help lists the
 # template's tokens and the rule forms, for Windows users who have no man
 # page.
-STAMPIX_FIRST_RUN=1 # nothing stored, so that any write shows
+export STAMPIX_FIRST_RUN=1 # nothing stored, so that any write shows
 source "$(dirname "$0")/common.sh"
 
 run() { wine "$STAMPIX_EXE" "$@" </dev/null 2>"$work/err" | tr -d '\r'; return "${PIPESTATUS[0]}"; }

@@ -2,7 +2,7 @@
 # A first start (nothing in the registry) opens the options window once, in
 # front, so the user sees that Stampix runs; the icon is in the tray. After
 # that run has saved, the next start stays in the tray.
-STAMPIX_FIRST_RUN=1
+export STAMPIX_FIRST_RUN=1
 source "$(dirname "$0")/common.sh"
 
 start_stampix
