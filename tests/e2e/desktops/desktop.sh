@@ -82,7 +82,13 @@ start_session_bus() {
   desktop_folder "$E2E_DIR/notices"
   NOTICES_FILE="$E2E_DIR/notices/notices.jsonl"
   desktop_spawn "$PY" "$E2E_LIB_DIR/notification_daemon.py" "$NOTICES_FILE"
-  wait_until 10 "the notification daemon" bus_has org.freedesktop.Notifications
+  wait_until 10 "the notification daemon" notification_daemon_up
+}
+
+# Asked as the desktop's user: the bus lets only its own user in.
+notification_daemon_up() {
+  desktop_run dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications | grep -q 'boolean true'
 }
 
 wm_started() {
