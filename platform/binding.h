@@ -30,6 +30,11 @@
 // pop-up menu, the message box, the beep, the end of the process.
 #include "platform/form_host.h"
 
+// The desktop's notifications: where Stampix went on a first start, and
+// failures the user must learn of (optional: without them the options
+// window and message boxes stand in).
+#include "platform/notices.h"
+
 // Mirroring Form1's state into the native controls, and the tick timer.
 #include "ui/form_view.h"
 
