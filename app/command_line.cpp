@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/template_help.h"
 #include "core/composer/caption_composer.h"
+#include "ui/template_help.h"
 
 namespace stampix {
 namespace {
@@ -57,10 +57,6 @@ CommandLineOutcome Compose(std::span<const std::u16string> arguments, Surroundin
 
 }  // namespace
 
-bool ShowIconFor(std::u16string_view commandLine) {
-  return commandLine.find(u"/noicon") == std::u16string_view::npos;
-}
-
 std::u16string JoinArguments(std::span<const std::u16string> arguments) {
   std::u16string joined;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -92,7 +88,7 @@ std::u16string TemplateHelpForUsage() {
 }  // namespace
 
 std::u16string UsageText() {
-  return u"Usage: stampix [/noicon]\n"
+  return u"Usage: stampix [/noicon] [--log]\n"
          u"       stampix --compose TEMPLATE [--caption TEXT] [--rule RULE]... [--ampm]\n"
          u"       stampix --help | /? | --version\n"
          u"\n"

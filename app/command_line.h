@@ -8,9 +8,6 @@
 
 namespace stampix {
 
-// True unless the command line holds "/noicon", exact case, anywhere.
-bool ShowIconFor(std::u16string_view commandLine);
-
 // The arguments joined by single spaces: the command line text for front
 // ends whose toolkit hands out an argument list.
 std::u16string JoinArguments(std::span<const std::u16string> arguments);

@@ -1,8 +1,8 @@
 #include "app/session.h"
 
-#include "app/command_line.h"
 #include "core/text/decimal.h"
 #include "settings/settings_keys.h"
+#include "ui/icon_switch.h"
 
 namespace stampix {
 namespace {
@@ -70,7 +70,7 @@ Session::Session(SessionServices services)
         Report(
             Named(u"stampix: " + std::u16string(what.begin(), what.end()), services_.recordName));
       },
-      services_.nativeTitles);
+      services_.nativeTitles, services_.recordTimer);
   form_.SetTargetObserver(&*journal_);
 }
 
@@ -87,6 +87,10 @@ bool Session::Start() {
                         services_.form.clock.Locale(), services_.nativeTitles);
     for (std::u16string& line : RecoveryReportLines(report, services_.recordName)) {
       Report(std::move(line));
+    }
+    if (report.record) {
+      earlierStamps_.emplace(*report.record, services_.form.clock.Locale());
+      form_.SetEarlierStamps(&*earlierStamps_);
     }
   }
   TellWhereItRuns();

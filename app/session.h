@@ -9,6 +9,7 @@
 
 #include "core/recovery/caption_journal.h"
 #include "core/recovery/caption_recovery.h"
+#include "core/recovery/recorded_stamps.h"
 #include "platform/binding.h"
 #include "ui/form1.h"
 
@@ -26,6 +27,9 @@ struct SessionServices {
   // Where the caption record is kept; null where none can be (the binding
   // says why).
   CaptionRecordStore* records = nullptr;
+  // Spaces the record's writes (see CaptionJournal); null: each change is
+  // written at once.
+  RecordWriteTimer* recordTimer = nullptr;
   // How the messages name the record (its path); empty to name none.
   std::u16string recordName{};
   // Whether a notification area exists at start.
@@ -100,6 +104,7 @@ class Session {
   bool started_ = false;
   Form1 form_;
   std::optional<CaptionJournal> journal_;
+  std::optional<RecordedStamps> earlierStamps_;
 };
 
 }  // namespace stampix

@@ -7,37 +7,54 @@
 // session's Form1. Nothing else crosses between the portable code and a
 // binding.
 
-// The other programs' captions: the foreground window, reading and writing
-// its title, and a window's identity (so that a reused handle is noticed).
+// WindowText: the other programs' captions: the foreground window, reading
+// and writing its title, and a window's identity (so that a reused handle is
+// noticed).
 #include "core/tracker/window_text.h"
 
-// The clock, the user's regional texts and the current directory, read by
-// the composer for the template's tokens.
+// Surroundings: the clock, the user's regional texts and the current
+// directory, read by the composer for the template's tokens.
 #include "core/composer/surroundings.h"
 
-// The per-user options store ("Quillon", "Stampix"), also the channel of the
-// show request between instances.
+// SettingsStore: the per-user options store ("Quillon", "Stampix"), also the
+// channel of the show request between instances.
 #include "platform/settings_store.h"
 
-// Whether another instance of the program runs for this user.
+// InstanceCheck: whether another instance of the program runs for this user.
 #include "platform/instance_check.h"
 
-// The notification area: add, change and remove the one icon from a
-// portable record, and deliver its mouse events to Form1::Msghook1_Message.
+// NotifyArea: add, change and remove the one icon from a portable record,
+// and deliver its mouse events to Form1::Msghook1_Message.
 #include "platform/notify_area.h"
 
-// The options window as a toolkit window: visibility, state, focus, the
-// pop-up menu, the message box, the beep, the end of the process.
+// FormHost: the options window as a toolkit window: visibility, state,
+// focus, the pop-up menu, the message box, the beep, the end of the process.
 #include "platform/form_host.h"
 
-// The desktop's notifications: where Stampix went on a first start, and
-// failures the user must learn of (optional: without them the options
+// Notices: the desktop's notifications: where Stampix went on a first start,
+// and failures the user must learn of (optional: without them the options
 // window and message boxes stand in).
 #include "platform/notices.h"
 
-// Mirroring Form1's state into the native controls, and the tick timer.
-#include "ui/form_view.h"
+// FormView: mirroring Form1's state into the native controls. It is declared
+// in ui/form_view.h, beside Form1 whose parts it names; this folder sits
+// below ui/ and does not include it.
 
-// Where the caption record lives between runs (optional: a binding without
-// a private per-session place passes none).
+// CaptionRecordStore: where the caption record lives between runs
+// (optional: a binding without a private per-session place passes none).
 #include "core/recovery/caption_record_store.h"
+
+// NativeTitles: where titles carry more than their text (X11), keeping and
+// restoring a title's exact bytes (optional: null elsewhere).
+#include "core/recovery/native_titles.h"
+
+// ProgramNames: the program (executable name) that owns a window, for the
+// "Don't stamp <program>" list.
+#include "core/skip/program_names.h"
+
+// Autostart: the "Start at login" entry of the user's session.
+#include "platform/autostart.h"
+
+// WakeTimer: the wall clock and a one-shot wake-up at an instant, on which
+// the ticks are scheduled.
+#include "platform/wake_timer.h"

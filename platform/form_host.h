@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "core/tracker/window_text.h"
-#include "ui/events.h"
 
 namespace stampix {
 

@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs, only those that are missing.
-# Usage: scripts/deps.sh [linux] [windows] [fuzz] [packaging] [desktops]   (default: linux)
+# Usage: scripts/deps.sh [linux] [tests] [windows] [fuzz] [packaging] [desktops]   (default: linux)
+#   linux: build the Linux front end and run it (also on the private desktop of scripts/run.sh)
+#   tests: the checks and the X11 end-to-end and fault tests of scripts/test.sh
 set -euo pipefail
 
 groups=("$@")
 [ ${#groups[@]} -gt 0 ] || groups=(linux)
 
-want=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format)
+want=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev)
 for g in "${groups[@]}"; do
   case "$g" in
-    linux) want+=(qt6-base-dev libglib2.0-dev libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libx11-dev libx11-xcb-dev
+    linux) want+=(qt6-base-dev libglib2.0-dev libxcb1-dev libxcb-randr0-dev libx11-dev libx11-xcb-dev
+                  xvfb xauth openbox trayer xterm x11-utils xdotool fonts-dejavu-core) ;;
+    tests) want+=(clang-format clang-tidy shellcheck python3
                   xvfb xauth openbox xterm x11-utils xdotool wmctrl trayer imagemagick
                   fonts-dejavu-core fonts-wqy-microhei fonts-liberation2 procps locales
-                  dbus-daemon dbus-bin python3-dbus xfce4-panel xfconf sway xwayland i3-wm twm
-                  python3-pyqt5 at-spi2-core python3-pyatspi) ;;
+                  dbus-daemon dbus-bin python3-dbus xfce4-panel xfconf sway xwayland zenity i3-wm twm
+                  python3-pyqt5 strace at-spi2-core python3-pyatspi) ;;
     windows) want+=(g++-mingw-w64-x86-64-posix wine64 wine fonts-wine fonts-liberation2 xvfb xauth
                     xdotool imagemagick icoutils) ;;
     fuzz) want+=(clang libclang-rt-14-dev) ;;

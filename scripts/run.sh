@@ -28,7 +28,8 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$dir/run}"
 setsid Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$dir/display" 2>"$dir/xvfb.log" &
 pids+=($!)
 poll 20 "Xvfb" grep -q '[0-9]' "$dir/display"
-export DISPLAY=":$(tr -dc 0-9 <"$dir/display")"
+DISPLAY=":$(tr -dc 0-9 <"$dir/display")"
+export DISPLAY
 echo "run.sh: private desktop on $DISPLAY"
 
 setsid openbox --sm-disable >"$dir/openbox.log" 2>&1 &

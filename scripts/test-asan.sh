@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh linux
+bash scripts/deps.sh linux tests
+source scripts/lib/ctest_retry.sh
 
 reports=$(mktemp -d)
 trap 'rm -rf "$reports"' EXIT
@@ -19,7 +20,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_exe_name=1:log_path
 cmake --preset linux-asan >/dev/null
 cmake --build --preset linux-asan -j "$(nproc)"
 status=0
-ctest --preset linux-asan --repeat until-pass:2 "$@" || status=$?
+ctest_with_retry --preset linux-asan "$@" || status=$?
 
 if compgen -G "$reports/*" >/dev/null; then
   echo "== sanitizer reports:" >&2

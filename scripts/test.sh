@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, stage by stage:
-#   1. the format check: every tracked C++ file as clang-format leaves it
-#   2. Linux: unit tests, X11 end-to-end and fault tests (each starts its own Xvfb)
+#   1. the checks of the tree: every tracked C++ file as clang-format leaves
+#      it, no folder including one above it or forming a cycle, every shell
+#      script clean under shellcheck
+#   2. Linux: unit tests, X11 end-to-end and fault tests (each starts its own Xvfb),
+#      then clang-tidy over the production sources
 #   3. the desktop matrix: the real binary on nine window managers and desktops
 #   4. the same as 2 in a Release build, as a distribution builds it
 #   5. the same as 2 under AddressSanitizer and UndefinedBehaviorSanitizer
-#   6. Windows: the MinGW cross build, unit and end-to-end tests under Wine
+#   6. Windows: the MinGW cross build, unit and end-to-end tests under Wine,
+#      then clang-tidy over the production sources for the Windows target
 #   7. the release files: Debian package (installed, run, purged) and the
 #      Windows zip and installer (the installer itself is tested under Wine in 6)
 #   8. short fuzz runs
@@ -13,7 +17,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh linux windows fuzz packaging desktops
+bash scripts/deps.sh linux tests windows fuzz packaging desktops
 
 # The soak runs shortened here; run it at full length with
 # STAMPIX_SOAK_SECONDS=600 ctest --preset linux -L soak
@@ -24,21 +28,31 @@ stage() { printf '\n== %s\n' "$1"; }
 
 # End-to-end tests share the machine with everything else a run starts; one
 # that fails under that load is run once more, and one that fails twice fails
-# its stage. CTest prints both runs.
-retry=(--repeat until-pass:2)
+# its stage. CTest prints both runs; each stage ends with "retried: NAMES".
+source scripts/lib/ctest_retry.sh
 
 stage "Format check"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
+stage "Include layers"
+python3 scripts/check_includes.py
+
+stage "Shell scripts"
+# -x follows each script's source lines, so a library's variables count as set.
+git ls-files -z '*.sh' | xargs -0 shellcheck -x -P SCRIPTDIR -S warning
+
 stage "Linux build and tests"
 cmake --preset linux >/dev/null
 cmake --build --preset linux -j "$jobs"
-ctest --preset linux "${retry[@]}"
+ctest_with_retry --preset linux
+
+stage "clang-tidy, Linux sources"
+bash scripts/tidy.sh build/linux
 
 stage "Desktop matrix"
 matrix=$(mktemp -d)
 status=0
-STAMPIX_MATRIX_REPORT=$matrix ctest --preset desktops "${retry[@]}" || status=$?
+STAMPIX_MATRIX_REPORT=$matrix ctest_with_retry --preset desktops || status=$?
 cat "$matrix"/*.md 2>/dev/null || true
 rm -rf "$matrix"
 [ "$status" = 0 ]
@@ -46,7 +60,7 @@ rm -rf "$matrix"
 stage "Release build and tests"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
-ctest --preset release "${retry[@]}"
+ctest_with_retry --preset release
 
 stage "Sanitizers"
 bash scripts/test-asan.sh
@@ -54,7 +68,10 @@ bash scripts/test-asan.sh
 stage "Windows build and tests under Wine"
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw -j "$jobs"
-ctest --preset mingw "${retry[@]}"
+ctest_with_retry --preset mingw
+
+stage "clang-tidy, Windows sources"
+bash scripts/tidy.sh build/mingw
 
 stage "Release files"
 release_dir=$(bash scripts/release.sh build/release-files | tail -n1)

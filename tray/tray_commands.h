@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ui/events.h"
+#include "tray/tray_events.h"
 
 namespace stampix {
 

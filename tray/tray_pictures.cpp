@@ -1,5 +1,7 @@
 #include "tray/tray_pictures.h"
 
+#include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace stampix {
@@ -29,6 +31,93 @@ std::uint8_t PaletteIndex(char letter, TrayPictureKind kind) {
   }
 }
 
+// The tray picture at sizes from 22 up: the 16 px design (tiled ground, a
+// band across the middle going from blue to navy, white "12:34") laid out
+// anew for the size, so that strokes stay whole pixels.
+struct TrayLayout {
+  int stroke;  // of the digits' segments and the colon's dots
+  int digitWidth;
+  int digitHeight;
+  int gap;  // between the characters
+  int left;
+  int top;   // of the digits
+  int tile;  // period of the ground's lines
+};
+
+constexpr int kSmallestDrawnTray = 22;
+
+TrayLayout TrayLayoutFor(int size) {
+  const int stroke = size >= 40 ? 3 : size >= 28 ? 2 : 1;
+  const int gap = size >= 40 ? 2 : 1;
+  const int colon = stroke;
+  const int width = (size - colon - 4 * gap) / 4;
+  // About 7 : 4, as the 16 px digits' 5 : 3, with even inner spaces.
+  const int inner = std::max(1, (width * 7 / 4 - 3 * stroke) / 2);
+  const int height = 3 * stroke + 2 * inner;
+  const int total = 4 * width + colon + 4 * gap;
+  return {.stroke = stroke,
+          .digitWidth = width,
+          .digitHeight = height,
+          .gap = gap,
+          .left = (size - total) / 2,
+          .top = (size - height) / 2,
+          .tile = std::max(3, (3 * size + 8) / 16)};
+}
+
+// Seven segments a..g as bits 0..6, for the digits 1 to 4 drawn.
+constexpr std::array<std::uint8_t, 5> kTraySegments{0x3F, 0x06, 0x5B, 0x4F, 0x66};
+
+bool TraySegmentLit(const TrayLayout& l, int digit, int cx, int cy) {
+  const std::uint8_t s = kTraySegments[static_cast<std::size_t>(digit)];
+  const int t = l.stroke;
+  const int mid = (l.digitHeight - t) / 2;
+  const bool top = cy < t;
+  const bool middle = cy >= mid && cy < mid + t;
+  const bool bottom = cy >= l.digitHeight - t;
+  const bool left = cx < t;
+  const bool right = cx >= l.digitWidth - t;
+  const bool upper = cy < mid + t;
+  const bool lower = cy >= mid;
+  return ((s & 0x01) && top) || ((s & 0x02) && right && upper) || ((s & 0x04) && right && lower) ||
+         ((s & 0x08) && bottom) || ((s & 0x10) && left && lower) || ((s & 0x20) && left && upper) ||
+         ((s & 0x40) && middle);
+}
+
+bool TrayInk(const TrayLayout& l, int x, int y) {
+  const int cy = y - l.top;
+  if (cy < 0 || cy >= l.digitHeight) return false;
+  int cellLeft = l.left;
+  for (const int digit : {1, 2, -1, 3, 4}) {
+    const int width = digit < 0 ? l.stroke : l.digitWidth;
+    const int cx = x - cellLeft;
+    if (cx >= 0 && cx < width) {
+      if (digit >= 0) return TraySegmentLit(l, digit, cx, cy);
+      // The colon's dots, as far from the top as from the bottom.
+      const int inner = (l.digitHeight - 3 * l.stroke) / 2;
+      const int dot = l.stroke + std::max(0, (inner - l.stroke) / 2);
+      return (cy >= dot && cy < dot + l.stroke) ||
+             (cy >= l.digitHeight - dot - l.stroke && cy < l.digitHeight - dot);
+    }
+    cellLeft += width + l.gap;
+  }
+  return false;
+}
+
+// The letter of kEnabledRows at (x, y) of the drawn picture of side size.
+char DrawnTrayLetter(const TrayLayout& l, int size, int x, int y) {
+  const int bandTop = l.top - 1;
+  const int bandBottom = l.top + l.digitHeight;
+  if (y >= bandTop && y <= bandBottom) {
+    if (TrayInk(l, x, y)) return 'W';
+    if (x < size * 3 / 16) return 'B';
+    if (x >= size * 10 / 16) return 'N';
+    return (x + y) % 2 == 1 ? 'B' : 'N';
+  }
+  const int fromBand = y < bandTop ? bandTop - y : y - bandBottom;
+  if (fromBand % l.tile == 0) return 'T';
+  return x % l.tile == l.tile - 1 ? 'T' : 'A';
+}
+
 std::uint8_t PixelIndex(TrayPictureKind kind, int x, int y) {
   return PaletteIndex(kEnabledRows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)], kind);
 }
@@ -46,6 +135,31 @@ void Put32(std::uint8_t* p, std::uint32_t v) {
 
 Rgba TrayPixel(TrayPictureKind kind, int x, int y) {
   return kStandardPalette[PixelIndex(kind, x, y)];
+}
+
+RgbaImage TrayPictureAt(TrayPictureKind kind, int size) {
+  size = std::max(size, kTrayPictureSize);
+  RgbaImage image;
+  image.size = size;
+  image.pixels.assign(PixelIndex(0, size, size), Rgba{0, 0, 0, 0});
+  if (size < kSmallestDrawnTray) {
+    // Too small for a grid of its own: the 16 px picture, unscaled.
+    const int offset = (size - kTrayPictureSize) / 2;
+    for (int y = 0; y < kTrayPictureSize; ++y) {
+      for (int x = 0; x < kTrayPictureSize; ++x) {
+        image.pixels[PixelIndex(x + offset, y + offset, size)] = TrayPixel(kind, x, y);
+      }
+    }
+    return image;
+  }
+  const TrayLayout layout = TrayLayoutFor(size);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      image.pixels[PixelIndex(x, y, size)] =
+          kStandardPalette[PaletteIndex(DrawnTrayLetter(layout, size, x, y), kind)];
+    }
+  }
+  return image;
 }
 
 std::array<std::uint8_t, kTrayIconFileSize> TrayIconFile(TrayPictureKind kind) {

@@ -60,6 +60,16 @@ struct RgbaImage {
   Rgba At(int x, int y) const { return pixels[PixelIndex(x, y, size)]; }
 };
 
+// The sizes a StatusNotifierItem host is offered; an XEmbed tray asks for
+// its own, any from 16 up.
+inline constexpr std::array<int, 5> kTrayPictureSizes{16, 22, 24, 32, 48};
+
+// The tray picture for a slot of size pixels (at least 16). 16 is the
+// picture of TrayPixel; from 22 up each size is drawn on a grid of its own
+// ("12:34" in seven-segment digits with whole-pixel strokes, never a scaled
+// copy); in between, the 16 px picture in the middle on a clear ground.
+RgbaImage TrayPictureAt(TrayPictureKind kind, int size);
+
 // The window icon and logo: "12:34" in digital-clock digits on a blue tiled
 // ground, at 16, 32 or 48 pixels (any size from 16 up works).
 RgbaImage ClockIconImage(int size);

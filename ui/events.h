@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "tray/tray_events.h"
+
 namespace stampix {
 
 // The values Form1's handlers take. Each keeps the number the Windows
@@ -14,13 +16,7 @@ namespace stampix {
 // name here is legal and means what Windows means by it; the handlers ignore
 // what they do not know.
 
-// The mouse message of a tray callback: Msghook1_Message's third value.
-enum class TrayMouseMessage : std::int32_t {
-  kLeftButtonDown = 513,         // WM_LBUTTONDOWN
-  kLeftButtonUp = 514,           // WM_LBUTTONUP
-  kLeftButtonDoubleClick = 515,  // WM_LBUTTONDBLCLK
-  kRightButtonDown = 516,        // WM_RBUTTONDOWN
-};
+// The tray's mouse messages and menu items live with the tray code.
 
 // A key's virtual-key code: picSpeed_KeyDown's KeyCode.
 enum class VirtualKey : std::int16_t {
@@ -76,14 +72,6 @@ enum class RuleButton : std::int16_t {
 };
 inline constexpr std::array kRuleButtons{RuleButton::kAdd, RuleButton::kDelete, RuleButton::kMoveUp,
                                          RuleButton::kMoveDown};
-
-// mnuMenu(Index): the tray menu's items, top to bottom.
-enum class MenuItem : std::int16_t {
-  kDisable = 0,
-  kOptions = 1,
-  kExit = 2,
-};
-inline constexpr std::array kMenuItems{MenuItem::kDisable, MenuItem::kOptions, MenuItem::kExit};
 
 // The position of an array member or a menu item, for indexing a binding's
 // own arrays of controls.

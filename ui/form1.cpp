@@ -1,17 +1,19 @@
 #include "ui/form1.h"
 
-#include "app/command_line.h"
-#include "app/show_request.h"
 #include "core/composer/caption_composer.h"
 #include "core/skip/skip_list.h"
 #include "core/skip/skipping_window_text.h"
 #include "core/tracker/title_tracker.h"
 #include "settings/settings_load.h"
 #include "settings/settings_save.h"
+#include "tray/notify_icon_record.h"
 #include "tray/sys_tray_icon.h"
 #include "tray/tray_commands.h"
+#include "ui/icon_switch.h"
 #include "ui/layout.h"
+#include "ui/not_stamped_tip.h"
 #include "ui/rule_list_editor.h"
+#include "ui/show_request.h"
 #include "ui/speed_slider.h"
 #include "ui/tray_menu.h"
 
@@ -33,7 +35,7 @@ struct Form1::State {
         skipped(services.programNameCase),
         windows(services.windowText,
                 services.programNames != nullptr ? *services.programNames : noNames, skipped),
-        tracker(windows),
+        tracker(windows, services.steadyClock),
         slider(services.decimalSeparator),
         board(services.notices, &services.host, services.settingsName) {}
 
@@ -54,11 +56,17 @@ struct Form1::State {
   // The tray menu last built, and the program it names.
   std::vector<PopUpMenuItem> menuItems;
   std::u16string menuProgram;
+  // The tip shown for a window in front that cannot be stamped; empty
+  // while the tip is the usual one.
+  std::u16string notStampedTip;
   bool showIcon = false;
   bool unloaded = false;
   // False after a load the store failed: the options shown are defaults,
   // and the shut-down leaves the stored ones as they are.
   bool storedOptionsRead = true;
+  // The options as the store holds them, for the saves of a skip choice,
+  // which must not store the other options before the shut-down does.
+  SavedOptions stored;
   NoticeBoard board;
 
   void Tell(FormPart part) const {
@@ -73,7 +81,9 @@ Form1::~Form1() = default;
 bool Form1::Form_Load() {
   FormServices& s = state_->services;
   if (s.instanceCheck.AnotherInstanceRunning()) {
-    LeaveShowRequest(s.settings);
+    if (s.instanceCheck.SendShowRequest() == ShowRequestRoute::kSettingsStore) {
+      LeaveShowRequest(s.settings);
+    }
     return false;
   }
   state_->showIcon = ShowIconFor(s.commandLine);
@@ -124,6 +134,8 @@ void Form1::StartData() {
     State& state_;
   } target(*this, *state_);
   state_->storedOptionsRead = LoadSettings(state_->services.settings, target);
+  state_->stored = SavedOptions{state_->formatText, state_->ampm == 1, state_->timerInterval,
+                                state_->rules.Entries(), state_->skipped.Programs()};
 }
 
 void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, UnloadMode Mode) {
@@ -259,18 +271,25 @@ void Form1::picSpeed_KeyDown(VirtualKey KeyCode, ShiftKeys Shift) {
 }
 
 void Form1::TickTracker() {
+  state_->tracker.SetRenameStep(std::chrono::milliseconds(state_->timerInterval));
   state_->tracker.Tick([this](const std::u16string& baseCaption) {
     const CompositionInput input{state_->formatText, baseCaption, &state_->rules.Entries(),
                                  state_->ampm == 1};
     return ComposeCaption(input, state_->services.clock);
   });
+  ShowWhyNotStamped();
 }
 
 void Form1::Timer1_Timer() {
   // A tick the toolkit had queued before the timer was switched off.
   if (!state_->timerEnabled) return;
   TickTracker();
-  AnswerShowRequest(state_->showIcon, state_->services.settings, state_->services.host);
+  AnswerShowRequest(state_->services.settings, state_->services.host);
+}
+
+void Form1::ShowRequested() {
+  if (state_->unloaded) return;
+  ShowAndRaise(state_->services.host);
 }
 
 namespace {
@@ -280,6 +299,24 @@ TrayPicture PictureFor(bool timerEnabled) {
 }
 
 }  // namespace
+
+void Form1::ShowWhyNotStamped() {
+  const std::optional<NotStampedReason> why = state_->tracker.WhyNotStamped();
+  std::u16string tip = why ? NotStampedTip(*why, state_->windows.ProgramInFront()) : u"";
+  if (tip == state_->notStampedTip) return;
+  state_->notStampedTip = std::move(tip);
+  if (!state_->showIcon || state_->unloaded) return;
+  FormServices& s = state_->services;
+  if (state_->notStampedTip.empty()) {
+    mdlSysTrayIcon::SysTrayIcon(s.notifyArea, TrayAction::kModify, PictureFor(state_->timerEnabled),
+                                s.host.FormWindowHandle(), state_->timerEnabled);
+    return;
+  }
+  TrayIconRecord record = BuildTrayIconRecord(
+      s.host.FormWindowHandle(), PictureFor(state_->timerEnabled), state_->timerEnabled);
+  record.tip = state_->notStampedTip;
+  s.notifyArea.ShellNotifyIcon(TrayAction::kModify, record);
+}
 
 void Form1::Msghook1_Message(std::int32_t /*msg*/, std::int32_t wp, TrayMouseMessage lp,
                              std::int32_t& /*result*/) {
@@ -368,6 +405,13 @@ void Form1::TrayMenuChosen(std::size_t index) {
 void Form1::ToggleSkipped(const std::u16string& program) {
   state_->skipped.Toggle(program);
   state_->Tell(FormPart::kSkippedPrograms);
+  // A choice of ours, kept at once so that a kill does not lose it; the
+  // described options keep what the store holds until the shut-down. A
+  // save that fails leaves the shut-down's to keep it.
+  if (state_->storedOptionsRead) {
+    state_->stored.skipped = state_->skipped.Programs();
+    SaveSettings(state_->services.settings, state_->stored);
+  }
   // A target that is now skipped gets its own caption back at once; the
   // timer is told anew, so that the ticks that follow (the window in front,
   // no longer skipped, taken and stamped) run at once too.
@@ -398,6 +442,10 @@ void Form1::StartShowingIcon() {
   // that SysTrayInit adds is the right one.
   FormServices& s = state_->services;
   mdlSysTrayIcon::SysTrayInit(s.notifyArea, s.host.FormWindowHandle(), state_->timerEnabled);
+}
+
+void Form1::SetEarlierStamps(const EarlierStamps* earlier) {
+  state_->tracker.SetEarlierStamps(earlier);
 }
 
 void Form1::SetTargetObserver(TargetObserver* observer) {

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/notice_board.h"
 #include "core/composer/surroundings.h"
 #include "core/recovery/caption_record.h"
 #include "core/skip/program_names.h"
@@ -20,9 +21,11 @@
 #include "platform/settings_store.h"
 #include "ui/events.h"
 #include "ui/form_view.h"
+#include "ui/notice_board.h"
 
 namespace stampix {
 
+class EarlierStamps;
 class TargetObserver;
 class TitleTracker;
 
@@ -50,6 +53,8 @@ struct FormServices {
   Notices* notices = nullptr;
   // Where the options are kept, as the user would look for them (a path).
   std::u16string settingsName{};
+  // The tracker's steady clock; empty: std::chrono::steady_clock.
+  std::function<std::chrono::steady_clock::time_point()> steadyClock = {};
 };
 
 // The options window: owns all live state of the program and carries every
@@ -180,13 +185,20 @@ class Form1 {
   void TrayMenuChosen(std::size_t index);
   // For an instance that runs without icon only because there was no
   // notification area at start: shows the icon from now on, as start-up
-  // would have (the show-request poll stops with it).
+  // would have.
   void StartShowingIcon();
+  // A second launch's show request came through the instance check's own
+  // channel: the window is shown, restored, raised and focused, as the
+  // poll does for one found in the store.
+  void ShowRequested();
 
   // Reports the tracker's targets to observer from now on (null for none),
   // e.g. the caption journal that lets the next start undo a killed run's
   // stamps. Set before Form_Load.
   void SetTargetObserver(TargetObserver* observer);
+  // Not owned; may be null. Stamps an earlier run left that windows may
+  // hand back: each is taken as the own caption it stood for.
+  void SetEarlierStamps(const EarlierStamps* earlier);
   // What a stamp written now is composed from, minus the clock.
   StampInputs CurrentStampInputs() const;
 
@@ -227,6 +239,8 @@ class Form1 {
   void ToggleStartAtLogin();
   // One tracker tick, as Timer1 runs it.
   void TickTracker();
+  // The tray tip names a window in front that cannot be stamped, and why.
+  void ShowWhyNotStamped();
 
   struct State;
   std::unique_ptr<State> state_;

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "app/template_help.h"
 #include "core/text/decimal.h"
+#include "ui/template_help.h"
 
 namespace stampix {
 namespace {

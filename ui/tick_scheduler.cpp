@@ -96,6 +96,11 @@ void TickScheduler::ArmAfter(const WallReading& reading) {
     if (const auto change = UntilCaptionChange(form_.FormatText(), reading.local)) {
       due = OnIntervalGrid(*change, reading.local, interval);
     }
+    // A rename held back to the next step, or a pause from a program that
+    // fights its stamp, ends when no clock tick may be due.
+    if (const auto wanted = form_.Tracker().TickWantedIn()) {
+      due = due ? std::min(*due, *wanted) : *wanted;
+    }
   }
   if (safetyTick_) {
     const auto step = OnIntervalGrid(std::chrono::milliseconds(1), reading.local, interval);

@@ -21,7 +21,8 @@ unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$dir/display" 2>/dev/null &
 pids+=($!)
 poll 20 Xvfb grep -q '[0-9]' "$dir/display"
-export DISPLAY=":$(tr -dc 0-9 <"$dir/display")"
+DISPLAY=":$(tr -dc 0-9 <"$dir/display")"
+export DISPLAY
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
 poll 20 openbox sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "# 0x"'

@@ -38,6 +38,7 @@ RecoveryReport RecoverCaptions(WindowText& windows, CaptionRecordStore& store,
   }
 
   report.outcome = RecoveryReport::Outcome::kRecovered;
+  report.record = record;
   for (const StampedWindow& entry : record->windows) {
     const std::uint64_t identity = windows.WindowIdentity(entry.window);
     if (entry.window == 0 || identity == 0 || identity != entry.identity) {
@@ -49,9 +50,10 @@ RecoveryReport RecoverCaptions(WindowText& windows, CaptionRecordStore& store,
       ++report.changed;
       continue;
     }
-    const bool restored = titles != nullptr && !entry.nativeTitle.empty()
-                              ? titles->RestoreTitleRecord(entry.window, entry.nativeTitle)
-                              : windows.SetWindowText(entry.window, entry.ownCaption);
+    const bool restored =
+        titles != nullptr && !entry.nativeTitle.empty()
+            ? titles->RestoreTitleRecord(entry.window, entry.nativeTitle)
+            : static_cast<bool>(windows.SetWindowText(entry.window, entry.ownCaption));
     if (restored) {
       ++report.restored;
     } else {

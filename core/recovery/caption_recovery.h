@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "core/composer/surroundings.h"
+#include "core/recovery/caption_record.h"
 #include "core/recovery/caption_record_store.h"
 #include "core/recovery/native_titles.h"
 #include "core/tracker/window_text.h"
@@ -19,6 +22,8 @@ struct RecoveryReport {
   int changed = 0;  // shows a caption we could not have written
   int writeFailed = 0;
   bool cleared = true;  // false when the record could not be removed
+  // The record as read: windows may hand its stamps back later.
+  std::optional<CaptionRecord> record = std::nullopt;
 };
 
 // Undoes the stamps a run that ended without its shut-down left behind. Runs

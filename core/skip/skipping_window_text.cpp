@@ -1,5 +1,7 @@
 #include "core/skip/skipping_window_text.h"
 
+#include "core/log/log.h"
+
 namespace stampix {
 
 const std::u16string& SkippingWindowText::ProgramOf(WindowHandle window) {
@@ -16,12 +18,31 @@ const std::u16string& SkippingWindowText::ProgramOf(WindowHandle window) {
 WindowHandle SkippingWindowText::GetForegroundWindow() {
   const WindowHandle window = windows_.GetForegroundWindow();
   if (window == 0) return 0;
-  return skipped_.Contains(ProgramOf(window)) ? 0 : window;
+  if (!skipped_.Contains(ProgramOf(window))) {
+    loggedSkip_ = 0;
+    return window;
+  }
+  // Once while it stays in front, not on every tick.
+  if (window != loggedSkip_) Log(LogEvent::kSkipped, window, namedProgram_);
+  loggedSkip_ = window;
+  return 0;
 }
 
 std::u16string SkippingWindowText::ProgramInFront() {
-  const std::u16string& now = ProgramOf(windows_.GetForegroundWindow());
-  return now.empty() ? lastProgram_ : now;
+  const WindowHandle window = windows_.GetForegroundWindow();
+  // Asked afresh: a program may name its window only after mapping it.
+  namedWindow_ = 0;
+  const std::u16string& now = ProgramOf(window);
+  if (!now.empty()) return now;
+  switch (names_.FallbackInFront()) {
+    case ProgramFallback::kLastWhenUnnamed:
+      return lastProgram_;
+    case ProgramFallback::kLastWhenNoWindow:
+      return window == 0 ? lastProgram_ : std::u16string();
+    case ProgramFallback::kNone:
+      break;
+  }
+  return {};
 }
 
 }  // namespace stampix

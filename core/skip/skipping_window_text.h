@@ -29,16 +29,17 @@ class SkippingWindowText final : public WindowText {
   void ReadWindowText(WindowHandle window, std::int32_t count, std::u16string& text) override {
     windows_.ReadWindowText(window, count, text);
   }
-  bool SetWindowText(WindowHandle window, const std::u16string& text) override {
+  WriteResult SetWindowText(WindowHandle window, const std::u16string& text) override {
     return windows_.SetWindowText(window, text);
   }
   std::uint64_t WindowIdentity(WindowHandle window) override {
     return windows_.WindowIdentity(window);
   }
 
-  // The program of the window in front now, skipped or not; when nothing
-  // nameable is in front (on Windows a click on the tray puts the taskbar
-  // there), the last program that was. Empty when there was none.
+  // The program of the window in front now, skipped or not, asked of the
+  // platform afresh; when nothing nameable is in front, what the platform's
+  // ProgramFallback says (on Windows the last program that was). Empty when
+  // there is none.
   std::u16string ProgramInFront();
 
  private:
@@ -53,6 +54,7 @@ class SkippingWindowText final : public WindowText {
   std::uint64_t namedIdentity_ = 0;
   std::u16string namedProgram_;
   std::u16string lastProgram_;
+  WindowHandle loggedSkip_ = 0;  // the skipped window last logged
 };
 
 }  // namespace stampix

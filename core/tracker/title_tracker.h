@@ -1,10 +1,14 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "core/tracker/fight_guard.h"
+#include "core/tracker/stamp_memory.h"
 #include "core/tracker/target_observer.h"
 #include "core/tracker/window_text.h"
 
@@ -17,9 +21,19 @@ enum class CaptionSlot {
   kComposed = 2,  // NewCaption as it stood at the start of this tick
 };
 
+// Why the window in front shows no stamp though it has a caption.
+enum class NotStampedReason {
+  kRunsWithMoreRights,  // the system refuses our writes (an elevated program)
+  kKeepsNoCaption,      // the window takes no caption from outside
+  kPutsItsTitleBack,    // its program undoes every stamp; left alone a while
+};
+
 // Follows the foreground window: stamps the window it manages (the target)
 // with a composed caption and gives a target its own caption back when it
-// is given up. Runs on one thread; nothing here is locked.
+// is given up. A target whose program undoes every stamp, or that refuses
+// them, is left alone (WhyNotStamped says why); a stamp a window hands back
+// later is taken as the own caption it was made from. Runs on one thread;
+// nothing here is locked.
 class TitleTracker {
  public:
   using FixStringFn = std::function<std::u16string(const std::u16string& baseCaption)>;
@@ -27,7 +41,10 @@ class TitleTracker {
   // Captions of this length (UTF-16 units) or longer read as empty.
   static constexpr std::int32_t kUnreadableCaptionLength = 32767;
 
-  explicit TitleTracker(WindowText& windows);
+  using SteadyClock = std::function<FightGuard::Clock::time_point()>;
+
+  // clock: the steady clock by default.
+  explicit TitleTracker(WindowText& windows, SteadyClock clock = {});
 
   // One timer tick without the show-request poll, which the caller runs.
   void Tick(const FixStringFn& fixString);
@@ -42,6 +59,18 @@ class TitleTracker {
 
   // Not owned; may be null.
   void SetTargetObserver(TargetObserver* observer) { observer_ = observer; }
+  // Not owned; may be null. Stamps of an earlier run that windows may hand
+  // back; each is taken as the own caption it was composed from.
+  void SetEarlierStamps(const EarlierStamps* earlier) { earlier_ = earlier; }
+  // The clock step: the target's own renames are taken in at most once per
+  // step, however fast its program renames it.
+  void SetRenameStep(std::chrono::milliseconds step) { renameStep_ = step; }
+
+  // For the target in front; none while it is stamped or there is none.
+  std::optional<NotStampedReason> WhyNotStamped() const;
+  // How soon a tick is needed though the clock would run none: a rename
+  // waiting for the next step, or the end of a pause from a fighting program.
+  std::optional<std::chrono::milliseconds> TickWantedIn() const;
 
   WindowHandle hWndActive() const { return hWndActive_; }
   WindowHandle hWndTarget() const { return hWndTarget_; }
@@ -58,14 +87,27 @@ class TitleTracker {
   // Whether the target shows a caption of its own rather than our last
   // stamp; identity is what its handle names now.
   bool ShowsOwnCaption(std::uint64_t identity) const;
-  // The shown caption becomes the target's own (OldCaption and slot 0).
-  void AdoptShownCaption(std::uint64_t identity);
+  // The caption shown, or the own caption behind it when it is a stamp we
+  // wrote into that window (in this run or an earlier one).
+  std::u16string OwnCaptionShown(const std::u16string& shown, std::uint64_t identity) const;
+  // Takes in what the window shows now. False for a rename that has to wait
+  // for the next clock step.
+  bool TakeShownCaption(std::uint64_t identity);
+  // own becomes the target's own caption (OldCaption and slot 0).
+  void AdoptOwnCaption(std::uint64_t identity, const std::u16string& own);
   // Composes from slot 0 and writes when the window shows something else.
   void Stamp(const FixStringFn& fixString);
+  void ForgetTargetHistory();
   std::u16string& SlotText(CaptionSlot slot) { return slots_[static_cast<std::size_t>(slot)]; }
 
   WindowText& windows_;
+  SteadyClock clock_;
   TargetObserver* observer_ = nullptr;
+  const EarlierStamps* earlier_ = nullptr;
+  std::chrono::milliseconds renameStep_{250};
+  FightGuard guard_;
+  StampMemory written_;
+  std::optional<NotStampedReason> notStamped_;  // until the target changes
 
   WindowHandle hWndActive_ = 0;
   WindowHandle hWndTarget_ = 0;

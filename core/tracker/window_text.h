@@ -8,6 +8,29 @@ namespace stampix {
 // Opaque window handle, compared for equality only; 0 names no window.
 using WindowHandle = std::uint32_t;
 
+// How a caption write went.
+enum class WriteOutcome {
+  kWritten,
+  // Not this time (a busy window, the program renamed its window meanwhile):
+  // worth trying again later.
+  kNotWritten,
+  // The window answered that it takes no caption from outside.
+  kRefused,
+  // The system refused the write: the window's program runs with more rights
+  // than ours (on Windows, an elevated program behind UIPI).
+  kAccessDenied,
+  kWindowGone,
+};
+
+// The outcome of SetWindowText; tests as true only for a write that happened.
+struct WriteResult {
+  constexpr WriteResult(WriteOutcome what) : outcome(what) {}  // NOLINT: implicit on purpose
+  explicit constexpr operator bool() const { return outcome == WriteOutcome::kWritten; }
+  bool operator==(const WriteResult&) const = default;
+
+  WriteOutcome outcome;
+};
+
 // The window-text calls the tracker needs. Captions travel as UTF-16 end to
 // end so that a restore gives back exactly the text the window had.
 class WindowText {
@@ -33,8 +56,8 @@ class WindowText {
   }
 
   // Makes text the window's caption; nothing happens for handle 0 or a stale
-  // handle. Returns false when the write was refused or failed.
-  virtual bool SetWindowText(WindowHandle window, const std::u16string& text) = 0;
+  // handle (kWindowGone).
+  virtual WriteResult SetWindowText(WindowHandle window, const std::u16string& text) = 0;
 
   // Identity of the window behind a handle (owning process and thread on
   // Windows, where handles are reused); 0 when unknown or stale. Two equal

@@ -1,7 +1,9 @@
 #include "platform/posix/caption_record_file.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,7 +15,7 @@ namespace stampix {
 namespace {
 
 // Far above any record we write; a bigger file is not ours.
-constexpr off_t kMaxRecordBytes = 64 * 1024 * 1024;
+constexpr off_t kMaxRecordBytes = off_t{64} * 1024 * 1024;
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -27,18 +29,63 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 }  // namespace
 
-std::optional<CaptionRecordFile> CaptionRecordFile::ForDisplay(const char* runtimeDir,
-                                                               const char* display) {
-  if (runtimeDir == nullptr || runtimeDir[0] != '/') return std::nullopt;
-  std::string name = "stampix-captions-";
-  for (const char* c = display != nullptr ? display : ""; *c != 0; ++c) {
-    const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
-                       (*c >= '0' && *c <= '9') || *c == '.' || *c == '-';
-    name.push_back(plain ? *c : '_');
+// [protocol/][host]:number[.screen], as Xlib and xcb read it.
+std::string CaptionRecordFile::DisplayKey(std::string_view display) {
+  const std::size_t colon = display.rfind(':');
+  if (colon == std::string_view::npos) return std::string(display);
+  std::string_view host = display.substr(0, colon);
+  std::string_view number = display.substr(colon + 1);
+  number = number.substr(0, number.find('.'));
+  if (!AllDigits(number)) return std::string(display);
+  // A socket path (launchd's) is a host of its own; otherwise the protocol
+  // names only the way to the same server.
+  if (const std::size_t slash = host.find('/'); slash != std::string_view::npos && host[0] != '/') {
+    host = host.substr(slash + 1);
   }
-  return CaptionRecordFile(std::string(runtimeDir) + "/" + name);
+  const bool local = host.empty() || host == "unix";
+  std::string key = local ? std::string() : std::string(host);
+  key += ':';
+  key += number;
+  return key;
+}
+
+std::optional<CaptionRecordFile> CaptionRecordFile::ForDisplay(const char* folder,
+                                                               const char* display) {
+  if (folder == nullptr || folder[0] != '/') return std::nullopt;
+  std::string name = "stampix-captions-";
+  for (const char c : DisplayKey(display != nullptr ? display : "")) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '.' || c == '-';
+    name.push_back(plain ? c : '_');
+  }
+  return CaptionRecordFile(std::string(folder) + "/" + name);
+}
+
+bool CaptionRecordFile::syncsWrites() {
+  if (!syncsWrites_) {
+    struct statfs fs {};
+    // A folder of unknown kind is synced, as a disk would need.
+    const bool inMemory = ::statfs(FolderOf(path_).c_str(), &fs) == 0 &&
+                          (fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC);
+    syncsWrites_ = !inMemory;
+  }
+  return *syncsWrites_;
 }
 
 CaptionRecordStore::ReadResult CaptionRecordFile::Read() {
@@ -75,8 +122,8 @@ bool CaptionRecordFile::Write(std::string_view bytes) {
       ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.get() < 0) return false;
   // The umask cannot widen 0600, but a narrower one must not hide it from us.
-  const bool written =
-      ::fchmod(fd.get(), 0600) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  const bool written = ::fchmod(fd.get(), 0600) == 0 && WriteAll(fd.get(), bytes) &&
+                       (!syncsWrites() || ::fsync(fd.get()) == 0);
   if (!fd.Close() || !written || std::rename(temporary.c_str(), path_.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return false;

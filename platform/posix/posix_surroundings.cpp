@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <clocale>
+#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 #include <vector>
@@ -102,9 +103,15 @@ class TimeLocale {
 
 }  // namespace
 
-PosixSurroundings::PosixSurroundings() : locale_(TimeLocale().Texts()) {}
+PosixSurroundings::PosixSurroundings()
+    : locale_(TimeLocale().Texts()),
+      zone_(std::getenv("TZ") == nullptr ? ZoneWatch::kSystemZoneFile : "") {
+  tzset();
+}
 
 LocalDateTime PosixSurroundings::Now() {
+  // localtime_r alone keeps the zone it first read.
+  if (zone_.Changed()) tzset();
   const WallClock clock = ReadWallClock();
   // Only a year beyond time_t's range makes this fail; midnight of day one
   // is then as good a reading as any.

@@ -5,13 +5,16 @@
 #include <string_view>
 
 #include "core/composer/surroundings.h"
+#include "platform/posix/zone_watch.h"
 
 namespace stampix {
 
 // The wall clock, the user's LC_TIME texts and the working directory.
 // Takes the locale texts once, when constructed, from the LC_TIME locale
 // the program selected with setlocale before, decoded in that locale's own
-// codeset; never selects one itself.
+// codeset; never selects one itself. While TZ is unset, each reading
+// follows a change of the system's zone (/etc/localtime) at once; a zone
+// named by TZ stays the one the program started with.
 class PosixSurroundings final : public Surroundings {
  public:
   PosixSurroundings();
@@ -22,6 +25,7 @@ class PosixSurroundings final : public Surroundings {
 
  private:
   LocaleTexts locale_;
+  ZoneWatch zone_;
 };
 
 // A broken-down local time (localtime_r) and the nanoseconds of the same

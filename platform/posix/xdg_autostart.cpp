@@ -59,13 +59,30 @@ bool WriteWhole(int fd, std::string_view bytes) {
   return true;
 }
 
+// The file that path leads to through any links (path itself when it is
+// none), even when that file does not exist yet; nullopt for a loop.
+std::optional<std::string> LinkTarget(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string target(4096, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
+    target.resize(static_cast<std::size_t>(length));
+    path = target.front() == '/' ? target : path.substr(0, path.rfind('/') + 1) + target;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::string DesktopExecValue(const std::string& program) {
-  constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
+std::optional<std::string> DesktopExecValue(const std::string& program) {
+  if (Utf16ToUtf8(Utf8ToUtf16(program)) != program) return std::nullopt;
+  constexpr std::string_view kReserved = " \"'\\><~|&;$*?#()`";
   std::string quoted;
   bool needsQuotes = false;
   for (const char c : program) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return std::nullopt;
     if (kReserved.find(c) != std::string_view::npos) needsQuotes = true;
     // Inside the quotes these four are escaped with a backslash...
     if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
@@ -73,14 +90,21 @@ std::string DesktopExecValue(const std::string& program) {
     if (c == '%') quoted += '%';
     quoted += c;
   }
-  if (!needsQuotes) return quoted;
-  // The value is a string value too, whose own escape rule doubles every backslash.
-  std::string value = "\"";
-  for (const char c : quoted) {
-    if (c == '\\') value += '\\';
-    value += c;
+  std::string value = quoted;
+  if (needsQuotes) {
+    // The value is a string value too, whose own escape rule doubles every
+    // backslash.
+    value = "\"";
+    for (const char c : quoted) {
+      if (c == '\\') value += '\\';
+      value += c;
+    }
+    value += '"';
   }
-  return value + '"';
+  // GLib looks the program up before it turns "%%" back into "%", so it
+  // would find none: env, found at once, is handed the path instead.
+  if (program.find('%') != std::string::npos) value = "env " + value;
+  return value;
 }
 
 XdgAutostart::XdgAutostart(std::string configHome, std::string program)
@@ -114,6 +138,16 @@ bool XdgAutostart::SetEnabled(bool enabled) {
     return Fail("cannot remove " + entryPath_);
   }
 
+  const std::optional<std::string> exec = DesktopExecValue(program_);
+  if (!exec) {
+    std::fprintf(stderr,
+                 "stampix: cannot start at login: the path of this program has a line break, a "
+                 "control character or bytes that are not UTF-8, which an autostart entry "
+                 "cannot hold; move it to another folder\n");
+    failure_ = u"the path of this program cannot stand in an autostart entry";
+    return false;
+  }
+
   // The configuration folder itself may not exist yet on a fresh account.
   const std::string configHome = folder_.substr(0, folder_.rfind('/'));
   if (::mkdir(configHome.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -128,18 +162,24 @@ bool XdgAutostart::SetEnabled(bool enabled) {
       "Name=Stampix\n"
       "Comment=Writes the current time into the title bar of the active window\n"
       "Exec=" +
-      DesktopExecValue(program_) +
+      *exec +
       "\n"
       "Icon=stampix\n"
       "Terminal=false\n"
       "X-GNOME-Autostart-enabled=true\n";
-  std::string temporary = entryPath_ + ".XXXXXX";
+  // A link (a dotfiles folder, say) stays; the file it leads to is written.
+  const std::optional<std::string> target = LinkTarget(entryPath_);
+  if (!target) {
+    errno = ELOOP;
+    return Fail("cannot follow the links of " + entryPath_);
+  }
+  std::string temporary = *target + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return Fail("cannot write in " + folder_);
   const bool written = WriteWhole(fd, entry) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
   const int writeError = errno;
   const bool closed = ::close(fd) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), entryPath_.c_str()) != 0) {
+  if (!written || !closed || std::rename(temporary.c_str(), target->c_str()) != 0) {
     if (!written) errno = writeError;
     const int error = errno;
     ::unlink(temporary.c_str());

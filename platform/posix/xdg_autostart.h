@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/autostart.h"
@@ -20,8 +21,10 @@ class XdgAutostart final : public Autostart {
   static std::string RunningBinaryPath();
 
   bool Enabled() override;
-  // On: writes the entry anew (a temporary file renamed over it); off:
-  // removes it.
+  // On: writes the entry anew (a temporary file renamed over it; where the
+  // entry is a link, over the file it leads to, and the link stays); off:
+  // removes it. On is refused, with a word on stderr, for a binary whose
+  // path an entry cannot hold.
   bool SetEnabled(bool enabled) override;
   std::u16string LastFailure() const override { return failure_; }
 
@@ -38,7 +41,9 @@ class XdgAutostart final : public Autostart {
 };
 
 // The Exec= value that starts program with no arguments: quoted and
-// escaped as the Desktop Entry format asks when the path needs it.
-std::string DesktopExecValue(const std::string& program);
+// escaped as the Desktop Entry format asks when the path needs it. nullopt
+// for a path no entry can hold: not UTF-8, or with control characters (a
+// line break would end the line, and desktops differ on their escapes).
+std::optional<std::string> DesktopExecValue(const std::string& program);
 
 }  // namespace stampix

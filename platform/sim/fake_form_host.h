@@ -5,6 +5,7 @@
 
 #include "platform/form_host.h"
 #include "platform/sim/call_log.h"
+#include "ui/events.h"
 
 namespace stampix {
 

@@ -42,8 +42,11 @@ std::u16string SimulatedDesktop::Caption(WindowHandle window) const {
   return found != nullptr ? found->caption : std::u16string();
 }
 
-void SimulatedDesktop::SetRefusesWrites(WindowHandle window, bool refuses) {
-  Existing(window).refusesWrites = refuses;
+void SimulatedDesktop::SetRefusesWrites(WindowHandle window, bool refuses, WriteOutcome refusal) {
+  if (refusal == WriteOutcome::kWritten) {
+    throw std::invalid_argument("a refusal is no write");
+  }
+  Existing(window).refusal = refuses ? std::optional<WriteOutcome>(refusal) : std::nullopt;
 }
 
 void SimulatedDesktop::SetTransform(WindowHandle window, Transform transform) {
@@ -99,15 +102,15 @@ void SimulatedDesktop::ReadWindowText(WindowHandle window, std::int32_t count,
   text.assign(found->caption, 0, static_cast<std::size_t>(count - 1));
 }
 
-bool SimulatedDesktop::SetWindowText(WindowHandle window, const std::u16string& text) {
+WriteResult SimulatedDesktop::SetWindowText(WindowHandle window, const std::u16string& text) {
   ++total_.writes;
   Window* found = Find(window);
   if (found == nullptr) {
-    return false;
+    return WriteOutcome::kWindowGone;
   }
   ++found->counters.writes;
-  if (found->refusesWrites) {
-    return false;
+  if (found->refusal) {
+    return *found->refusal;
   }
   // A native caption ends at its first NUL.
   const auto nul = text.find(u'\0');
@@ -116,7 +119,10 @@ bool SimulatedDesktop::SetWindowText(WindowHandle window, const std::u16string& 
   } else {
     found->caption.assign(text, 0, nul);
   }
-  return true;
+  if (afterWrite_) {
+    afterWrite_(window);
+  }
+  return WriteOutcome::kWritten;
 }
 
 std::uint64_t SimulatedDesktop::WindowIdentity(WindowHandle window) {

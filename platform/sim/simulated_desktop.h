@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/tracker/window_text.h"
@@ -43,12 +44,19 @@ class SimulatedDesktop final : public WindowText {
   // Off: WindowIdentity answers 0 (unknown) for every window.
   void SetReportsIdentities(bool reports) { reportsIdentities_ = reports; }
 
-  void SetRefusesWrites(WindowHandle window, bool refuses);
+  // While refusing, a write changes nothing and SetWindowText answers
+  // refusal (not kWritten).
+  void SetRefusesWrites(WindowHandle window, bool refuses,
+                        WriteOutcome refusal = WriteOutcome::kNotWritten);
   void SetTransform(WindowHandle window, Transform transform);
   // Runs after every length query, before the caller reads the text.
   void SetAfterLengthQuery(std::function<void(WindowHandle)> hook) {
     afterLengthQuery_ = std::move(hook);
   }
+
+  // Runs after every write a window took, as its program would on seeing
+  // its title change (a program that puts its own title back, say).
+  void SetAfterWrite(std::function<void(WindowHandle)> hook) { afterWrite_ = std::move(hook); }
 
   // Zero for a handle that names no window.
   Counters CountersOf(WindowHandle window) const;
@@ -61,14 +69,14 @@ class SimulatedDesktop final : public WindowText {
   std::int32_t GetWindowTextLength(WindowHandle window) override;
   std::u16string GetWindowText(WindowHandle window, std::int32_t count) override;
   void ReadWindowText(WindowHandle window, std::int32_t count, std::u16string& text) override;
-  bool SetWindowText(WindowHandle window, const std::u16string& text) override;
+  WriteResult SetWindowText(WindowHandle window, const std::u16string& text) override;
   std::uint64_t WindowIdentity(WindowHandle window) override;
 
  private:
   struct Window {
     std::uint64_t identity = 0;
     std::u16string caption;
-    bool refusesWrites = false;
+    std::optional<WriteOutcome> refusal;  // set: writes are refused so
     Transform transform;
     Counters counters;
   };
@@ -82,6 +90,7 @@ class SimulatedDesktop final : public WindowText {
   WindowHandle nextHandle_ = 0x10010;
   std::uint64_t nextIdentity_ = 1;
   std::function<void(WindowHandle)> afterLengthQuery_;
+  std::function<void(WindowHandle)> afterWrite_;
   Counters total_;
   int foregroundQueries_ = 0;
   bool reportsIdentities_ = true;

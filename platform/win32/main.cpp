@@ -1,14 +1,20 @@
 // The Windows front end: builds the services and the window, starts the
 // session, then runs the message loop until Form1 ends the process.
 
+#include <cstdlib>
+#include <cwchar>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/notice_board.h"
+#include "app/log_switch.h"
 #include "app/session.h"
+#include "platform/win32/balloon_notices.h"
 #include "platform/win32/command_line_text.h"
 #include "platform/win32/console_output.h"
+#include "platform/win32/last_error_text.h"
+#include "platform/win32/log_file_sink.h"
 #include "platform/win32/named_mutex_instance_check.h"
 #include "platform/win32/options_window.h"
 #include "platform/win32/registry_caption_record.h"
@@ -25,6 +31,19 @@
 
 namespace {
 
+// The fault seam of the end-to-end build: how many tray adds to take as
+// refused by the shell, from STAMPIX_FAULT_REFUSE_TRAY_ADDS. The shipped
+// exe has no such seam.
+int RefusedTrayAdds() {
+#ifdef STAMPIX_FAULT_SEAMS
+  wchar_t digits[8] = {};
+  const DWORD length =
+      ::GetEnvironmentVariableW(L"STAMPIX_FAULT_REFUSE_TRAY_ADDS", digits, std::size(digits));
+  if (length > 0 && length < std::size(digits)) return std::wcstol(digits, nullptr, 10);
+#endif
+  return 0;
+}
+
 // Everything from the controls' start to the end of the message loop.
 int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
                stampix::win32::Win32Surroundings& clock) {
@@ -38,17 +57,18 @@ int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
   NamedMutexInstanceCheck instanceCheck;
   if (!instanceCheck.failure().empty()) {
     // Two instances would stamp each other's stamps into every caption.
+    // Said on screen too: started from Explorer or at login, nobody reads
+    // the error stream.
     WriteOutput(OutputStream::kErr, u"stampix: cannot tell whether Stampix already runs (" +
                                         instanceCheck.failure() + u"); not starting\n");
-    // Started from the Start menu or at login, nobody reads standard error.
-    const std::wstring why =
-        ToWide(FailureNotice(Failure::kStartRefused, instanceCheck.failure(), {}).body);
-    ::MessageBoxW(nullptr, why.c_str(), L"Stampix", MB_OK | MB_ICONEXCLAMATION);
+    const std::wstring text = ToWide(RefusedStartMessage(instanceCheck.failureKind()));
+    ::MessageBoxW(nullptr, text.c_str(), L"Stampix", MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
     return 1;
   }
   Win32WindowText windowText;
   RegistrySettingsStore settings;
-  ShellNotifyArea notifyArea;
+  ShellNotifyArea notifyArea(RunKeyAutostart::RunningExePath(), RefusedTrayAdds());
+  BalloonNotices notices(notifyArea);
   OptionsWindow window(instance, notifyArea);
   window.OnRegionalSettingsChange([&clock] { clock.ReadLocaleAgain(); });
   RegistryCaptionRecord records;
@@ -57,33 +77,40 @@ int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
   // Ticks follow the desktop's events and the clock instants at which the
   // caption changes, in place of the options window's periodic timer.
   SchedulingView view(window);
-  Session session(SessionServices{.form = {.windowText = windowText,
-                                           .clock = clock,
-                                           .settings = settings,
-                                           .notifyArea = notifyArea,
-                                           .host = window,
-                                           .instanceCheck = instanceCheck,
-                                           .commandLine = ArgumentText(commandLine),
-                                           .decimalSeparator = ReadUserDecimalSeparator(),
-                                           .view = &view,
-                                           .programNames = &programNames,
-                                           .programNameCase = NameCase::kInsensitive,
-                                           .autostart = &autostart},
-                                  .records = &records,
-                                  .report = [](std::u16string_view line) {
-                                    WriteOutput(OutputStream::kErr, std::u16string(line) + u"\n");
-                                  }});
+  Session session(SessionServices{
+      .form = {.windowText = windowText,
+               .clock = clock,
+               .settings = settings,
+               .notifyArea = notifyArea,
+               .host = window,
+               .instanceCheck = instanceCheck,
+               .commandLine = ArgumentText(commandLine),
+               .decimalSeparator = ReadUserDecimalSeparator(),
+               .view = &view,
+               .programNames = &programNames,
+               .programNameCase = NameCase::kInsensitive,
+               .autostart = &autostart,
+               .notices = &notices,
+               .settingsName =
+                   u"HKEY_CURRENT_USER\\" + FromWide(RegistrySettingsStore::kDefaultKeyPath)},
+      .records = &records,
+      .report = [](std::u16string_view line) {
+        WriteOutput(OutputStream::kErr, std::u16string(line) + u"\n");
+      }});
   ReleaseTicks releaseTicks(session.journal());
   session.form().SetTargetObserver(&releaseTicks);
   Win32Ticks ticks(session.form(), view, releaseTicks,
                    std::wstring(RegistrySettingsStore::kDefaultKeyPath),
                    [&session] { return !session.ended(); });
   if (!window.Create(session.form())) {
-    WriteOutput(OutputStream::kErr, u"stampix: cannot create the options window\n");
+    // The last call that failed inside is the one that stopped it.
+    WriteOutput(OutputStream::kErr, u"stampix: cannot create the options window (" +
+                                        FailedCallText(u"last call", ::GetLastError()) + u")\n");
     return 1;
   }
   if (!ticks.Start(instance)) {
-    WriteOutput(OutputStream::kErr, u"stampix: cannot set up the tick timer\n");
+    WriteOutput(OutputStream::kErr,
+                u"stampix: cannot set up the tick timer (" + ticks.failure() + u")\n");
     return 1;
   }
   if (!session.Start()) {
@@ -114,6 +141,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (!outcome.out.empty()) WriteOutput(OutputStream::kOut, outcome.out);
     if (!outcome.err.empty()) WriteOutput(OutputStream::kErr, outcome.err);
     return outcome.exitCode;
+  }
+  // Before any thread that logs; the file is made only when asked for.
+  if (RequestedLogLevel(arguments, std::getenv("STAMPIX_LOG")) == LogLevel::kDebug) {
+    static FileLogSink logSink(FileLogSink::DefaultPath());
+    SetLogSink(&logSink);
   }
 
   return RunProgram(instance, commandLine, clock);

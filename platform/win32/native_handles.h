@@ -4,6 +4,8 @@
 #include <type_traits>
 
 #include "platform/win32/windows_api.h"
+// After <windows.h>:
+#include <wtsapi32.h>
 
 namespace stampix::win32 {
 
@@ -24,6 +26,18 @@ struct WindowDestroyer {
   void operator()(HWND window) const { ::DestroyWindow(window); }
 };
 using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDestroyer>;
+
+struct WinEventUnhooker {
+  void operator()(HWINEVENTHOOK hook) const { ::UnhookWinEvent(hook); }
+};
+using UniqueWinEventHook = std::unique_ptr<std::remove_pointer_t<HWINEVENTHOOK>, WinEventUnhooker>;
+
+// A window's registration for session changes (lock, unlock, connect).
+struct SessionNotificationCloser {
+  void operator()(HWND window) const { ::WTSUnRegisterSessionNotification(window); }
+};
+using UniqueSessionNotification =
+    std::unique_ptr<std::remove_pointer_t<HWND>, SessionNotificationCloser>;
 
 struct IconDestroyer {
   void operator()(HICON icon) const { ::DestroyIcon(icon); }

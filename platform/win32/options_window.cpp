@@ -320,7 +320,7 @@ void OptionsWindow::ApplyDpi(UINT dpi) {
     // Without the symbol font the buttons show common characters instead.
     HFONT font =
         UsesSymbolFont(item) && !marlett_ ? fonts_->DefaultFont() : fonts_->FontFor(item.font);
-    ::SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    ::SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   for (const Control& control : controls_) {
     if (control.window == nullptr) continue;
@@ -338,7 +338,9 @@ void OptionsWindow::ApplyDpi(UINT dpi) {
     track_->SetFont(fonts_->DefaultFont());
     track_->Redraw();
   }
-  ::InvalidateRect(window_.get(), nullptr, TRUE);
+  // Invalidating the parent alone leaves the children's old text in place.
+  ::RedrawWindow(window_.get(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 int OptionsWindow::Run() {
@@ -400,9 +402,15 @@ LRESULT OptionsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND window = window_.get();
   if (message == kTrayCallbackMessage && notifyArea_.Watches(window, message)) {
     std::int32_t result = 0;
-    form_->Msghook1_Message(static_cast<std::int32_t>(message), static_cast<std::int32_t>(wParam),
-                            static_cast<TrayMouseMessage>(lParam), result);
+    if (const auto callback = notifyArea_.CallbackOf(wParam, lParam)) {
+      form_->Msghook1_Message(static_cast<std::int32_t>(message),
+                              static_cast<std::int32_t>(callback->id), callback->mouse, result);
+    }
     return result;
+  }
+  if (message == WM_TIMER && wParam == ShellNotifyArea::kAddRetryTimer) {
+    notifyArea_.RetryAdd();
+    return 0;
   }
   if (taskbarCreated_ != 0 && message == taskbarCreated_) {
     // Explorer restarted and forgot the icon.

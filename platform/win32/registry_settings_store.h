@@ -24,7 +24,7 @@ class RegistrySettingsStore final : public SettingsStore {
  public:
   static constexpr std::wstring_view kDefaultKeyPath = L"Software\\Quillon\\Stampix";
   static constexpr std::wstring_view kPreviousSubkey = L"Previous";
-  static constexpr std::size_t kMaxValueBytes = 1024 * 1024;
+  static constexpr std::size_t kMaxValueBytes = std::size_t{1024} * 1024;
   // Called after each registry write of a save. The default ends the
   // process after the n-th write when STAMPIX_TEST_SAVE_STOP_AFTER=n, so
   // that tests can cut a save short at every point.

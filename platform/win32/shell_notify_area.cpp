@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/win32/notify_icon_data.h"
+#include "platform/win32/tray_icon_images.h"
 #include "platform/win32/window_handle.h"
 #include "tray/tray_pictures.h"
 
@@ -11,11 +12,8 @@ namespace stampix::win32 {
 namespace {
 
 constexpr std::size_t kIcoDirectorySize = 6 + 16;
-
-UniqueIcon TrayIcon(TrayPictureKind kind) {
-  const auto file = TrayIconFile(kind);
-  return IconFromIcoFile(file.data(), file.size(), kTrayPictureSize);
-}
+constexpr std::chrono::milliseconds kFirstRetry{1000};
+constexpr std::chrono::milliseconds kLongestRetry{30000};
 
 }  // namespace
 
@@ -32,37 +30,169 @@ UniqueIcon IconFromIcoFile(const std::uint8_t* file, std::size_t size, int pixel
                                                pixels, LR_DEFAULTCOLOR));
 }
 
-ShellNotifyArea::ShellNotifyArea()
-    : enabled_(TrayIcon(TrayPictureKind::kEnabled)),
-      disabled_(TrayIcon(TrayPictureKind::kDisabled)) {}
+UniqueIcon IconFromRgba(const RgbaImage& image) {
+  BITMAPV5HEADER header{};
+  header.bV5Size = sizeof(header);
+  header.bV5Width = image.size;
+  header.bV5Height = -image.size;  // rows top first
+  header.bV5Planes = 1;
+  header.bV5BitCount = 32;
+  header.bV5Compression = BI_BITFIELDS;
+  header.bV5RedMask = 0x00FF0000;
+  header.bV5GreenMask = 0x0000FF00;
+  header.bV5BlueMask = 0x000000FF;
+  header.bV5AlphaMask = 0xFF000000;
+  void* bits = nullptr;
+  const UniqueBitmap colour(::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&header),
+                                               DIB_RGB_COLORS, &bits, nullptr, 0));
+  // The mask is ignored where the colour bitmap has alpha, but must exist.
+  const UniqueBitmap mask(::CreateBitmap(image.size, image.size, 1, 1, nullptr));
+  if (!colour || !mask || bits == nullptr) return nullptr;
+  auto* out = static_cast<std::uint32_t*>(bits);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    const Rgba p = image.pixels[i];
+    out[i] = static_cast<std::uint32_t>(p.a) << 24 | static_cast<std::uint32_t>(p.r) << 16 |
+             static_cast<std::uint32_t>(p.g) << 8 | p.b;
+  }
+  ICONINFO info{};
+  info.fIcon = TRUE;
+  info.hbmColor = static_cast<HBITMAP>(colour.get());
+  info.hbmMask = static_cast<HBITMAP>(mask.get());
+  // The icon holds copies; our bitmaps go when this returns.
+  return UniqueIcon(::CreateIconIndirect(&info));
+}
+
+int SmallIconPixels() { return ::GetSystemMetricsForDpi(SM_CXSMICON, ::GetDpiForSystem()); }
+
+std::chrono::milliseconds NextAddRetryDelay(std::optional<std::chrono::milliseconds> last) {
+  if (!last) return kFirstRetry;
+  return std::min(*last * 2, kLongestRetry);
+}
+
+ShellNotifyArea::ShellNotifyArea(std::wstring exePath, int refuseFirstAdds)
+    : guid_(TrayIconGuid(exePath)), refusalsLeft_(refuseFirstAdds) {
+  FitPictures();
+}
+
+void ShellNotifyArea::FitPictures() {
+  const int size = TrayIconSizeFor(SmallIconPixels());
+  if (size == pictureSize_ && enabled_ && disabled_) return;
+  UniqueIcon enabled = IconFromRgba(TrayIconImage(TrayPictureKind::kEnabled, size));
+  UniqueIcon disabled = IconFromRgba(TrayIconImage(TrayPictureKind::kDisabled, size));
+  // Pictures that could not be made keep the ones there are.
+  if (!enabled || !disabled) return;
+  enabled_ = std::move(enabled);
+  disabled_ = std::move(disabled);
+  pictureSize_ = size;
+}
+
+bool ShellNotifyArea::Send(DWORD message, const TrayIconRecord& icon) {
+  NOTIFYICONDATAW record = BuildNotifyIconDataW(icon, IconOf(icon.picture), guid_);
+  return ::Shell_NotifyIconW(message, &record) != FALSE;
+}
+
+bool ShellNotifyArea::Add(const TrayIconRecord& icon) {
+  if (refusalsLeft_ > 0) {
+    --refusalsLeft_;
+    return false;
+  }
+  // An icon of ours the shell still holds (a taskbar that was not really
+  // made anew, or one left by a process that died) refuses the add but
+  // takes the change.
+  FitPictures();
+  if (!Send(NIM_ADD, icon) && !Send(NIM_MODIFY, icon)) return false;
+  NOTIFYICONDATAW version = BuildNotifyIconDataW(icon, nullptr, guid_);
+  // A shell without version 4 keeps sending the first version's callbacks.
+  version4_ = ::Shell_NotifyIconW(NIM_SETVERSION, &version) != FALSE;
+  return true;
+}
 
 bool ShellNotifyArea::ShellNotifyIcon(TrayAction action, const TrayIconRecord& icon) {
-  const NotifyIconDataA data = BuildNotifyIconData(icon, FromHicon(IconOf(icon.picture)));
-  NOTIFYICONDATAA record{};
-  // The first version of the record: the shell then sends the icon's
-  // identifier and the mouse message as the callback's two parameters.
-  record.cbSize = NOTIFYICONDATAA_V1_SIZE;
-  record.hWnd = ToHwnd(data.hWnd);
-  record.uID = data.uID;
-  record.uFlags = data.uFlags;
-  record.uCallbackMessage = data.uCallbackMessage;
-  record.hIcon = ToHicon(data.hIcon);
-  // The first version of the record ends after 64 bytes of tip.
-  static_assert(sizeof(record.szTip) >= kTrayTipBytes);
-  std::memcpy(record.szTip, data.szTip.data(), kTrayTipBytes);
-  DWORD message = NIM_ADD;
   switch (action) {
     case TrayAction::kAdd:
-      message = NIM_ADD;
-      break;
+      // Asked anew (at start or because the taskbar was made anew): the
+      // shell is likely ready now, so the waiting starts over.
+      StopRetrying();
+      if (!Add(icon)) {
+        pendingAdd_ = icon;
+        ScheduleRetry();
+        return false;
+      }
+      Shown(icon);
+      return true;
     case TrayAction::kModify:
-      message = NIM_MODIFY;
-      break;
+      if (pendingAdd_) {
+        // The change goes with the add that is still to come.
+        pendingAdd_ = icon;
+        return false;
+      }
+      if (!Send(NIM_MODIFY, icon)) return false;
+      shown_ = icon;
+      return true;
     case TrayAction::kDelete:
-      message = NIM_DELETE;
-      break;
+      StopRetrying();
+      pendingNotification_.reset();
+      shown_.reset();
+      return Send(NIM_DELETE, icon);
   }
-  return ::Shell_NotifyIconA(message, &record) != FALSE;
+  return false;
+}
+
+void ShellNotifyArea::Shown(const TrayIconRecord& icon) {
+  shown_ = icon;
+  if (pendingNotification_) {
+    SendNotification(*pendingNotification_);
+    pendingNotification_.reset();
+  }
+}
+
+void ShellNotifyArea::ScheduleRetry() {
+  retryDelay_ = NextAddRetryDelay(retryDelay_);
+  const HWND window = ToHwnd(pendingAdd_->window);
+  // No timer: the add waits for TaskbarCreated, the only other chance.
+  ::SetTimer(window, kAddRetryTimer, static_cast<UINT>(retryDelay_->count()), nullptr);
+}
+
+void ShellNotifyArea::StopRetrying() {
+  if (pendingAdd_) ::KillTimer(ToHwnd(pendingAdd_->window), kAddRetryTimer);
+  pendingAdd_.reset();
+  retryDelay_.reset();
+}
+
+void ShellNotifyArea::RetryAdd() {
+  if (!pendingAdd_) return;
+  ::KillTimer(ToHwnd(pendingAdd_->window), kAddRetryTimer);
+  if (!Add(*pendingAdd_)) {
+    ScheduleRetry();
+    return;
+  }
+  const TrayIconRecord icon = *pendingAdd_;
+  pendingAdd_.reset();
+  retryDelay_.reset();
+  Shown(icon);
+}
+
+bool ShellNotifyArea::ShowNotification(std::u16string title, std::u16string text) {
+  Notification notification{std::move(title), std::move(text)};
+  // No icon and none to come: nothing could ever carry it.
+  if (!shown_ && !pendingAdd_) return false;
+  if (!shown_) {
+    pendingNotification_ = std::move(notification);
+    return true;
+  }
+  return SendNotification(notification);
+}
+
+bool ShellNotifyArea::SendNotification(const Notification& notification) {
+  NOTIFYICONDATAW record =
+      BuildNotificationData(*shown_, guid_, notification.title, notification.text);
+  return ::Shell_NotifyIconW(NIM_MODIFY, &record) != FALSE;
+}
+
+std::optional<TrayCallback> ShellNotifyArea::CallbackOf(WPARAM wParam, LPARAM lParam) const {
+  if (version4_) return TranslateVersion4Callback(lParam);
+  return TrayCallback{static_cast<std::uint32_t>(wParam),
+                      static_cast<TrayMouseMessage>(static_cast<std::int32_t>(lParam))};
 }
 
 HICON ShellNotifyArea::IconOf(TrayPicture picture) const {
@@ -80,7 +210,17 @@ HICON ShellNotifyArea::IconOf(TrayPicture picture) const {
 
 bool ShellNotifyArea::SetHookWindow(WindowHandle window) {
   hookWindow_ = window;
-  return true;
+  // Started as administrator, the window would not hear from Explorer,
+  // which runs with less: neither the icon's clicks nor, after Explorer
+  // restarts, that the icon must be added again.
+  const HWND hwnd = ToHwnd(window);
+  const UINT taskbarCreated = ::RegisterWindowMessageW(L"TaskbarCreated");
+  const bool callbackAllowed =
+      ::ChangeWindowMessageFilterEx(hwnd, kTrayCallbackMessage, MSGFLT_ALLOW, nullptr) != FALSE;
+  const bool taskbarAllowed =
+      taskbarCreated != 0 &&
+      ::ChangeWindowMessageFilterEx(hwnd, taskbarCreated, MSGFLT_ALLOW, nullptr) != FALSE;
+  return callbackAllowed && taskbarAllowed;
 }
 
 bool ShellNotifyArea::SetHookMessage(std::uint32_t message, bool watched) {

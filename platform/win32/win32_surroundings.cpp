@@ -7,6 +7,10 @@
 namespace stampix::win32 {
 namespace {
 
+// 100 ns units from 1601-01-01 to 1970-01-01.
+constexpr long long kUnixEpochInFileTime = 116444736000000000LL;
+constexpr long long kFileTimeUnitsPerMs = 10000;
+
 // GetLocaleInfoEx into `text`, which keeps its value when the call fails.
 void ReadLocaleText(const wchar_t* localeName, LCTYPE item, std::u16string& text) {
   const int needed = ::GetLocaleInfoEx(localeName, item, nullptr, 0);
@@ -59,11 +63,28 @@ Win32Surroundings::Win32Surroundings() : locale_(ReadLocaleTexts(nullptr)) {}
 
 void Win32Surroundings::ReadLocaleAgain() { locale_ = ReadLocaleTexts(nullptr); }
 
-LocalDateTime Win32Surroundings::Now() {
-  SYSTEMTIME now{};
-  ::GetLocalTime(&now);
-  return LocalDateTimeOf(now);
+WallReading WallReadingOf(const FILETIME& utc, const TIME_ZONE_INFORMATION* zone) {
+  const long long units = static_cast<long long>(
+      (static_cast<unsigned long long>(utc.dwHighDateTime) << 32) | utc.dwLowDateTime);
+  WallReading reading;
+  reading.utcMilliseconds = (units - kUnixEpochInFileTime) / kFileTimeUnitsPerMs;
+  // FileTimeToSystemTime truncates to the millisecond as well.
+  SYSTEMTIME utcTime{};
+  SYSTEMTIME local{};
+  if (::FileTimeToSystemTime(&utc, &utcTime) &&
+      ::SystemTimeToTzSpecificLocalTime(zone, &utcTime, &local)) {
+    reading.local = LocalDateTimeOf(local);
+  }
+  return reading;
 }
+
+WallReading ReadWallClock() {
+  FILETIME now{};
+  ::GetSystemTimePreciseAsFileTime(&now);
+  return WallReadingOf(now, nullptr);
+}
+
+LocalDateTime Win32Surroundings::Now() { return ReadWallClock().local; }
 
 const LocaleTexts& Win32Surroundings::Locale() { return locale_; }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/composer/surroundings.h"
+#include "platform/wake_timer.h"
 #include "platform/win32/windows_api.h"
 
 namespace stampix::win32 {
@@ -24,10 +25,21 @@ inline LocalDateTime LocalDateTimeOf(const SYSTEMTIME& t) {
           .millisecond = t.wMilliseconds};
 }
 
+// The instant `utc` and the local time it shows in `zone` (the current
+// zone when null), both cut, not rounded, to the millisecond: 11:59:59.9996
+// is still second 59.
+WallReading WallReadingOf(const FILETIME& utc, const TIME_ZONE_INFORMATION* zone);
+
+// The wall clock, read once. The ticks are scheduled from it and the
+// caption is composed from it, so that a tick woken just after a second
+// never composes the second before: GetLocalTime lags the precise clock by
+// up to a clock tick (15.6 ms).
+WallReading ReadWallClock();
+
 // The user's decimal separator, "." when the system gives none.
 std::u16string ReadUserDecimalSeparator();
 
-// Local time from GetLocalTime, the user's locale read at construction and
+// Local time from ReadWallClock, the user's locale read at construction and
 // again by ReadLocaleAgain (on WM_SETTINGCHANGE "intl"), and the process's
 // current directory.
 class Win32Surroundings final : public Surroundings {

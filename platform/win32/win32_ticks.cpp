@@ -1,6 +1,13 @@
 #include "platform/win32/win32_ticks.h"
 
+#include <algorithm>
+
 #include "core/tracker/title_tracker.h"
+#include "platform/win32/console_output.h"
+#include "platform/win32/foreground_watch_pace.h"
+#include "platform/win32/last_error_text.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/win32_program_names.h"
 #include "platform/win32/win32_surroundings.h"
 #include "platform/win32/window_handle.h"
 #include "ui/form1.h"
@@ -12,10 +19,31 @@ namespace {
 constexpr const wchar_t* kClassName = L"Quillon.Stampix.Ticks";
 constexpr UINT kWakeMessage = WM_APP + 40;
 constexpr UINT kSettingsMessage = WM_APP + 41;
-// Where foreground changes are not reported: a change is seen within this.
-constexpr DWORD kForegroundPollMs = 15;
+constexpr UINT_PTR kNoForegroundTimer = 1;
+// After unlock, UAC or the screen saver nobody's window may be in front, and
+// no event may come when one is: look again, less often the longer it lasts.
+constexpr unsigned kFirstNoForegroundRecheckMs = 100;
+constexpr unsigned kLastNoForegroundRecheckMs = 2000;
 // 100 ns units from 1601-01-01 to 1970-01-01.
 constexpr long long kUnixEpochInFileTime = 116444736000000000LL;
+
+// Nothing, the desktop, or a surface of the shell (where the focus goes when
+// the last window closes, and after an unlock).
+bool NobodysWindowInFront() {
+  const HWND front = ::GetForegroundWindow();
+  return front == nullptr || front == ::GetDesktopWindow() ||
+         IsShellSurface(front, SystemWindowFacts());
+}
+
+bool TestSwitchOn(const wchar_t* name) {
+  wchar_t value[4] = {};
+  const DWORD length = ::GetEnvironmentVariableW(name, value, 4);
+  return length == 1 && value[0] == L'1';
+}
+
+void Report(const std::u16string& line) {
+  WriteOutput(OutputStream::kErr, u"stampix: " + line + u"\n");
+}
 
 // WinEvent callbacks carry no context; one instance per process.
 Win32Ticks* instance = nullptr;
@@ -36,14 +64,17 @@ Win32Ticks::Win32Ticks(Form1& form, SchedulingView& view, ReleaseTicks& releases
 Win32Ticks::~Win32Ticks() {
   view_.SetScheduler(nullptr);
   releases_.SetScheduler(nullptr);
-  for (HWINEVENTHOOK& hook : hooks_) {
-    if (hook != nullptr) ::UnhookWinEvent(hook);
-  }
+  for (UniqueWinEventHook& hook : hooks_) hook.reset();
   if (waiter_.joinable()) {
     ::SetEvent(stop_.get());
     waiter_.join();
   }
   if (instance == this) instance = nullptr;
+}
+
+bool Win32Ticks::Fail(std::u16string_view call) {
+  failure_ = FailedCallText(call, ::GetLastError());
+  return false;
 }
 
 bool Win32Ticks::Start(HINSTANCE module) {
@@ -53,50 +84,48 @@ bool Win32Ticks::Start(HINSTANCE module) {
   windowClass.lpfnWndProc = &Win32Ticks::Procedure;
   windowClass.hInstance = module;
   windowClass.lpszClassName = kClassName;
-  ::RegisterClassExW(&windowClass);
+  if (::RegisterClassExW(&windowClass) == 0) return Fail(u"RegisterClassExW");
   // A hidden top-level window, not a message-only one: WM_TIMECHANGE is
   // broadcast to top-level windows only.
   window_.reset(::CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
                                   nullptr, module, nullptr));
+  if (!window_) return Fail(u"CreateWindowExW");
   timer_.reset(::CreateWaitableTimerW(nullptr, FALSE, nullptr));
+  if (!timer_) return Fail(u"CreateWaitableTimerW");
   stop_.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
   settingsChanged_.reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
-  if (!window_ || !timer_ || !stop_ || !settingsChanged_) return false;
+  if (!stop_ || !settingsChanged_) return Fail(u"CreateEventW");
+
+  if (::WTSRegisterSessionNotification(window_.get(), NOTIFY_FOR_THIS_SESSION)) {
+    sessionNotification_.reset(window_.get());
+  } else {
+    Report(FailedCallText(u"WTSRegisterSessionNotification", ::GetLastError()) +
+           u"; after an unlock stamping waits for the next window change");
+  }
 
   const DWORD events[] = {EVENT_SYSTEM_FOREGROUND, EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_DESTROY};
   bool hooked = true;
-  for (int i = 0; i < 3; ++i) {
-    hooks_[i] = ::SetWinEventHook(events[i], events[i], nullptr, &Win32Ticks::WinEvent, 0, 0,
-                                  WINEVENT_OUTOFCONTEXT);
-    hooked = hooked && hooks_[i] != nullptr;
+  for (std::size_t i = 0; i < hooks_.size(); ++i) {
+    hooks_[i].reset(::SetWinEventHook(events[i], events[i], nullptr, &Win32Ticks::WinEvent, 0, 0,
+                                      WINEVENT_OUTOFCONTEXT));
+    if (!hooks_[i]) {
+      Report(FailedCallText(u"SetWinEventHook", ::GetLastError()) +
+             u"; watching the foreground window instead");
+      hooked = false;
+    }
   }
   // Wine 8 installs out-of-context WinEvent hooks but delivers none of
-  // these events, of other processes' windows or of our own. There the
-  // waiting thread watches the foreground window itself, and renames and
-  // closed targets wait for the safety tick.
+  // these events that its user32 should raise, only those a window raises
+  // itself with NotifyWinEvent; nor does it have RegisterShellHookWindow.
+  // There the waiting thread watches the foreground window itself.
   const bool underWine =
       ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-  pollForeground_ = !hooked || underWine;
-  scheduler_.SetSafetyTick(pollForeground_);
+  pollForeground_ = !hooked || (underWine && !TestSwitchOn(L"STAMPIX_TEST_EVENTS_ONLY"));
   waiter_ = std::thread([this] { Wait(); });
   return true;
 }
 
-WallReading Win32Ticks::Read() {
-  FILETIME now{};
-  ::GetSystemTimePreciseAsFileTime(&now);
-  const long long ticks = static_cast<long long>(
-      (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime);
-  WallReading reading;
-  reading.utcMilliseconds = (ticks - kUnixEpochInFileTime) / 10000;
-  SYSTEMTIME utc{};
-  SYSTEMTIME local{};
-  if (::FileTimeToSystemTime(&now, &utc) &&
-      ::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
-    reading.local = LocalDateTimeOf(local);
-  }
-  return reading;
-}
+WallReading Win32Ticks::Read() { return ReadWallClock(); }
 
 void Win32Ticks::WakeAt(std::int64_t utcMilliseconds) {
   if (utcMilliseconds <= Read().utcMilliseconds) {
@@ -107,7 +136,11 @@ void Win32Ticks::WakeAt(std::int64_t utcMilliseconds) {
   // A positive due time is an absolute UTC instant.
   LARGE_INTEGER due{};
   due.QuadPart = utcMilliseconds * 10000 + kUnixEpochInFileTime;
-  ::SetWaitableTimer(timer_.get(), &due, 0, nullptr, nullptr, FALSE);
+  if (!::SetWaitableTimer(timer_.get(), &due, 0, nullptr, nullptr, FALSE)) {
+    // Stamping goes on at the desktop's events; said once, not every tick.
+    if (!timerFailureReported_) Report(FailedCallText(u"SetWaitableTimer", ::GetLastError()));
+    timerFailureReported_ = true;
+  }
 }
 
 void Win32Ticks::Cancel() { ::CancelWaitableTimer(timer_.get()); }
@@ -122,7 +155,27 @@ LRESULT CALLBACK Win32Ticks::Procedure(HWND window, UINT message, WPARAM wParam,
     switch (message) {
       case kWakeMessage:
         instance->wakePosted_ = false;
-        instance->scheduler_.Wake();
+        instance->TickNow();
+        return 0;
+      case WM_TIMER:
+        if (wParam != kNoForegroundTimer) break;
+        ::KillTimer(window, kNoForegroundTimer);
+        if (!NobodysWindowInFront()) {
+          instance->noForegroundRecheckMs_ = 0;
+          instance->scheduler_.Notice();
+        } else {
+          instance->noForegroundRecheckMs_ =
+              std::min(instance->noForegroundRecheckMs_ * 2, kLastNoForegroundRecheckMs);
+          ::SetTimer(window, kNoForegroundTimer, instance->noForegroundRecheckMs_, nullptr);
+        }
+        return 0;
+      case WM_WTSSESSION_CHANGE:
+        // Back from the lock screen or a reconnect: the window in front may
+        // have changed with no event for it.
+        if (wParam == WTS_SESSION_UNLOCK || wParam == WTS_CONSOLE_CONNECT ||
+            wParam == WTS_REMOTE_CONNECT || wParam == WTS_SESSION_LOGON) {
+          instance->scheduler_.Notice();
+        }
         return 0;
       case kSettingsMessage:
         // Only an instance without tray icon answers a show request.
@@ -151,7 +204,23 @@ void CALLBACK Win32Ticks::WinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG
       return;
     }
   }
-  instance->scheduler_.Wake();
+  instance->TickNow();
+}
+
+void Win32Ticks::TickNow() {
+  scheduler_.Wake();
+  RecheckWhileNoForeground();
+}
+
+void Win32Ticks::RecheckWhileNoForeground() {
+  if (!NobodysWindowInFront()) {
+    if (noForegroundRecheckMs_ != 0) ::KillTimer(window_.get(), kNoForegroundTimer);
+    noForegroundRecheckMs_ = 0;
+    return;
+  }
+  if (noForegroundRecheckMs_ != 0) return;  // armed already
+  noForegroundRecheckMs_ = kFirstNoForegroundRecheckMs;
+  ::SetTimer(window_.get(), kNoForegroundTimer, noForegroundRecheckMs_, nullptr);
 }
 
 bool Win32Ticks::WatchSettings() {
@@ -165,12 +234,22 @@ bool Win32Ticks::WatchSettings() {
       break;
     }
     const std::size_t cut = path.rfind(L'\\');
-    if (cut == std::wstring::npos) return false;
+    if (cut == std::wstring::npos) {
+      Report(u"cannot open any key of HKEY_CURRENT_USER\\" + FromWide(settingsKey_) +
+             u"; a second launch's show request is not answered");
+      return false;
+    }
     path.resize(cut);
   }
-  return ::RegNotifyChangeKeyValue(watchedKey_.get(), TRUE,
-                                   REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET,
-                                   settingsChanged_.get(), TRUE) == ERROR_SUCCESS;
+  const LSTATUS status = ::RegNotifyChangeKeyValue(
+      watchedKey_.get(), TRUE, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET,
+      settingsChanged_.get(), TRUE);
+  if (status != ERROR_SUCCESS) {
+    Report(FailedCallText(u"RegNotifyChangeKeyValue", static_cast<DWORD>(status)) +
+           u"; a second launch's show request is not answered");
+    return false;
+  }
+  return true;
 }
 
 void Win32Ticks::Wait() {
@@ -179,15 +258,21 @@ void Win32Ticks::Wait() {
   bool watching = WatchSettings();
   const HANDLE handles[] = {stop_.get(), timer_.get(), settingsChanged_.get()};
   HWND foreground = ::GetForegroundWindow();
+  ForegroundWatchPace pace(ForegroundWatchPace::Clock::now());
   for (;;) {
-    const DWORD which = ::WaitForMultipleObjects(watching ? 3 : 2, handles, FALSE,
-                                                 pollForeground_ ? kForegroundPollMs : INFINITE);
+    const DWORD which = ::WaitForMultipleObjects(
+        watching ? 3 : 2, handles, FALSE,
+        pollForeground_ ? static_cast<DWORD>(pace.Step().count()) : INFINITE);
+    const auto now = ForegroundWatchPace::Clock::now();
     if (which == WAIT_TIMEOUT) {
-      // The one call is cheap; only a change wakes the UI thread.
-      const HWND now = ::GetForegroundWindow();
-      if (now != foreground) PostWake();
-      foreground = now;
+      // The one call is cheap; only a change or the safety tick wakes the
+      // UI thread.
+      const HWND front = ::GetForegroundWindow();
+      const bool changed = front != foreground;
+      foreground = front;
+      if (pace.Looked(now, changed)) PostWake();
     } else if (which == WAIT_OBJECT_0 + 1) {
+      pace.Ticked(now);
       PostWake();
     } else if (which == WAIT_OBJECT_0 + 2) {
       ::PostMessageW(window_.get(), kSettingsMessage, 0, 0);

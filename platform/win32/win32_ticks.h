@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -21,6 +22,11 @@ namespace stampix::win32 {
 // key changes (a second launch's show request). A thread of its own waits
 // for the timer and the key and posts to a hidden window of ours; every
 // tick runs on the UI thread.
+//
+// Test switch: with STAMPIX_TEST_EVENTS_ONLY=1 in the environment the
+// foreground watch and the safety tick stay off under Wine too, so that the
+// end-to-end tests, whose windows raise the WinEvents themselves, run the
+// path that Windows takes.
 class Win32Ticks final : public WakeTimer {
  public:
   // Takes FormPart::kTimer from view and the releases from releases; all
@@ -32,9 +38,12 @@ class Win32Ticks final : public WakeTimer {
   Win32Ticks& operator=(const Win32Ticks&) = delete;
 
   // Before Form_Load. Where the hooks are missing or deliver nothing, the
-  // foreground is watched every few milliseconds and a safety tick at the
-  // interval catches renames and closed targets.
+  // foreground is watched, every few milliseconds after a change and less
+  // often while nothing changes, and a tick at least once a second catches
+  // renames and closed targets. False when something the ticks need could
+  // not be made; failure() then names the call and the system's reason.
   bool Start(HINSTANCE instance);
+  const std::u16string& failure() const { return failure_; }
 
   WallReading Read() override;
   void WakeAt(std::int64_t utcMilliseconds) override;
@@ -44,9 +53,13 @@ class Win32Ticks final : public WakeTimer {
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static void CALLBACK WinEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
                                 LONG child, DWORD thread, DWORD time);
+  bool Fail(std::u16string_view call);
   void PostWake();
   void Wait();
   bool WatchSettings();
+  // The due tick(s), then a re-check armed while nobody's window is in front.
+  void TickNow();
+  void RecheckWhileNoForeground();
 
   Form1& form_;
   SchedulingView& view_;
@@ -54,12 +67,16 @@ class Win32Ticks final : public WakeTimer {
   std::wstring settingsKey_;
   TickScheduler scheduler_;
   UniqueWindow window_;
+  UniqueSessionNotification sessionNotification_;  // before window_ goes
   UniqueKernelHandle timer_;
   UniqueKernelHandle stop_;
   UniqueKernelHandle settingsChanged_;
   UniqueRegistryKey watchedKey_;  // used by the waiting thread only
-  HWINEVENTHOOK hooks_[3] = {};
+  std::array<UniqueWinEventHook, 3> hooks_;
   bool pollForeground_ = false;  // set before the waiting thread starts
+  bool timerFailureReported_ = false;
+  unsigned noForegroundRecheckMs_ = 0;  // 0: no re-check armed
+  std::u16string failure_;
   std::atomic<bool> wakePosted_{false};
   std::thread waiter_;
 };

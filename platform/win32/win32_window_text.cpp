@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/win32_program_names.h"
 #include "platform/win32/window_handle.h"
 #include "platform/win32/windows_api.h"
 
@@ -16,7 +17,26 @@ bool OwnedByThisProcess(HWND window) {
 
 }  // namespace
 
-WindowHandle Win32WindowText::GetForegroundWindow() { return FromHwnd(::GetForegroundWindow()); }
+WriteOutcome SentTextOutcome(bool delivered, bool accepted, unsigned long lastError,
+                             bool windowExists) {
+  if (delivered) return accepted ? WriteOutcome::kWritten : WriteOutcome::kRefused;
+  switch (lastError) {
+    case ERROR_ACCESS_DENIED:
+      return WriteOutcome::kAccessDenied;
+    case ERROR_INVALID_WINDOW_HANDLE:
+      return WriteOutcome::kWindowGone;
+    default:
+      // A timeout or a failure of the moment: worth another try.
+      return windowExists ? WriteOutcome::kNotWritten : WriteOutcome::kWindowGone;
+  }
+}
+
+WindowHandle Win32WindowText::GetForegroundWindow() {
+  // The shell's taskbar, tray flyouts, Start and Search come to the front
+  // on a click; they are nobody's window to stamp.
+  const HWND front = ::GetForegroundWindow();
+  return front != nullptr && IsShellSurface(front, SystemWindowFacts()) ? 0 : FromHwnd(front);
+}
 
 std::int32_t Win32WindowText::GetWindowTextLength(WindowHandle window) {
   if (window == 0) return 0;
@@ -55,22 +75,27 @@ void Win32WindowText::ReadWindowText(WindowHandle window, std::int32_t count,
   text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
 }
 
-bool Win32WindowText::SetWindowText(WindowHandle window, const std::u16string& text) {
-  if (window == 0) return false;
+WriteResult Win32WindowText::SetWindowText(WindowHandle window, const std::u16string& text) {
+  if (window == 0) return WriteOutcome::kWindowGone;
   const HWND hwnd = ToHwnd(window);
   const auto* wide = reinterpret_cast<const wchar_t*>(text.c_str());
-  if (OwnedByThisProcess(hwnd)) return ::SetWindowTextW(hwnd, wide) != FALSE;
+  if (OwnedByThisProcess(hwnd)) {
+    return ::SetWindowTextW(hwnd, wide) != FALSE ? WriteOutcome::kWritten
+                                                 : WriteOutcome::kNotWritten;
+  }
   late_.Forget(hwnd);
   DWORD_PTR accepted = FALSE;
   ::SetLastError(ERROR_SUCCESS);
   const LRESULT delivered =
       ::SendMessageTimeoutW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide),
                             SMTO_ABORTIFHUNG | SMTO_NORMAL, kWriteTimeoutMs, &accepted);
-  if (delivered == 0 && ::GetLastError() == ERROR_TIMEOUT) {
+  const DWORD error = delivered != 0 ? ERROR_SUCCESS : ::GetLastError();
+  if (delivered == 0 && error == ERROR_TIMEOUT) {
     // The system cancels a message the program did not pick up in time.
     late_.Deliver(hwnd, reinterpret_cast<const wchar_t*>(text.c_str()));
   }
-  return delivered != 0 && accepted != FALSE;
+  return SentTextOutcome(delivered != 0, accepted != FALSE, error,
+                         delivered != 0 || ::IsWindow(hwnd) != FALSE);
 }
 
 std::uint64_t Win32WindowText::WindowIdentity(WindowHandle window) {

@@ -59,8 +59,8 @@ FileRead Failed(std::string why) {
 std::optional<std::string> RefuseKind(const struct stat& st) {
   if (!S_ISREG(st.st_mode)) return "not a regular file";
   if (static_cast<std::uint64_t>(st.st_size) > IniSettingsStore::kMaxFileBytes) {
-    return "larger than " + std::to_string(IniSettingsStore::kMaxFileBytes / (1024 * 1024)) +
-           " MiB";
+    return "larger than " +
+           std::to_string(IniSettingsStore::kMaxFileBytes / (std::size_t{1024} * 1024)) + " MiB";
   }
   return std::nullopt;
 }

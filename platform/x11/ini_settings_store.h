@@ -31,7 +31,7 @@ namespace stampix {
 // are removed when the store is made.
 class IniSettingsStore final : public SettingsStore {
  public:
-  static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+  static constexpr std::size_t kMaxFileBytes = std::size_t{4} * 1024 * 1024;
 
   explicit IniSettingsStore(QString path);
   ~IniSettingsStore() override;

@@ -230,6 +230,22 @@ std::string EscapeIniValue(std::u16string_view value) {
   return quote ? "\"" + body + "\"" : body;
 }
 
+namespace {
+
+// A line of our group: a key=value pair is kept; comments, blank lines and
+// lines without a key are dropped.
+void ReadKeyLine(std::string_view line, IniText& text) {
+  const std::string_view content = Trimmed(line.substr(0, line.find_last_not_of("\r\n") + 1));
+  if (content.empty() || content.front() == ';' || content.front() == '#') return;
+  const std::size_t equals = content.find('=');
+  if (equals == std::string_view::npos) return;
+  const std::u16string key = UnescapeKey(Trimmed(content.substr(0, equals)));
+  if (key.empty()) return;
+  text.section.insert_or_assign(key, UnescapeIniValue(content.substr(equals + 1)));
+}
+
+}  // namespace
+
 IniText ParseIni(std::string_view bytes, std::u16string_view group) {
   IniText text;
   enum class In { kBefore, kOurs, kOther } in = In::kBefore;
@@ -253,13 +269,7 @@ IniText ParseIni(std::string_view bytes, std::u16string_view group) {
       if (end == std::string_view::npos) keep += '\n';
       continue;
     }
-    const std::string_view content = Trimmed(line.substr(0, line.find_last_not_of("\r\n") + 1));
-    if (content.empty() || content.front() == ';' || content.front() == '#') continue;
-    const std::size_t equals = content.find('=');
-    if (equals == std::string_view::npos) continue;
-    const std::u16string key = UnescapeKey(Trimmed(content.substr(0, equals)));
-    if (key.empty()) continue;
-    text.section.insert_or_assign(key, UnescapeIniValue(content.substr(equals + 1)));
+    ReadKeyLine(line, text);
   }
   return text;
 }

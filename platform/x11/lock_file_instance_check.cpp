@@ -55,26 +55,49 @@ LockFileInstanceCheck::LockFileInstanceCheck(const std::string& path) {
   }
 }
 
-std::string LockFileInstanceCheck::FirstPrivatePlace(const std::vector<std::string>& bases) {
+std::string LockFileInstanceCheck::FirstPrivatePlace(const std::vector<std::string>& bases,
+                                                     std::string_view fileName) {
+  const std::string name(fileName);
   const std::string own = "stampix-" + std::to_string(geteuid());
   for (const std::string& base : bases) {
     if (base.empty() || base.front() != '/') continue;
     if (IsPrivateDirectory(base) && access(base.c_str(), W_OK | X_OK) == 0) {
-      return base + "/stampix.lock";
+      return base + "/" + name;
     }
     const std::string folder = base + "/" + own;
     mkdir(folder.c_str(), 0700);  // may exist already: checked below
     if (IsPrivateDirectory(folder) && access(folder.c_str(), W_OK | X_OK) == 0) {
-      return folder + "/stampix.lock";
+      return folder + "/" + name;
     }
   }
   return "";
 }
 
-std::string LockFileInstanceCheck::DefaultPath() {
+std::string LockFileInstanceCheck::LockFileName(std::string_view display) {
+  std::string key(display);
+  const std::size_t colon = display.rfind(':');
+  if (colon != std::string_view::npos) {
+    std::string host(display.substr(0, colon));
+    const std::string_view number = display.substr(colon + 1);
+    // Each screen has its own windows in front, and its own instance.
+    const std::string screen = number.find('.') == std::string_view::npos
+                                   ? std::string(number) + ".0"
+                                   : std::string(number);
+    if (host == "unix" || host.ends_with("/unix")) host.resize(host.size() - 4);
+    if (!host.empty() && host.back() == '/') host.pop_back();
+    key = host + ":" + screen;
+  }
+  for (char& c : key) {
+    if (c == '/') c = '_';
+  }
+  return "stampix-" + key + ".lock";
+}
+
+std::string LockFileInstanceCheck::DefaultPath(std::string_view display) {
   const std::string home = HomeDirectory();
   return FirstPrivatePlace({XdgDirectory("XDG_RUNTIME_DIR", ""), "/tmp",
-                            XdgDirectory("XDG_CACHE_HOME", home.empty() ? "" : home + "/.cache")});
+                            XdgDirectory("XDG_CACHE_HOME", home.empty() ? "" : home + "/.cache")},
+                           LockFileName(display));
 }
 
 }  // namespace stampix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/instance_check.h"
@@ -19,15 +20,21 @@ class LockFileInstanceCheck final : public InstanceCheck {
   LockFileInstanceCheck(const LockFileInstanceCheck&) = delete;
   LockFileInstanceCheck& operator=(const LockFileInstanceCheck&) = delete;
 
-  // The lock's place for this user: in $XDG_RUNTIME_DIR, else in /tmp, else
-  // in $XDG_CACHE_HOME (~/.cache); see FirstPrivatePlace. Empty when none
-  // of them will do.
-  static std::string DefaultPath();
-  // bases/stampix.lock for the first base that is a private folder of this
-  // user; else bases/stampix-<uid>/stampix.lock, that folder made private
+  // The lock's place for this user and X display (as $DISPLAY spells it):
+  // LockFileName(display) in $XDG_RUNTIME_DIR, else in /tmp, else in
+  // $XDG_CACHE_HOME (~/.cache); see FirstPrivatePlace. Empty when none of
+  // them will do.
+  static std::string DefaultPath(std::string_view display);
+  // "stampix-<host>:<number>.<screen>.lock", the same for every spelling
+  // of one screen (":5", ":5.0", "unix:5"), so that an instance on another
+  // display or screen never finds it taken.
+  static std::string LockFileName(std::string_view display);
+  // bases/fileName for the first base that is a private folder of this
+  // user; else bases/stampix-<uid>/fileName, that folder made private
   // (mode 0700) and checked to be ours, as another user could have made it
   // first. Bases that are not absolute paths are skipped.
-  static std::string FirstPrivatePlace(const std::vector<std::string>& bases);
+  static std::string FirstPrivatePlace(const std::vector<std::string>& bases,
+                                       std::string_view fileName = "stampix.lock");
 
   bool AnotherInstanceRunning() override { return anotherRunning_; }
   // Whether this process holds the lock.

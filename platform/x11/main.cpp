@@ -14,18 +14,20 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/notice_board.h"
+#include "app/log_switch.h"
 #include "app/session.h"
+#include "core/log/stderr_log_sink.h"
 #include "core/text/utf8.h"
 #include "platform/posix/caption_record_file.h"
 #include "platform/posix/posix_surroundings.h"
 #include "platform/posix/xdg_autostart.h"
 #include "platform/x11/desktop_notices.h"
+#include "platform/x11/display_instance_check.h"
 #include "platform/x11/ini_settings_store.h"
-#include "platform/x11/lock_file_instance_check.h"
 #include "platform/x11/main_loop_lock.h"
 #include "platform/x11/options_window.h"
 #include "platform/x11/qt_arguments.h"
+#include "platform/x11/qt_record_write_timer.h"
 #include "platform/x11/qt_text.h"
 #include "platform/x11/quit_signals.h"
 #include "platform/x11/tray/tray_host_watch.h"
@@ -35,6 +37,7 @@
 #include "platform/x11/x11_program_names.h"
 #include "platform/x11/x11_ticks.h"
 #include "platform/x11/x11_window_text.h"
+#include "ui/notice_board.h"
 #include "ui/tick_scheduler.h"
 
 namespace {
@@ -57,11 +60,23 @@ bool RunningOnWayland() {
          (wayland != nullptr && wayland[0] != 0);
 }
 
-// A line for the about text (empty for none), said on stderr as well.
-QString WaylandNote() {
-  if (!RunningOnWayland()) return QString();
+// A line for the about text (empty for none), said on stderr as well. The
+// display tells XWayland by itself, when no Wayland variable is set.
+QString WaylandNote(const stampix::X11Display& display) {
+  if (!RunningOnWayland() && !display.OnXWayland()) return QString();
   std::fputs("stampix: Wayland session: only X11 (XWayland) windows can be stamped\n", stderr);
   return QStringLiteral("Only X11 (XWayland) windows");
+}
+
+// One line on why there is nothing to stamp without an X display.
+std::u16string NoDisplayMessage() {
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || name[0] == 0) {
+    return RunningOnWayland() ? u"stampix: Wayland session without XWayland (DISPLAY is not set): "
+                                u"Stampix stamps only X11 windows, and there are none"
+                              : u"stampix: no X display (DISPLAY is not set): nothing to stamp";
+  }
+  return u"stampix: cannot open the X display " + stampix::DecodeLocaleText(name);
 }
 
 std::u16string DecimalSeparator() {
@@ -78,16 +93,29 @@ std::vector<std::u16string> Arguments(int argc, char** argv) {
   return arguments;
 }
 
+// In the runtime folder when it is the user's own, else in a folder of
+// ours inside it, as the lock: in a shared one another user could have put
+// the record's names there first.
 std::optional<stampix::CaptionRecordFile> CaptionRecords() {
-  std::optional<stampix::CaptionRecordFile> records = stampix::CaptionRecordFile::ForDisplay(
-      std::getenv("XDG_RUNTIME_DIR"), std::getenv("DISPLAY"));
-  if (!records) {
+  const std::string runtime = stampix::XdgDirectory("XDG_RUNTIME_DIR", "");
+  if (runtime.empty()) {
     std::fputs(
         "stampix: XDG_RUNTIME_DIR is not set: titles left stamped by a killed run cannot be "
         "mended\n",
         stderr);
+    return std::nullopt;
   }
-  return records;
+  const std::string lock = stampix::LockFileInstanceCheck::FirstPrivatePlace({runtime});
+  const std::size_t slash = lock.rfind('/');
+  if (slash == std::string::npos || slash == 0) {
+    std::fprintf(stderr,
+                 "stampix: %s is not a folder only this user may enter: titles left stamped by "
+                 "a killed run cannot be mended\n",
+                 runtime.c_str());
+    return std::nullopt;
+  }
+  return stampix::CaptionRecordFile::ForDisplay(lock.substr(0, slash).c_str(),
+                                                std::getenv("DISPLAY"));
 }
 
 // Every way out of the Qt loop asks the session to shut down. When the X
@@ -106,10 +134,11 @@ std::function<void()> shutDownAtExit;
 
 void ServerGone(stampix::Session& session) {
   if (session.ended()) return;
-  std::fputs("stampix: the X server went away\n", stderr);
+  // The save first: at logout stderr may be a pipe whose reader left.
   session.ShutDown(stampix::UnloadMode::kControlMenu);
   // Its windows went with it; the record names none of them any more.
   session.ClearRecord();
+  std::fputs("stampix: the X server went away\n", stderr);
   // Settings are saved. Nothing of Qt may run after this: its connection is
   // dead, and its exit path, reached from here, can crash on it.
   std::fflush(stderr);
@@ -165,13 +194,12 @@ int RunProgram(char** argv, stampix::X11Display& display,
   stampix::X11Display::InstallErrorHandlers();
   stampix::X11WindowText windowText(display);
   stampix::IniSettingsStore settings(stampix::IniSettingsStore::DefaultPath());
-  stampix::LockFileInstanceCheck instance(stampix::LockFileInstanceCheck::DefaultPath());
+  stampix::DisplayInstanceCheck instance(nullptr);
   stampix::DesktopNotices notices;
-  if (!instance.failure().empty()) {
+  if (!instance.refusal().empty()) {
     // Two instances would stamp each other's stamps into every title.
-    std::fprintf(stderr, "stampix: cannot tell whether Stampix already runs (%s); not starting\n",
-                 instance.failure().c_str());
-    const std::u16string reason = stampix::DecodeLocaleText(instance.failure().c_str());
+    std::fprintf(stderr, "stampix: %s; not starting\n", instance.refusal().c_str());
+    const std::u16string reason = stampix::DecodeLocaleText(instance.refusal().c_str());
     if (!stampix::NoticeBoard(&notices, nullptr)
              .ShowFailure(stampix::Failure::kStartRefused, reason)) {
       const stampix::Notice notice =
@@ -182,7 +210,10 @@ int RunProgram(char** argv, stampix::X11Display& display,
   }
   stampix::TrayNotifyArea tray;
   stampix::OptionsWindow window(aboutNote);
-  std::optional<stampix::CaptionRecordFile> records = CaptionRecords();
+  // A second launch only hands off: it has no record to keep or mend.
+  std::optional<stampix::CaptionRecordFile> records =
+      instance.AnotherInstanceRunning() ? std::nullopt : CaptionRecords();
+  stampix::QtRecordWriteTimer recordTimer;
   stampix::X11ProgramNames programNames(display);
   stampix::XdgAutostart autostart(stampix::ConfigHome(),
                                   stampix::XdgAutostart::RunningBinaryPath());
@@ -201,11 +232,12 @@ int RunProgram(char** argv, stampix::X11Display& display,
                .decimalSeparator = DecimalSeparator(),
                .view = &view,
                .programNames = &programNames,
-               .programNameCase = stampix::NameCase::kSensitive,
+               .programNameCase = stampix::NameCase::kInsensitive,
                .autostart = &autostart,
                .notices = &notices,
                .settingsName = stampix::ToU16(settings.path())},
       .records = records ? &*records : nullptr,
+      .recordTimer = &recordTimer,
       .recordName = records ? stampix::DecodeLocaleText(records->path()) : u"",
       .trayAvailable = stampix::TrayNotifyArea::Available(),
       .report = PrintLine,
@@ -221,8 +253,19 @@ int RunProgram(char** argv, stampix::X11Display& display,
       [&session] { return !session.ended(); }, [&session] { ServerGone(session); });
 
   if (!session.Start()) {
-    return 0;  // a second launch: the running instance was asked to show itself
+    // A second launch: the running instance was asked to show itself.
+    if (!instance.sendFailure().empty()) {
+      std::fprintf(stderr, "stampix: cannot ask the running Stampix to show its window (%s)\n",
+                   instance.sendFailure().c_str());
+      return 1;
+    }
+    return 0;
   }
+  instance.Watch([&session] { session.form().ShowRequested(); },
+                 [] {
+                   std::fputs("stampix: another client took this display's instance selection\n",
+                              stderr);
+                 });
   return RunLoop(app, session, windowText, ticks);
 }
 #if defined(__GNUC__) && !defined(__clang__)
@@ -235,7 +278,11 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   // Before any thread exists, so that the quit signals reach only the
   // signalfd of the loop.
-  stampix::QuitSignals::Block();
+  if (!stampix::QuitSignals::Block()) {
+    std::fputs(
+        "stampix: cannot hold back the ending signals; one would end Stampix with the stamp left\n",
+        stderr);
+  }
 
   const std::vector<std::u16string> arguments = Arguments(argc, argv);
   stampix::PosixSurroundings clock;
@@ -246,8 +293,10 @@ int main(int argc, char** argv) {
     Print(stderr, outcome.err);
     return outcome.exitCode;
   }
+  // Before the stamping thread, which logs too; lives until the process ends.
+  static stampix::StderrLogSink logSink;
+  stampix::StartLogIfAsked(arguments, std::getenv("STAMPIX_LOG"), logSink);
 
-  const QString aboutNote = WaylandNote();
   // The titles of other programs are reached through X11 only.
   qputenv("QT_QPA_PLATFORM", "xcb");
   if (!stampix::ApplyQtOptions(argc, argv)) return 2;
@@ -255,8 +304,9 @@ int main(int argc, char** argv) {
   // Before Qt, which would abort without a display.
   const std::unique_ptr<stampix::X11Display> display = stampix::X11Display::Open();
   if (!display) {
-    std::fputs("stampix: cannot open the X display (is DISPLAY set?)\n", stderr);
+    PrintLine(NoDisplayMessage());
     return 1;
   }
+  const QString aboutNote = WaylandNote(*display);
   return RunProgram(argv, *display, arguments, clock, aboutNote);
 }

@@ -1,6 +1,9 @@
 #include "platform/x11/portable_images.h"
 
+#include <QIconEngine>
+#include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 
 namespace stampix {
 
@@ -20,8 +23,9 @@ QImage ImageFrom(int size, PixelAt pixelAt) {
 
 }  // namespace
 
-QImage TrayPictureImage(TrayPictureKind kind) {
-  return ImageFrom(kTrayPictureSize, [kind](int x, int y) { return TrayPixel(kind, x, y); });
+QImage TrayPictureImage(TrayPictureKind kind, int size) {
+  const RgbaImage picture = TrayPictureAt(kind, size);
+  return ImageFrom(picture.size, [&picture](int x, int y) { return picture.At(x, y); });
 }
 
 QImage ClockImage(int size) {
@@ -29,29 +33,67 @@ QImage ClockImage(int size) {
   return ImageFrom(clock.size, [&clock](int x, int y) { return clock.At(x, y); });
 }
 
-QIcon TrayPictureIcon(TrayPictureKind kind) {
-  const QImage base = TrayPictureImage(kind);
-  QIcon icon;
-  for (const int scale : {1, 2, 3, 4}) {
-    const int size = kTrayPictureSize * scale;
-    icon.addPixmap(
-        QPixmap::fromImage(base.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+namespace {
+
+// Draws the tray picture for the size asked, each size from its own grid;
+// the last few are kept, as a tray repaints at one size.
+class TrayPictureEngine final : public QIconEngine {
+ public:
+  explicit TrayPictureEngine(TrayPictureKind kind) : kind_(kind) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1;
+    QPixmap drawn = scaledPixmap(rect.size(), mode, state, ratio);
+    // The picture is square; a slot that is not gets it in the middle.
+    const QSize logical = drawn.deviceIndependentSize().toSize();
+    const QPoint topLeft(rect.x() + (rect.width() - logical.width()) / 2,
+                         rect.y() + (rect.height() - logical.height()) / 2);
+    painter->drawPixmap(QRect(topLeft, logical), drawn);
   }
-  // Slots of 22 or 24 pixels (trayer, most panels) get the picture pixel
-  // for pixel in the middle: a 1.4 times scale would smear the digits.
-  for (const int size : {22, 24}) {
-    QImage padded(size, size, QImage::Format_ARGB32);
-    padded.fill(Qt::transparent);
-    const int offset = (size - kTrayPictureSize) / 2;
-    for (int y = 0; y < kTrayPictureSize; ++y) {
-      for (int x = 0; x < kTrayPictureSize; ++x) {
-        padded.setPixel(x + offset, y + offset, base.pixel(x, y));
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return scaledPixmap(size, mode, state, 1);
+  }
+
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override {
+    const int side =
+        std::max(kTrayPictureSize, static_cast<int>(std::min(size.width(), size.height()) * scale));
+    for (const QPixmap& kept : kept_) {
+      if (kept.width() == side) {
+        QPixmap copy = kept;
+        copy.setDevicePixelRatio(scale);
+        return copy;
       }
     }
-    icon.addPixmap(QPixmap::fromImage(padded));
+    QPixmap drawn = QPixmap::fromImage(TrayPictureImage(kind_, side));
+    if (kept_.size() >= 4) kept_.removeFirst();
+    kept_.append(drawn);
+    drawn.setDevicePixelRatio(scale);
+    return drawn;
   }
-  return icon;
-}
+
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int side = std::max(kTrayPictureSize, std::min(size.width(), size.height()));
+    return {side, side};
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> sizes;
+    for (const int side : kTrayPictureSizes) sizes.append(QSize(side, side));
+    return sizes;
+  }
+
+  QIconEngine* clone() const override { return new TrayPictureEngine(kind_); }
+  QString key() const override { return QStringLiteral("stampix-tray-picture"); }
+
+ private:
+  TrayPictureKind kind_;
+  QList<QPixmap> kept_;
+};
+
+}  // namespace
+
+QIcon TrayPictureIcon(TrayPictureKind kind) { return QIcon(new TrayPictureEngine(kind)); }
 
 QIcon WindowIcon() {
   QIcon icon;

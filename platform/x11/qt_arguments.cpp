@@ -34,6 +34,23 @@ std::string Option(std::string_view name, std::string_view value = {}) {
   return option;
 }
 
+// An option with its value: the display is taken, a platform other than xcb
+// refused (false), the rest noted as without effect.
+bool TakeValuedOption(std::string_view name, const std::string& value, QtOptions& options) {
+  if (name == "display") {
+    options.display = value;
+  } else if (name == "platform") {
+    if (value != "xcb") {
+      options.refusal = Option(name, value);
+      options.refusal += ": only xcb (X11) can reach other programs' windows";
+      return false;
+    }
+  } else {
+    options.notes.push_back(Option(name, value));
+  }
+  return true;
+}
+
 }  // namespace
 
 QtOptions TakeQtOptions(const std::vector<std::string>& arguments) {
@@ -57,17 +74,7 @@ QtOptions TakeQtOptions(const std::vector<std::string>& arguments) {
         }
         value = arguments[++i];
       }
-      if (name == "display") {
-        options.display = value;
-      } else if (name == "platform") {
-        if (value != "xcb") {
-          options.refusal = Option(name, value);
-          options.refusal += ": only xcb (X11) can reach other programs' windows";
-          return options;
-        }
-      } else {
-        options.notes.push_back(Option(name, value));
-      }
+      if (!TakeValuedOption(name, value, options)) return options;
     } else if (Contains(kAlone, name) && !hasValue) {
       options.notes.push_back(Option(name));
     }

@@ -14,14 +14,26 @@ sigset_t QuitSet() {
   sigaddset(&set, SIGTERM);
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGHUP);
+  // Their default would end the process on the spot, leaving the stamp in
+  // the title and the options unsaved.
+  sigaddset(&set, SIGQUIT);
+  sigaddset(&set, SIGUSR1);
+  sigaddset(&set, SIGUSR2);
+  sigaddset(&set, SIGALRM);
   return set;
 }
 
 }  // namespace
 
 bool QuitSignals::Block() {
+  // A write to a pipe whose reader left (stderr at logout) fails with EPIPE
+  // instead of ending the process before its shut-down.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  const bool pipeIgnored = sigaction(SIGPIPE, &ignore, nullptr) == 0;
   const sigset_t set = QuitSet();
-  return pthread_sigmask(SIG_BLOCK, &set, nullptr) == 0;
+  return pthread_sigmask(SIG_BLOCK, &set, nullptr) == 0 && pipeIgnored;
 }
 
 QuitSignals::QuitSignals(std::function<void(int)> onSignal) : onSignal_(std::move(onSignal)) {

@@ -8,7 +8,8 @@
 
 namespace stampix {
 
-// SIGTERM, SIGINT and SIGHUP as events of the Qt loop, through a signalfd.
+// The signals that would end the process (TERM, INT, HUP, QUIT, USR1, USR2,
+// ALRM) as events of the Qt loop, through a signalfd; SIGPIPE ignored.
 // Block() must run first in main, before any thread starts, so that no
 // thread takes the signals the default way.
 class QuitSignals {

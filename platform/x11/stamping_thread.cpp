@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <span>
 #include <system_error>
 
 #include "platform/x11/main_loop_lock.h"
@@ -22,6 +24,24 @@ timespec TimespecOf(std::chrono::nanoseconds span) {
   result.tv_sec = static_cast<time_t>(seconds.count());
   result.tv_nsec = static_cast<long>((span - seconds).count());
   return result;
+}
+
+// One wait; false when it failed, after a pause if the failure was not a signal.
+bool PollOnce(std::span<pollfd> fds, const std::optional<timespec>& wait) {
+  if (::ppoll(fds.data(), fds.size(), wait ? &*wait : nullptr, nullptr) >= 0) return true;
+  if (errno != EINTR) {
+    // Out of kernel memory, say: stamping waits, it does not end.
+    std::perror("stampix: stamping thread poll");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+void DrainWakeUps(int wakeFd) {
+  std::uint64_t count = 0;
+  if (::read(wakeFd, &count, sizeof count) < 0 && errno != EAGAIN) {
+    std::perror("stampix: stamping thread wake-up");
+  }
 }
 
 }  // namespace
@@ -105,22 +125,10 @@ void StampingThread::Loop() {
       pauseEnd = pauseEnd_;
       if (watching_ && !pauseEnd) fds[2].fd = connectionFd_;
     }
-    timespec wait{};
+    std::optional<timespec> wait;
     if (pauseEnd) wait = TimespecOf(*pauseEnd - Clock::now());
-    if (::ppoll(fds, 3, pauseEnd ? &wait : nullptr, nullptr) < 0) {
-      if (errno != EINTR) {
-        // Out of kernel memory, say: stamping waits, it does not end.
-        std::perror("stampix: stamping thread poll");
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      }
-      continue;
-    }
-    if (fds[0].revents != 0) {
-      std::uint64_t count = 0;
-      if (::read(wake_.get(), &count, sizeof count) < 0 && errno != EAGAIN) {
-        std::perror("stampix: stamping thread wake-up");
-      }
-    }
+    if (!PollOnce(fds, wait)) continue;
+    if (fds[0].revents != 0) DrainWakeUps(wake_.get());
     bool pauseOver = false;
     {
       std::lock_guard hold(state_);

@@ -3,8 +3,12 @@
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/randr.h>
 
+#include <string_view>
 #include <vector>
+
+#include "platform/x11/xcb_reply.h"
 
 namespace stampix {
 
@@ -29,6 +33,42 @@ struct XlibDeleter {
   void operator()(unsigned char* data) const { XFree(data); }
 };
 
+// XWayland names its outputs so; no other server does.
+bool HasXWaylandOutput(xcb_connection_t* connection, xcb_window_t root) {
+  const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection, &xcb_randr_id);
+  if (randr == nullptr || randr->present == 0) {
+    return false;
+  }
+  const XcbPtr<xcb_randr_get_screen_resources_current_reply_t> resources(
+      xcb_randr_get_screen_resources_current_reply(
+          connection, xcb_randr_get_screen_resources_current(connection, root), nullptr));
+  if (!resources) {
+    return false;
+  }
+  const xcb_randr_output_t* outputs =
+      xcb_randr_get_screen_resources_current_outputs(resources.get());
+  const int count = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
+  std::vector<xcb_randr_get_output_info_cookie_t> cookies;
+  cookies.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    cookies.push_back(
+        xcb_randr_get_output_info(connection, outputs[i], resources->config_timestamp));
+  }
+  bool found = false;
+  for (const xcb_randr_get_output_info_cookie_t cookie : cookies) {
+    const XcbPtr<xcb_randr_get_output_info_reply_t> info(
+        xcb_randr_get_output_info_reply(connection, cookie, nullptr));
+    if (!info) {
+      continue;
+    }
+    const std::string_view name(
+        reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info.get())),
+        static_cast<std::size_t>(xcb_randr_get_output_info_name_length(info.get())));
+    found = found || name.starts_with("XWAYLAND");
+  }
+  return found;
+}
+
 }  // namespace
 
 void X11Display::InstallErrorHandlers() {
@@ -51,7 +91,9 @@ std::unique_ptr<X11Display> X11Display::Open(const char* name) {
     return nullptr;
   }
   const auto root = static_cast<xcb_window_t>(DefaultRootWindow(display));
-  return std::unique_ptr<X11Display>(new X11Display(display, connection, root, *atoms));
+  std::unique_ptr<X11Display> opened(new X11Display(display, connection, root, *atoms));
+  opened->onXWayland_ = HasXWaylandOutput(connection, root);
+  return opened;
 }
 
 X11Display::X11Display(Display* display, xcb_connection_t* connection, xcb_window_t root,

@@ -31,6 +31,10 @@ class X11Display {
   xcb_window_t root() const { return root_; }
   const X11Atoms& atoms() const { return atoms_; }
   bool Broken() const { return xcb_connection_has_error(connection_) != 0; }
+  // Whether the server is XWayland (its RandR outputs are named XWAYLAND0,
+  // XWAYLAND1, ...): beside its X windows a Wayland compositor shows native
+  // windows that no X client can see. Asked of the server once, at Open.
+  bool OnXWayland() const { return onXWayland_; }
 
   // COMPOUND_TEXT bytes to UTF-8 through Xlib, in the current locale.
   std::optional<std::string> CompoundTextToUtf8(std::string_view bytes) const;
@@ -46,6 +50,7 @@ class X11Display {
   xcb_connection_t* connection_;
   xcb_window_t root_;
   X11Atoms atoms_;
+  bool onXWayland_ = false;
 };
 
 }  // namespace stampix

@@ -13,32 +13,10 @@
 #include "core/recovery/native_titles.h"
 #include "core/tracker/window_text.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/x11_title_properties.h"
 #include "platform/x11/xcb_reply.h"
 
 namespace stampix {
-
-// One title property as the window holds it, kept byte for byte so that a
-// restore can put back exactly what was there.
-struct TitleProperty {
-  bool present = false;
-  xcb_atom_t type = XCB_ATOM_NONE;
-  std::uint8_t format = 0;
-  std::string bytes;
-
-  bool operator==(const TitleProperty&) const = default;
-};
-
-struct TitleProperties {
-  TitleProperty netWmName;  // _NET_WM_NAME
-  TitleProperty wmName;     // WM_NAME
-
-  bool operator==(const TitleProperties&) const = default;
-};
-
-// The title properties in the form the caption record keeps them; nullopt
-// for bytes that are not such a record.
-std::string SerializeTitleProperties(const TitleProperties& properties);
-std::optional<TitleProperties> ParseTitleProperties(std::string_view bytes);
 
 // Window text over X11.
 //
@@ -56,10 +34,14 @@ std::optional<TitleProperties> ParseTitleProperties(std::string_view bytes);
 // through either property, or deletes one, the other gives up our stamp at
 // once: no property is left holding one.
 //
-// Everything read is cached and invalidated by PropertyNotify and
-// DestroyNotify; the echo of our own writes is told by its sequence number
-// and costs no read. Each write is checked and made under a short server
-// grab, so a rename that comes just before it is never lost.
+// What is read of the window in front (and of windows holding a stamp) is
+// cached and invalidated by PropertyNotify and DestroyNotify; no other
+// window is watched, so none wakes this process. The echo of our own
+// writes is told by its sequence number and costs no read. Each write goes
+// out in one flushed batch with a server grab and a read of the title it
+// replaces: no reply is ever waited for under the grab, so a stopped or
+// descheduled Stampix cannot hold the server, and a rename that comes just
+// before the write is never lost.
 class X11WindowText final : public WindowText, public NativeTitles {
  public:
   explicit X11WindowText(X11Display& display);
@@ -80,7 +62,7 @@ class X11WindowText final : public WindowText, public NativeTitles {
   // show that the program renamed its window in between, its title goes
   // back into each property that still shows the stamp, becomes the
   // window's own caption, and TakeTrackerEvent reports it.
-  bool SetWindowText(WindowHandle window, const std::u16string& text) override;
+  WriteResult SetWindowText(WindowHandle window, const std::u16string& text) override;
   // The window id while the window exists, 0 once it is gone.
   std::uint64_t WindowIdentity(WindowHandle window) override;
 
@@ -163,16 +145,23 @@ class X11WindowText final : public WindowText, public NativeTitles {
   void RefreshActiveWindow();
   WindowHandle FocusedClient();
   WindowHandle ClientOf(xcb_window_t window);
+  // Up from the window named: the nearest window with WM_STATE (set in
+  // client), else the top-level it is under; 0 when there is none.
+  xcb_window_t ClimbToClient(xcb_window_t window, WindowHandle& client);
+  // Down from a top-level: the first window with WM_STATE, 0 for none.
+  WindowHandle SearchBelow(xcb_window_t topLevel);
   bool HasWmState(const std::vector<xcb_window_t>& windows, xcb_window_t& found);
   // A read takes what is known; a write first waits for the check of the
   // stamp before it, if one is still out.
   enum class Purpose { kRead, kWrite };
   CachedWindow* Lookup(WindowHandle window, Purpose purpose = Purpose::kRead);
   xcb_atom_t NameOf(std::size_t part) const;
+  // Whether the reads that check a stamp sent without waiting take both
+  // properties whole.
+  static bool FitsOneCheck(const TitleProperties& properties);
   std::optional<TitleProperties> ReadTitleProperties(xcb_window_t window);
-  // Grabs the server and reads both title properties; when the window is
-  // gone, lets go again and marks it so.
-  std::optional<TitleProperties> GrabAndRead(xcb_window_t window);
+  // Reads both title properties (no grab); marks the window gone when it is.
+  std::optional<TitleProperties> ReadOrMarkGone(xcb_window_t window);
   bool TakeIn(WindowHandle window, CachedWindow& cached, const TitleProperties& now);
   std::u16string Decode(const TitleProperty& property) const;
   std::u16string CaptionOf(const TitleProperties& properties) const;
@@ -185,9 +174,20 @@ class X11WindowText final : public WindowText, public NativeTitles {
   void DropCheck(CachedWindow& cached);
   void GiveBackRename(WindowHandle window, CachedWindow& cached, const CachedWindow::Check& check,
                       const TitleProperties& before);
-  void Grab();
-  void Ungrab();
-  void PruneCache(WindowHandle keep);
+  // Writes to a window go out as one batch: the first Write sends a server
+  // grab and reads of both title properties, SendWrites the ungrab, and
+  // all of it leaves in one flush. The reads become the window's check,
+  // held against what was believed to be there (`believed`, by default the
+  // cache) once their answer is in.
+  void BeginWrites(xcb_window_t window, const TitleProperties& believed);
+  void SendWrites();
+  struct OpenWrites {
+    xcb_window_t window;
+    CachedWindow::Check check;
+  };
+  // Only the window in front is watched: every other one loses its event
+  // selection and its cache entry, and is read afresh when it comes back.
+  void ReleaseBackgroundWindows(WindowHandle foreground);
 
   X11Display& display_;
   xcb_connection_t* connection_;
@@ -214,6 +214,8 @@ class X11WindowText final : public WindowText, public NativeTitles {
 
   std::unordered_map<WindowHandle, CachedWindow> windows_;
   std::unordered_map<WindowHandle, StampedWindow> stamped_;
+  // The batch of writes sent so far, until SendWrites.
+  std::optional<OpenWrites> openWrites_;
 };
 
 }  // namespace stampix

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Process and wait helpers for every script and test that starts processes
 # of its own (a private desktop, Stampix, Wine). Source it; it sets no shell
 # options.

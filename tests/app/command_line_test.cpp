@@ -9,6 +9,7 @@
 #include "core/composer/token_values.h"
 #include "core/text/utf8.h"
 #include "platform/sim/fixed_surroundings.h"
+#include "ui/icon_switch.h"
 
 namespace stampix {
 namespace {

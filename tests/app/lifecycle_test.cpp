@@ -90,20 +90,64 @@ TEST_F(ShowRequestTest, AnInstanceWithoutIconShowsAtItsNextTickAndRemovesTheRequ
   EXPECT_EQ(first.host.focusCalls(), 2);
 }
 
-TEST_F(ShowRequestTest, AnInstanceWithIconLeavesTheRequestUntilItsSave) {
+// The icon may be hidden in an overflow or never drawn: a launch still opens
+// the window.
+TEST_F(ShowRequestTest, AnInstanceWithIconShowsItsWindowAtItsNextTickToo) {
   FormHarness first({u"", false, &shared});
   ASSERT_TRUE(first.form->Form_Load());
+  ASSERT_TRUE(first.form->ShowIcon());
+  first.Tick();
+  EXPECT_FALSE(first.host.IsVisible());
   FormHarness second({u"/noicon", true, &shared});
   ASSERT_FALSE(second.form->Form_Load());
-  const int reads = shared.counts().reads;
-  for (int i = 0; i < 3; ++i) first.Tick();
-  EXPECT_FALSE(first.host.IsVisible());
-  EXPECT_EQ(shared.counts().reads, reads);  // the poll costs no read with an icon
-  EXPECT_EQ(shared.Peek(u"ShowNow"), u"Y");
+  EXPECT_EQ(shared.Peek(u"ShowNow"), u"Y") << "the same key as ever";
+  first.log.Clear();
+  first.Tick();
+  EXPECT_TRUE(first.host.IsVisible());
+  EXPECT_TRUE(first.host.focused());
+  EXPECT_EQ(first.log.entries(), (std::vector<std::string>{"host.show", "host.state0", "host.front",
+                                                           "host.focus", "store.delete"}));
+  EXPECT_FALSE(shared.Peek(u"ShowNow").has_value());
+  EXPECT_TRUE(first.tray.iconShown()) << "the icon stays";
+}
 
+TEST(SecondLaunchTest, TheChecksOwnChannelCarriesTheRequestInPlaceOfTheStore) {
+  struct Case {
+    const char* name;
+    ShowRequestRoute route;
+    bool keyWritten;
+  };
+  const Case cases[] = {{"no channel of its own", ShowRequestRoute::kSettingsStore, true},
+                        {"delivered", ShowRequestRoute::kDelivered, false},
+                        {"refused", ShowRequestRoute::kFailed, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemorySettingsStore shared;
+    FormHarness second({u"", true, &shared});
+    second.instance.SetRoute(c.route);
+    EXPECT_FALSE(second.form->Form_Load());
+    EXPECT_EQ(second.instance.showRequestsSent(), 1);
+    EXPECT_EQ(shared.Peek(u"ShowNow").has_value(), c.keyWritten);
+    EXPECT_EQ(shared.counts().reads, 0);
+    EXPECT_FALSE(second.host.IsVisible());
+  }
+}
+
+TEST(SecondLaunchTest, ARequestThroughTheChannelShowsAndRaisesAndLeavesTheStoreAlone) {
+  FormHarness first;
+  ASSERT_TRUE(first.form->Form_Load());
+  first.host.UserSetsState(WindowState::kMinimized);
+  first.log.Clear();
+  first.form->ShowRequested();
+  EXPECT_TRUE(first.host.IsVisible());
+  EXPECT_EQ(first.host.GetWindowState(), WindowState::kNormal);
+  EXPECT_EQ(first.log.entries(),
+            (std::vector<std::string>{"host.show", "host.state0", "host.front", "host.focus"}));
   std::int16_t cancel = 0;
   first.form->Form_QueryUnload(cancel, UnloadMode::kControlMenu);
-  EXPECT_FALSE(shared.Peek(u"ShowNow").has_value());
+  const int shows = first.host.frontCalls();
+  first.form->ShowRequested();
+  EXPECT_EQ(first.host.frontCalls(), shows) << "nothing after the shut-down";
 }
 
 TEST_F(ShowRequestTest, ARequestLeftByAKilledRunIsAnsweredAtTheFirstTick) {

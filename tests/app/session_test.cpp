@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
 #include "core/recovery/caption_record.h"
 #include "core/text/utf8.h"
+#include "core/tracker/title_tracker.h"
 #include "platform/sim/fake_notices.h"
 #include "tests/core/recovery/memory_record_store.h"
 #include "tests/ui/form_harness.h"
@@ -72,7 +74,8 @@ struct Process {
                      .decimalSeparator = u".",
                      .view = nullptr,
                      .notices = &notices,
-                     .settingsName = u"/home/u/.config/Quillon/Stampix.ini"},
+                     .settingsName = u"/home/u/.config/Quillon/Stampix.ini",
+                     .steadyClock = [this] { return steadyNow; }},
             .records = o.withRecord ? &records : nullptr,
             .recordName = u"/run/rec",
             .trayAvailable = o.trayAvailable,
@@ -110,6 +113,7 @@ struct Process {
   LoggedRecordStore records;
   FakeNotices notices;
   std::vector<std::u16string> reported;
+  std::chrono::steady_clock::time_point steadyNow{};
   Session session;
 };
 
@@ -129,6 +133,25 @@ TEST(SessionStartTest, FormLoadThenRecoveryThenTheFirstTick) {
   p.desktop.SetForeground(left);
   p.Tick();
   p.Tick();
+  EXPECT_EQ(p.desktop.Caption(left), kStamped);
+}
+
+// A window that kept the killed run's stamp (a terminal's title stack) and
+// hands it back later: taken as the own caption it stood for.
+TEST(SessionStartTest, AStampOfTheKilledRunHandedBackLaterIsNotANewName) {
+  Process p;
+  const WindowHandle left = p.LeftStamped(kOwn, kStamped);
+  ASSERT_TRUE(p.session.Start());
+  p.desktop.SetForeground(left);
+  p.Tick();
+  p.Tick();
+  p.desktop.SetCaption(left, u"vim notes.txt");
+  p.Tick();
+  ASSERT_EQ(p.session.form().Tracker().OldCaption(), u"vim notes.txt");
+  p.steadyNow += std::chrono::seconds(1);
+  p.desktop.SetCaption(left, std::u16string(kOwn) + u" - 02:44:47");
+  p.Tick();
+  EXPECT_EQ(p.session.form().Tracker().OldCaption(), kOwn);
   EXPECT_EQ(p.desktop.Caption(left), kStamped);
 }
 
@@ -292,14 +315,14 @@ TEST(SessionTrayHostTest, ATrayThatAppearsLaterIsUsedUnlessNoIconWasAsked) {
   }
 }
 
-TEST(SessionTrayHostTest, AnIconShownLateWorksAndStopsTheShowRequestPoll) {
+TEST(SessionTrayHostTest, AnIconShownLateWorksAndALaunchStillShowsTheWindow) {
   Process p({.trayAvailable = false});
   ASSERT_TRUE(p.session.Start());
   p.session.TrayHostAppeared();
   p.memory.Put(u"ShowNow", u"Y");
   p.Tick();
-  EXPECT_FALSE(p.host.IsVisible());
-  EXPECT_EQ(p.memory.Peek(u"ShowNow"), u"Y");
+  EXPECT_TRUE(p.host.IsVisible());
+  EXPECT_FALSE(p.memory.Peek(u"ShowNow").has_value());
   p.Mouse(513);
   EXPECT_FALSE(p.session.form().TimerEnabled());
   EXPECT_EQ(p.tray.shownRecord().picture, TrayPicture::kDisabled);

@@ -18,7 +18,7 @@ whole() {
 
 for i in $(seq 1 40); do
   start_stampix /noicon
-  wait_until 15 "run $i: started" test -e "$XDG_RUNTIME_DIR/stampix.lock"
+  wait_until 15 "run $i: started" test -e "$XDG_RUNTIME_DIR/stampix-$DISPLAY.0.lock"
   # The save runs right after the signal; the kill lands before, in or after it.
   kill -TERM "$STAMPIX_PID"
   sleep "0.00$((i % 10))"

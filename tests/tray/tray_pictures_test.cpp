@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace stampix {
@@ -179,6 +181,88 @@ TEST(TrayPicturesTest, ClockIconShowsFiveSeparateCharactersAtEverySize) {
     }
     ASSERT_EQ(runHeights.size(), 5u);
     for (std::size_t i : {0u, 1u, 3u, 4u}) EXPECT_GE(runHeights[i], 5) << "character " << i;
+  }
+}
+
+// Runs of one colour along a row: (colour, length) from the left.
+std::vector<std::pair<Rgba, int>> RunsOfRow(const RgbaImage& image, int y) {
+  std::vector<std::pair<Rgba, int>> runs;
+  for (int x = 0; x < image.size; ++x) {
+    if (runs.empty() || !(runs.back().first == image.At(x, y))) {
+      runs.push_back({image.At(x, y), 0});
+    }
+    ++runs.back().second;
+  }
+  return runs;
+}
+
+// Each larger tray picture is drawn for its size: only the picture's own
+// colours (nothing smoothed), the ground's lines one pixel wide (a copy
+// scaled by two or more would make them wider), every vertical stroke of
+// the digits one width that grows with the size (a 16 px picture stretched
+// to 22 or 24 would mix widths of one and two), the digits in the middle.
+TEST(TrayPicturesTest, LargerTrayPicturesAreDrawnOnTheirOwnGrid) {
+  constexpr Rgba kWhite{255, 255, 255, 255};
+  for (const TrayPictureKind kind : {TrayPictureKind::kEnabled, TrayPictureKind::kDisabled}) {
+    std::vector<Rgba> own;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        if (std::find(own.begin(), own.end(), TrayPixel(kind, x, y)) == own.end()) {
+          own.push_back(TrayPixel(kind, x, y));
+        }
+      }
+    }
+    for (const int size : {22, 24, 26, 32, 40, 48, 64}) {
+      SCOPED_TRACE(std::to_string(size) + (kind == TrayPictureKind::kEnabled ? " on" : " off"));
+      const RgbaImage image = TrayPictureAt(kind, size);
+      ASSERT_EQ(image.size, size);
+      for (const Rgba& p : image.pixels) {
+        ASSERT_NE(std::find(own.begin(), own.end(), p), own.end());
+      }
+      // Row 0 is ground: lines of one pixel between wider cells.
+      const auto ground = RunsOfRow(image, 0);
+      ASSERT_GE(ground.size(), 4u);
+      for (std::size_t i = 1; i < ground.size(); i += 2) EXPECT_EQ(ground[i].second, 1);
+
+      // Every white run is an upright stroke or a whole segment across.
+      std::vector<int> widths;
+      int inkTop = size, inkBottom = -1;
+      for (int y = 0; y < size; ++y) {
+        for (const auto& [colour, length] : RunsOfRow(image, y)) {
+          if (!(colour == kWhite)) continue;
+          inkTop = std::min(inkTop, y);
+          inkBottom = y;
+          if (std::find(widths.begin(), widths.end(), length) == widths.end()) {
+            widths.push_back(length);
+          }
+        }
+      }
+      std::sort(widths.begin(), widths.end());
+      ASSERT_EQ(widths.size(), 2u) << ::testing::PrintToString(widths);
+      EXPECT_GE(widths[0], std::max(1, size / 24));
+      EXPECT_GT(widths[1], 2 * widths[0]);
+      // Digits of at least seven rows, in the middle.
+      EXPECT_GE(inkBottom - inkTop + 1, 7);
+      EXPECT_LE(std::abs((size - 1 - inkBottom) - inkTop), 1);
+    }
+  }
+}
+
+TEST(TrayPicturesTest, SixteenPixelsAndSlotsTooSmallForAGridShowTheSixteenPixelPicture) {
+  for (const int size : {10, 16, 17, 20, 21}) {
+    SCOPED_TRACE(size);
+    const RgbaImage image = TrayPictureAt(TrayPictureKind::kDisabled, size);
+    const int side = std::max(size, 16);
+    ASSERT_EQ(image.size, side);
+    const int offset = (side - 16) / 2;
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) {
+        const bool inside = x >= offset && x < offset + 16 && y >= offset && y < offset + 16;
+        const Rgba expected = inside ? TrayPixel(TrayPictureKind::kDisabled, x - offset, y - offset)
+                                     : Rgba{0, 0, 0, 0};
+        ASSERT_EQ(image.At(x, y), expected) << x << "," << y;
+      }
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,7 +67,7 @@ class LoggedWindowText final : public WindowText {
   void ReadWindowText(WindowHandle w, std::int32_t count, std::u16string& text) override {
     inner_.ReadWindowText(w, count, text);
   }
-  bool SetWindowText(WindowHandle w, const std::u16string& text) override {
+  WriteResult SetWindowText(WindowHandle w, const std::u16string& text) override {
     log_.Add("window.settext");
     return inner_.SetWindowText(w, text);
   }
@@ -85,6 +86,8 @@ struct HarnessOptions {
   ProgramNames* programNames = nullptr;
   NameCase programNameCase = NameCase::kSensitive;
   Autostart* autostart = nullptr;
+  // The tracker's steady clock; empty: the real one.
+  std::function<std::chrono::steady_clock::time_point()> steadyClock = {};
 };
 
 // One "process": a Form1 over fakes of every service.
@@ -108,7 +111,8 @@ struct FormHarness {
                                                   .view = &view,
                                                   .programNames = options.programNames,
                                                   .programNameCase = options.programNameCase,
-                                                  .autostart = options.autostart})) {
+                                                  .autostart = options.autostart,
+                                                  .steadyClock = options.steadyClock})) {
     form->SetTargetObserver(options.targetObserver);
   }
 

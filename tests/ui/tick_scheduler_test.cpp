@@ -54,11 +54,24 @@ INSTANTIATE_TEST_SUITE_P(
 // 21:05:07.460 (the composer's clock reads 21:05:07).
 class TickSchedulerTest : public ::testing::Test {
  protected:
-  static testing::HarnessOptions OptionsWith(TargetObserver* observer) {
+  testing::HarnessOptions OptionsWith(TargetObserver* observer) {
     testing::HarnessOptions options;
     options.targetObserver = observer;
+    // The tracker's steady clock runs with the fake timer's.
+    options.steadyClock = [this] {
+      return std::chrono::steady_clock::time_point(
+          std::chrono::milliseconds(timer.Read().utcMilliseconds));
+    };
     return options;
   }
+
+  // Moves the timer's clock on from 21:05:07.460 (the composer's stays).
+  void Elapse(int milliseconds) {
+    elapsed += milliseconds;
+    const int at = 7460 + elapsed;
+    timer.SetTime(21, 5 + at / 60000, at / 1000 % 60, at % 1000);
+  }
+  int elapsed = 0;
 
   TickSchedulerTest() : h(OptionsWith(&releases)) {
     releases.SetScheduler(&scheduler);
@@ -118,6 +131,63 @@ TEST_F(TickSchedulerTest, TemplateWithoutClockSetsNoTimer) {
   Start();
   scheduler.Wake();
   EXPECT_EQ(h.desktop.Caption(a), u"[Report] C:\\Tools");
+  EXPECT_EQ(timer.DueIn(), std::nullopt);
+}
+
+// The program puts its title back on every write and so raises a rename
+// event, which asks for a tick at once: after two rounds it is left alone,
+// and the timer wakes only at the end of each pause.
+TEST_F(TickSchedulerTest, ProgramPuttingItsTitleBackWakesNoTickStorm) {
+  h.memory.SaveSetting(u"Format", u"[$c]");
+  const WindowHandle a = h.desktop.AddWindow(u"Fighter");
+  h.desktop.SetForeground(a);
+  bool written = false;
+  h.desktop.SetAfterWrite([&](WindowHandle) { written = true; });
+  Start();
+  const auto runFor = [&](int milliseconds) {
+    for (int step = 0; step < milliseconds; ++step) {
+      if (timer.DueIn() && *timer.DueIn() <= 0) scheduler.Wake();
+      if (written) {
+        written = false;
+        h.desktop.SetCaption(a, u"Fighter");
+        scheduler.Notice();  // its rename event
+      }
+      Elapse(1);
+    }
+  };
+  runFor(3000);
+  EXPECT_EQ(h.desktop.CountersOf(a).writes, 2);
+  EXPECT_EQ(h.desktop.Caption(a), u"Fighter");
+  ASSERT_TRUE(timer.DueIn().has_value());
+  EXPECT_GT(*timer.DueIn(), 0);
+  const long long ticks = scheduler.ticks();
+  runFor(20000);
+  // Tried again after 4 s, then after 8 s more.
+  EXPECT_EQ(h.desktop.CountersOf(a).writes, 4);
+  EXPECT_LE(scheduler.ticks() - ticks, 8);
+}
+
+// A rename held back to the next clock step is stamped then, even for a
+// template that sets no clock timer.
+TEST_F(TickSchedulerTest, RenameHeldBackToTheNextStepArmsTheTimer) {
+  h.memory.SaveSetting(u"Format", u"[$c]");
+  const WindowHandle a = h.desktop.AddWindow(u"0%");
+  h.desktop.SetForeground(a);
+  Start();
+  scheduler.Wake();
+  ASSERT_EQ(h.desktop.Caption(a), u"[0%]");
+  Elapse(1000);
+  h.desktop.SetCaption(a, u"1%");
+  scheduler.Wake();
+  ASSERT_EQ(h.desktop.Caption(a), u"[1%]");
+  Elapse(40);
+  h.desktop.SetCaption(a, u"2%");
+  scheduler.Wake();
+  EXPECT_EQ(h.desktop.Caption(a), u"2%");
+  EXPECT_EQ(timer.DueIn(), 210);
+  Elapse(210);
+  scheduler.Wake();
+  EXPECT_EQ(h.desktop.Caption(a), u"[2%]");
   EXPECT_EQ(timer.DueIn(), std::nullopt);
 }
 

@@ -154,6 +154,27 @@ TEST_F(SkipMenuTest, SkippedProgramsAreSavedWithTheOptionsAndSkippedAtTheNextSta
       << "the options window is told";
 }
 
+TEST_F(SkipMenuTest, ASkipChoiceIsStoredAtOnceAndAloneSoThatAKillKeepsIt) {
+  MemorySettingsStore shared;
+  shared.Put(u"Format", u"$tt $c");
+  shared.Put(u"Speed", u"500");
+  Start(&shared);
+  h->form->SetFormatText(u"changed $c");  // described options wait for the shut-down
+  Choose(kSkipProgramItem);
+  EXPECT_EQ(shared.Peek(u"SkipCount"), u"1");
+  EXPECT_EQ(shared.Peek(u"SkipList1"), u"gedit");
+  EXPECT_EQ(shared.Peek(u"Format"), u"$tt $c") << "the template as stored, not as changed";
+  EXPECT_EQ(shared.Peek(u"Speed"), u"500");
+
+  Start(&shared);  // the first run killed: no shut-down
+  TickTimes(5);
+  EXPECT_EQ(h->desktop.Caption(editor), u"Notes");
+  EXPECT_EQ(h->desktop.CountersOf(editor).writes, 0);
+  Choose(kSkipProgramItem);  // unskipped: kept at once too
+  EXPECT_FALSE(shared.Peek(u"SkipList1").has_value());
+  EXPECT_EQ(shared.Peek(u"SkipCount"), std::nullopt);
+}
+
 TEST_F(SkipMenuTest, StartAtLoginIsReadFromTheSystemEachTimeTheMenuOpensAndToggled) {
   EXPECT_FALSE(Choose(std::nullopt)[kStartAtLoginItem].checked);
   autostart.enabled = true;  // the user switched it on elsewhere

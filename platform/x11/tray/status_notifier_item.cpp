@@ -38,10 +38,14 @@ const char kIntrospection[] = R"xml(<interface name="org.kde.StatusNotifierItem"
   <property name="ToolTip" type="(sa(iiay)ss)" access="read"/>
   <property name="ItemIsMenu" type="b" access="read"/>
   <property name="Menu" type="o" access="read"/>
+  <property name="IconAccessibleDesc" type="s" access="read"/>
+  <property name="AttentionAccessibleDesc" type="s" access="read"/>
   <method name="ContextMenu"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
   <method name="Activate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
   <method name="SecondaryActivate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
   <method name="Scroll"><arg name="delta" type="i" direction="in"/><arg name="orientation" type="s" direction="in"/></method>
+  <method name="ProvideXdgActivationToken"><arg name="token" type="s" direction="in"/></method>
+  <method name="XAyatanaSecondaryActivate"><arg name="timestamp" type="u" direction="in"/></method>
   <signal name="NewTitle"/>
   <signal name="NewIcon"/>
   <signal name="NewAttentionIcon"/>
@@ -51,17 +55,14 @@ const char kIntrospection[] = R"xml(<interface name="org.kde.StatusNotifierItem"
 </interface>
 )xml";
 
-// The picture at its own size and at twice that (pixel art, not smoothed),
-// so that hosts with larger slots need not blur it.
-SniPixmaps PixmapsOf(const QImage& picture) {
+// Each picture at its own size: hosts pick the one that fits their slot.
+SniPixmaps PixmapsOf(const QList<QImage>& pictures) {
   SniPixmaps pixmaps;
-  if (picture.isNull()) return pixmaps;
-  for (int factor : {1, 2}) {
-    const QImage image =
-        picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .convertToFormat(QImage::Format_ARGB32);
+  for (const QImage& picture : pictures) {
+    if (picture.isNull()) continue;
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
     QByteArray argb;
-    argb.reserve(image.width() * image.height() * 4);
+    argb.reserve(qsizetype{image.width()} * image.height() * 4);
     for (int y = 0; y < image.height(); ++y) {
       const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
       for (int x = 0; x < image.width(); ++x) {
@@ -85,10 +86,10 @@ int Sequence() {
 // hands clicks on through the event loop.
 class SniObject final : public QDBusVirtualObject {
  public:
-  SniObject(const QImage& picture, const QString& tip, StatusNotifierItem::Events events)
+  SniObject(const QList<QImage>& picture, const QString& tip, StatusNotifierItem::Events events)
       : pixmaps_(PixmapsOf(picture)), tip_(tip), events_(std::move(events)) {}
 
-  void Set(const QImage& picture, const QString& tip) {
+  void Set(const QList<QImage>& picture, const QString& tip) {
     pixmaps_ = PixmapsOf(picture);
     tip_ = tip;
   }
@@ -119,9 +120,12 @@ class SniObject final : public QDBusVirtualObject {
       handler = &events_.activate;
     } else if (member == u"ContextMenu") {
       handler = &events_.contextMenu;
-    } else if (member == u"SecondaryActivate") {
+    } else if (member == u"SecondaryActivate" || member == u"XAyatanaSecondaryActivate") {
+      // The AppIndicator host's middle click, with a time instead of a place.
       handler = &events_.secondaryActivate;
-    } else if (member == u"Scroll") {
+    } else if (member == u"Scroll" || member == u"ProvideXdgActivationToken") {
+      // A token lets a Wayland client raise its window; ours are X11
+      // windows, which the window manager raises without one.
       connection.send(message.createReply());
       return true;
     } else {
@@ -158,6 +162,10 @@ class SniObject final : public QDBusVirtualObject {
     p.insert(QStringLiteral("ItemIsMenu"), false);
     p.insert(QStringLiteral("Menu"),
              QVariant::fromValue(QDBusObjectPath(QString::fromLatin1(DbusMenu::kPath))));
+    // What a screen reader says of the icon: the tip, which tells whether
+    // stamping is on. No attention picture is ever shown.
+    p.insert(QStringLiteral("IconAccessibleDesc"), tip_);
+    p.insert(QStringLiteral("AttentionAccessibleDesc"), QString());
     return p;
   }
 
@@ -166,7 +174,7 @@ class SniObject final : public QDBusVirtualObject {
   StatusNotifierItem::Events events_;
 };
 
-StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, const QImage& picture,
+StatusNotifierItem::StatusNotifierItem(QDBusConnection bus, const QList<QImage>& picture,
                                        const QString& tip,
                                        std::function<std::vector<MenuEntry>()> menu, Events events)
     : bus_(std::move(bus)) {
@@ -215,7 +223,7 @@ void StatusNotifierItem::Withdraw() {
   }
 }
 
-void StatusNotifierItem::Update(const QImage& picture, const QString& tip) {
+void StatusNotifierItem::Update(const QList<QImage>& picture, const QString& tip) {
   object_->Set(picture, tip);
   if (!registered_) return;
   for (const char* name : {"NewIcon", "NewToolTip"}) {

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <functional>
@@ -33,8 +34,9 @@ class StatusNotifierItem {
   };
 
   // Takes a name of its own on the bus and registers with the watcher.
-  // Registered() tells whether the bus took the name and objects.
-  StatusNotifierItem(QDBusConnection bus, const QImage& picture, const QString& tip,
+  // Registered() tells whether the bus took the name and objects. picture:
+  // the icon at each size offered.
+  StatusNotifierItem(QDBusConnection bus, const QList<QImage>& picture, const QString& tip,
                      std::function<std::vector<MenuEntry>()> menu, Events events);
   ~StatusNotifierItem();
   StatusNotifierItem(const StatusNotifierItem&) = delete;
@@ -47,7 +49,7 @@ class StatusNotifierItem {
   // destruction, for a click being handled.
   void Withdraw();
 
-  void Update(const QImage& picture, const QString& tip);
+  void Update(const QList<QImage>& picture, const QString& tip);
   void MenuChanged();
 
   // Whether a watcher is on the bus: hosts reach items only through it.

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "core/log/log.h"
 #include "platform/x11/tray/status_notifier_item.h"
+#include "platform/x11/tray/tray_bus.h"
 #include "platform/x11/xcb_reply.h"
 
 namespace stampix {
@@ -13,6 +15,8 @@ namespace {
 
 // Long enough to take a panel's XEmbed selection and its watcher as one.
 constexpr int kSettleMs = 300;
+// How often a lost session bus is looked for again; only while it is lost.
+constexpr int kReconnectMs = 1000;
 
 xcb_atom_t Intern(xcb_connection_t* connection, const std::string& name) {
   XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
@@ -43,24 +47,51 @@ bool XEmbedTrayOwned() {
 }  // namespace
 
 bool TrayHostWatch::HostPresent() {
-  return StatusNotifierItem::WatcherPresent(QDBusConnection::sessionBus()) || XEmbedTrayOwned();
+  return StatusNotifierItem::WatcherPresent(TrayBus::Current()) || XEmbedTrayOwned();
 }
 
 TrayHostWatch::TrayHostWatch(std::function<void()> onHostAppeared)
     : onHostAppeared_(std::move(onHostAppeared)) {
   settle_.setSingleShot(true);
   settle_.setInterval(kSettleMs);
-  QObject::connect(&settle_, &QTimer::timeout, [this] { onHostAppeared_(); });
+  QObject::connect(&settle_, &QTimer::timeout, [this] {
+    Log(LogEvent::kTrayHost, 0, u"a tray host appeared");
+    onHostAppeared_();
+  });
 
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (bus.isConnected()) {
-    watcher_ = std::make_unique<QDBusServiceWatcher>(
-        QString::fromLatin1(StatusNotifierItem::kWatcherService), bus,
-        QDBusServiceWatcher::WatchForRegistration);
-    QObject::connect(watcher_.get(), &QDBusServiceWatcher::serviceRegistered,
-                     [this](const QString&) { settle_.start(); });
-  }
+  reconnect_.setInterval(kReconnectMs);
+  QObject::connect(&reconnect_, &QTimer::timeout, [this] { ReconnectBus(); });
+  WatchBus();
   WatchXEmbed();
+}
+
+void TrayHostWatch::WatchBus() {
+  QDBusConnection bus = TrayBus::Current();
+  if (!bus.isConnected()) return;
+  watcher_ = std::make_unique<QDBusServiceWatcher>(
+      QString::fromLatin1(StatusNotifierItem::kWatcherService), bus,
+      QDBusServiceWatcher::WatchForRegistration);
+  QObject::connect(watcher_.get(), &QDBusServiceWatcher::serviceRegistered,
+                   [this](const QString&) { settle_.start(); });
+  // The bus going away (restarted in the session): libdbus's local signal
+  // starts the search for the new one.
+  bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
+              QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"),
+              &reconnect_, SLOT(start()));
+}
+
+void TrayHostWatch::ReconnectBus() {
+  if (!busLostReported_) {
+    std::fputs("stampix: the session bus went away; the tray icon comes back with it\n", stderr);
+    busLostReported_ = true;
+  }
+  if (!TrayBus::Reconnect()) return;
+  reconnect_.stop();
+  busLostReported_ = false;
+  std::fputs("stampix: connected to the session bus again\n", stderr);
+  WatchBus();
+  // The new bus may have its tray host already.
+  if (StatusNotifierItem::WatcherPresent(TrayBus::Current())) settle_.start();
 }
 
 TrayHostWatch::~TrayHostWatch() {

@@ -13,7 +13,8 @@ namespace stampix {
 // Tells when a tray host comes up after the program started, or comes back
 // after a restart: an XEmbed tray taking the _NET_SYSTEM_TRAY_S<screen>
 // selection (its MANAGER message on the root) or a StatusNotifierWatcher
-// appearing on the session bus. Qt's tray icon does neither by itself.
+// appearing on the session bus, also on a session bus that was restarted
+// (see TrayBus). Qt's tray icon does none of this by itself.
 class TrayHostWatch {
  public:
   // onHostAppeared runs from the event loop, once for a burst of signs (a
@@ -29,11 +30,15 @@ class TrayHostWatch {
   static bool HostPresent();
 
  private:
+  void WatchBus();
+  void ReconnectBus();
   void WatchXEmbed();
   void ReadX();
 
   std::function<void()> onHostAppeared_;
   QTimer settle_;
+  QTimer reconnect_;  // runs only while the session bus is lost
+  bool busLostReported_ = false;
   std::unique_ptr<QDBusServiceWatcher> watcher_;
   xcb_connection_t* connection_ = nullptr;
   xcb_atom_t manager_ = XCB_ATOM_NONE;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/composer/caption_composer.h"
@@ -177,6 +180,120 @@ TEST_F(CaptionJournalTest, FailingStoreIsReportedOncePerStreak) {
   EXPECT_EQ(failures.size(), 2u);
   // The stamps themselves go on while the record cannot be kept.
   EXPECT_EQ(desktop.Caption(b), u"Notes - 21:05:12");
+}
+
+// A write timer whose clock moves only when told, and that runs its flush
+// when the clock passes the asked instant.
+class ManualWriteTimer final : public RecordWriteTimer {
+ public:
+  Clock::time_point Now() override { return now_; }
+  void CallAt(Clock::time_point at, std::function<void()> flush) override {
+    at_ = at;
+    flush_ = std::move(flush);
+  }
+  void Cancel() override { flush_ = nullptr; }
+
+  void Advance(std::chrono::milliseconds step) {
+    now_ += step;
+    if (flush_ && now_ >= at_) std::exchange(flush_, nullptr)();
+  }
+  bool armed() const { return static_cast<bool>(flush_); }
+
+ private:
+  Clock::time_point now_{};
+  Clock::time_point at_{};
+  std::function<void()> flush_;
+};
+
+class SpacedJournalTest : public CaptionJournalTest {
+ protected:
+  void SetUp() override {
+    CaptionJournalTest::SetUp();
+    tracker.SetTargetObserver(&spaced);
+    // Every rename reaches the journal: its own spacing is what is tested.
+    tracker.SetRenameStep(std::chrono::milliseconds(0));
+  }
+  std::u16string RecordedCaption() const {
+    if (!store.bytes) return u"<none>";
+    const std::optional<CaptionRecord> record = ParseCaptionRecord(*store.bytes);
+    return record && record->windows.size() == 1 ? record->windows[0].ownCaption : u"<junk>";
+  }
+
+  ManualWriteTimer timer;
+  CaptionJournal spaced{store, [this] { return inputs; }, {}, nullptr, &timer};
+};
+
+TEST_F(SpacedJournalTest, ManyRenamesASecondAreWrittenAFewTimesAndTheLatestLast) {
+  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
+  desktop.SetForeground(a);
+  Tick();
+  ASSERT_EQ(store.writes, 1);  // the first stamp is recorded at once
+  for (int i = 0; i < 1000; ++i) {
+    desktop.SetCaption(
+        a, u"Frame " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u" - Editor");
+    tracker.Tick([](const std::u16string& base) { return base + u" - 21:05"; });
+    timer.Advance(std::chrono::milliseconds(1));
+  }
+  EXPECT_LE(store.writes, 1 + 4);
+  EXPECT_GE(store.writes, 1 + 3);
+  // The last rename is still held back, and written once the spacing is over.
+  EXPECT_TRUE(spaced.pending());
+  timer.Advance(CaptionJournal::kWriteSpacing);
+  EXPECT_FALSE(spaced.pending());
+  EXPECT_EQ(RecordedCaption(), u"Frame L - Editor");  // 999 % 26 = 11
+}
+
+TEST_F(SpacedJournalTest, ANewWindowIsWrittenAtOnce) {
+  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
+  const WindowHandle b = desktop.AddWindow(u"Notes");
+  desktop.SetForeground(a);
+  Tick();
+  desktop.SetCaption(a, u"Summary - Editor");
+  Tick();
+  ASSERT_TRUE(spaced.pending());
+  EXPECT_EQ(RecordedCaption(), u"Report - Editor");
+  desktop.SetForeground(b);
+  Tick();
+  // A's held-back caption is moot once it has its own back; B is due now.
+  EXPECT_FALSE(spaced.pending());
+  EXPECT_FALSE(timer.armed());
+  EXPECT_EQ(RecordedCaption(), u"Notes");
+  EXPECT_EQ(desktop.Caption(a), u"Summary - Editor");
+}
+
+TEST_F(SpacedJournalTest, ReleaseAndFlushBeforeTheSpacingIsOver) {
+  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
+  desktop.SetForeground(a);
+  Tick();
+  desktop.SetCaption(a, u"Summary - Editor");
+  Tick();
+  ASSERT_TRUE(spaced.pending());
+  spaced.Flush();
+  EXPECT_EQ(RecordedCaption(), u"Summary - Editor");
+  EXPECT_FALSE(timer.armed());
+
+  desktop.SetCaption(a, u"Draft - Editor");
+  Tick();
+  ASSERT_TRUE(spaced.pending());
+  tracker.ReleaseTarget();
+  EXPECT_FALSE(store.bytes.has_value());
+  // Nothing written after the release, however late the timer runs.
+  timer.Advance(std::chrono::seconds(1));
+  EXPECT_FALSE(store.bytes.has_value());
+}
+
+TEST_F(SpacedJournalTest, AKillAfterTheSpacingIsMendedToTheLatestCaption) {
+  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
+  desktop.SetForeground(a);
+  Tick();
+  desktop.SetCaption(a, u"Summary - Editor");
+  Tick();
+  timer.Advance(CaptionJournal::kWriteSpacing);
+  Tick();
+  // The process dies here.
+  const RecoveryReport report = RecoverCaptions(desktop, store, EnglishLocaleTexts());
+  EXPECT_EQ(report.restored, 1);
+  EXPECT_EQ(desktop.Caption(a), u"Summary - Editor");
 }
 
 }  // namespace

@@ -63,6 +63,18 @@ TEST_F(CaptionRecoveryTest, LeavesAloneWhatIsNoLongerOurStamp) {
   EXPECT_FALSE(store.bytes.has_value());
 }
 
+// A window may keep a stamp for later (a terminal's title stack) and hand
+// it back after the recovery: the record read stays for the tracker.
+TEST_F(CaptionRecoveryTest, HandsBackTheRecordItRead) {
+  LeaveStamped(u"Report - Editor", u"Report - 21:05:07");
+  LeaveStamped(u"Retitled", u"Other");
+  const RecoveryReport report = Recover();
+  ASSERT_TRUE(report.record.has_value());
+  EXPECT_EQ(*report.record, record);
+  store.bytes = "junk";
+  EXPECT_FALSE(RecoverCaptions(desktop, store, EnglishLocaleTexts()).record.has_value());
+}
+
 TEST_F(CaptionRecoveryTest, RefusedWriteIsCounted) {
   const WindowHandle a = LeaveStamped(u"Report", u"Report - 21:05:07");
   desktop.SetRefusesWrites(a, true);

@@ -19,7 +19,9 @@ class FakeProgramNames final : public ProgramNames {
     const auto found = names.find(window);
     return found != names.end() ? found->second : std::u16string();
   }
+  ProgramFallback FallbackInFront() override { return fallback; }
   std::map<WindowHandle, std::u16string> names;
+  ProgramFallback fallback = ProgramFallback::kLastWhenUnnamed;
   int asked = 0;
 };
 
@@ -112,6 +114,57 @@ TEST_F(SkippingTest, ProgramInFrontFallsBackToTheLastNamedWindow) {
   desktop.SetForeground(recorder);
   EXPECT_EQ(windows.ProgramInFront(), u"gedit");
 }
+
+TEST_F(SkippingTest, ProgramInFrontIsAskedAfreshEachTimeTheMenuOpens) {
+  // A program that names its window only after mapping it: the name it
+  // had when it came to the front is not kept.
+  names.names = {{editor, u"spotify"}};
+  desktop.SetForeground(editor);
+  TickTimes(2);
+  ASSERT_EQ(windows.ProgramInFront(), u"spotify");
+  names.names[editor] = u"Spotify";
+  EXPECT_EQ(windows.ProgramInFront(), u"Spotify");
+}
+
+TEST_F(SkippingTest, SkipListOfInsensitiveNamesMatchesClassAndProcessName) {
+  SkipList insensitive{NameCase::kInsensitive};
+  SkippingWindowText insensitiveWindows{desktop, names, insensitive};
+  insensitive.Assign({u"Spotify"});
+  names.names = {{editor, u"spotify"}};
+  desktop.SetForeground(editor);
+  EXPECT_EQ(insensitiveWindows.GetForegroundWindow(), 0U) << "stored by class, named by process";
+}
+
+// What the menu offers once gedit was named and then either a window that
+// names no program, or no window at all, is in front.
+struct FallbackCase {
+  const char* name;
+  ProgramFallback fallback;
+  const char16_t* unnamedWindowInFront;
+  const char16_t* noWindowInFront;
+};
+
+class FallbackTest : public SkippingTest, public ::testing::WithParamInterface<FallbackCase> {};
+
+TEST_P(FallbackTest, OffersTheLastProgramOnlyWhereThePlatformSays) {
+  const FallbackCase& c = GetParam();
+  names.fallback = c.fallback;
+  names.names = {{editor, u"gedit"}};
+  desktop.SetForeground(editor);
+  ASSERT_EQ(windows.ProgramInFront(), u"gedit");
+  desktop.SetForeground(recorder);
+  EXPECT_EQ(windows.ProgramInFront(), c.unnamedWindowInFront);
+  desktop.SetForeground(0);
+  EXPECT_EQ(windows.ProgramInFront(), c.noWindowInFront);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, FallbackTest,
+    ::testing::Values(FallbackCase{"WindowsTaskbar", ProgramFallback::kLastWhenUnnamed, u"gedit",
+                                   u"gedit"},
+                      FallbackCase{"X11", ProgramFallback::kLastWhenNoWindow, u"", u"gedit"},
+                      FallbackCase{"XWayland", ProgramFallback::kNone, u"", u""}),
+    [](const ::testing::TestParamInfo<FallbackCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace stampix

@@ -118,19 +118,46 @@ TEST_F(TrackerTest, WindowWithEmptyCaptionIsNeverWritten) {
   EXPECT_EQ(compositions, 0);
 }
 
-TEST_F(TrackerTest, EmptyTemplateEmptiesTheCaptionOnceAndRestoresIt) {
-  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
-  const WindowHandle b = desktop.AddWindow(u"Notes");
-  emptyTemplate = true;
-  StampWindow(a);
-  EXPECT_EQ(desktop.Caption(a), u"");
-  for (int tick = 0; tick < 3; ++tick) Tick();
-  EXPECT_EQ(desktop.CountersOf(a).writes, 1);
-  EXPECT_EQ(tracker.OldCaption(), u"Report - Editor");
+// A blank title bar would name no window: such a composition is never
+// written, and the window keeps showing its own caption.
+TEST_F(TrackerTest, BlankCompositionIsNeverWritten) {
+  struct Case {
+    const char* name;
+    std::u16string composed;
+  };
+  const Case cases[] = {
+      {"empty", u""},
+      {"spaces", u"   "},
+      {"tabs, line breaks and wide spaces", u"\t \r\n\u00A0\u2003\u3000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimulatedDesktop desk;
+    TitleTracker tracker2(desk);
+    const TitleTracker::FixStringFn compose = [&](const std::u16string&) { return c.composed; };
+    const WindowHandle a = desk.AddWindow(u"Report - Editor");
+    const WindowHandle b = desk.AddWindow(u"Notes");
+    desk.SetForeground(a);
+    for (int tick = 0; tick < 4; ++tick) tracker2.Tick(compose);
+    EXPECT_EQ(desk.Caption(a), u"Report - Editor");
+    EXPECT_EQ(desk.CountersOf(a).writes, 0);
+    EXPECT_EQ(tracker2.OldCaption(), u"Report - Editor");
 
-  desktop.SetForeground(b);
-  Tick();
-  EXPECT_EQ(desktop.Caption(a), u"Report - Editor");
+    desk.SetForeground(b);
+    tracker2.Tick(compose);
+    EXPECT_EQ(desk.Caption(a), u"Report - Editor");
+    EXPECT_EQ(desk.CountersOf(a).writes, 0);
+  }
+}
+
+// Text around the blanks is a caption like any other.
+TEST_F(TrackerTest, CompositionWithTextAmongSpacesIsWritten) {
+  const WindowHandle a = desktop.AddWindow(u"Report - Editor");
+  const TitleTracker::FixStringFn compose = [](const std::u16string&) { return u"  x  "; };
+  desktop.SetForeground(a);
+  tracker.Tick(compose);
+  tracker.Tick(compose);
+  EXPECT_EQ(desktop.Caption(a), u"  x  ");
 }
 
 TEST_F(TrackerTest, ReleaseWithoutTargetChangesNothing) {
@@ -361,8 +388,11 @@ TEST_F(TrackerTest, UnreadableCaptionIsNotMistakenForOurStamp) {
   struct Case {
     const char* name;
     std::u16string stamp;  // what the composer gives
+    std::u16string shown;  // what the window shows once stamped
   };
-  const Case cases[] = {{"empty stamp", u""}, {"stamp too long to read", longStamp}};
+  // An empty stamp is never written: the window keeps its own caption.
+  const Case cases[] = {{"empty stamp", u"", u"Report - Editor"},
+                        {"stamp too long to read", longStamp, longStamp}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SimulatedDesktop desk;
@@ -373,7 +403,7 @@ TEST_F(TrackerTest, UnreadableCaptionIsNotMistakenForOurStamp) {
     desk.SetForeground(a);
     tracker2.Tick(compose);
     tracker2.Tick(compose);
-    ASSERT_EQ(desk.Caption(a), c.stamp);
+    ASSERT_EQ(desk.Caption(a), c.shown);
     tracker2.Tick(compose);
     const int writes = desk.CountersOf(a).writes;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "core/tracker/title_tracker.h"
@@ -9,8 +10,8 @@
 
 namespace stampix {
 
-// A desktop, a tracker on it and a stand-in for the composer that stamps
-// "<base caption> - <time>" (or nothing, for an empty template).
+// A desktop, a tracker on it with a clock the test moves, and a stand-in
+// for the composer that stamps "<base caption> - <time>".
 class TrackerTest : public ::testing::Test {
  protected:
   void Tick() { tracker.Tick(fixString); }
@@ -24,14 +25,16 @@ class TrackerTest : public ::testing::Test {
 
   int Writes() const { return desktop.Total().writes; }
 
+  void Advance(std::chrono::milliseconds by) { now += by; }
+
   SimulatedDesktop desktop;
-  TitleTracker tracker{desktop};
+  FightGuard::Clock::time_point now{std::chrono::hours(1)};
+  TitleTracker tracker{desktop, [this] { return now; }};
   std::u16string time = u"21:05:06";
-  bool emptyTemplate = false;
   int compositions = 0;
   TitleTracker::FixStringFn fixString = [this](const std::u16string& base) {
     ++compositions;
-    return emptyTemplate ? std::u16string() : base + u" - " + time;
+    return base + u" - " + time;
   };
 };
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Real desktops for the end-to-end tests, one per script. Source it, then
 #   start_desktop NAME    (one of $DESKTOPS)
 # which starts a private display, a session bus and the desktop's window
@@ -18,6 +19,7 @@ DESKTOPS=(openbox mutter kwin xfce i3 fluxbox icewm twm sway)
 DESKTOP=""
 DESKTOP_USER=""
 DESKTOP_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck disable=SC2034 # read by the tests that source this file
 PY=/usr/bin/python3 # Debian's, where python3-gi and python3-pyqt5 live
 
 desktop_run() {
@@ -214,7 +216,8 @@ desktop_path() {
   if desktop_run test -r "$1"; then
     echo "$1"
   else
-    local copy="$E2E_DIR/sway/$(basename "$1")"
+    local copy
+    copy="$E2E_DIR/sway/$(basename "$1")"
     [ -e "$copy" ] || install -m 0755 "$1" "$copy"
     echo "$copy"
   fi

@@ -99,7 +99,6 @@ wm_shows() {
   shift
   title=$(desktop_wm_title "$w") || status=$?
   [ "$status" = 0 ] || return "$status"
-  WM_SEEN=$title
   "$@" "$title"
 }
 wm_stamp_of() { is_our_stamp "$2" "$1"; }

@@ -1,16 +1,31 @@
+# shellcheck shell=bash
 # Shared by the end-to-end tests: sourced with E2E_STATE, STAMPIX_EXE,
 # E2E_HELPER and TRAY_ICON_DIR set by CTest. Every process a test starts is
 # recorded and stopped by its PID when the test ends.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/processes.sh"
 
-export DISPLAY=$(cat "$E2E_STATE/display.name")
+DISPLAY=$(cat "$E2E_STATE/display.name")
+export DISPLAY
 export WINEPREFIX=$E2E_STATE/prefix
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # The checks expect English designators (AM, PM) and a UTF-8 terminal.
 export LC_ALL=C.UTF-8
 work=$(mktemp -d "$E2E_STATE/test.XXXXXX")
 stampix_pid=""
+# E2E_EVENTS_ONLY=1: the path Windows takes. The target windows raise the
+# WinEvents themselves (Wine raises none), and Stampix, by its test switch,
+# follows only them: no foreground watch, no safety tick.
+if [ "${E2E_EVENTS_ONLY:-0}" = 1 ]; then
+  open_mode=open-raising
+  export STAMPIX_TEST_EVENTS_ONLY=1
+  # shellcheck disable=SC2034 # read by the benchmarks that source this
+  path_name="events only"
+else
+  open_mode=open
+  # shellcheck disable=SC2034
+  path_name="Wine foreground watch"
+fi
 
 fail() {
   echo "FAIL: $*" >&2
@@ -29,7 +44,7 @@ hex() { printf '%s' "$1" | od -An -tx1 | tr -d ' \n'; }
 
 # open_target NAME CAPTION: a window of the helper, in front.
 open_target() {
-  wine "$E2E_HELPER" open "$1" "$(hex "$2")" </dev/null >"$work/target-$1.log" 2>&1 &
+  wine "$E2E_HELPER" "$open_mode" "$1" "$(hex "$2")" </dev/null >"$work/target-$1.log" 2>&1 &
   pids+=($!)
   # Stampix may stamp it before the first look: the window, not its caption.
   wait_for 20 "target $1 in front" helper in-front "$1"
@@ -123,6 +138,19 @@ tray_picture() {
 }
 
 tray_shows() { [ "$(tray_picture)" = "$1" ]; }
+
+# tray_icon_centre on|off: "X Y" of the middle of that picture on screen, as
+# the shell draws it; nothing when it is not there.
+tray_icon_centre() {
+  import -display "$DISPLAY" -window root "$work/screen.png" 2>/dev/null || return 1
+  [ -f "$work/tray_$1.png" ] || convert "$TRAY_ICON_DIR/tray_$1.ico" "$work/tray_$1.png"
+  local found
+  # The match is printed as "0 (0) @ X,Y" on the error stream.
+  found=$(compare -metric AE -subimage-search "$work/screen.png" "$work/tray_$1.png" null: 2>&1 |
+    sed -n 's/.*@ \([0-9]*\),\([0-9]*\).*/\1 \2/p') || true
+  [ -n "$found" ] || return 1
+  echo "$((${found% *} + 8)) $((${found#* } + 8))"
+}
 
 screenshot() {  # NAME: kept beside the test's other files
   import -display "$DISPLAY" -window root "$E2E_STATE/$1.png" 2>/dev/null || true

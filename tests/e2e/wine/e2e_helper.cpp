@@ -3,7 +3,23 @@
 //
 //   e2e_helper open NAME HEXCAPTION   a window of class StampixE2E.NAME with the
 //                                     caption (UTF-8 in hex), brought to the
-//                                     front; runs until the window is closed
+//                                     front; runs until the window is closed.
+//                                     NAME "=CLASS" names the class exactly,
+//                                     here and in every command below
+//   e2e_helper open-raising NAME HEXCAPTION  the same, and the window raises
+//                                     the WinEvents Windows raises for it
+//                                     (foreground, name change, destroy),
+//                                     which Wine does not
+//   e2e_helper open-fighting NAME HEXCAPTION  a raising window that puts its
+//                                     own caption back after every write
+//   e2e_helper open-child PARENT CLASS  a child window of class CLASS in the
+//                                     window PARENT of another process; runs
+//                                     until the parent goes
+//   e2e_helper has-child NAME CLASS   exit 0 while the window has a child of CLASS
+//   e2e_helper rename-latency NAME N  makes the window rename itself to
+//                                     "Rename N" and prints the milliseconds
+//                                     until Stampix stamped the new caption
+//                                     (exit 1 after 3 s without a stamp)
 //   e2e_helper front NAME             brings the window to the front
 //   e2e_helper in-front NAME          exit 0 while the window is in the foreground
 //   e2e_helper front-latency NAME     brings the window to the front and prints
@@ -11,10 +27,15 @@
 //                                     (exit 1 after 3 s without a stamp)
 //   e2e_helper caption NAME           prints its caption as UTF-8
 //   e2e_helper writes NAME            prints how many WM_SETTEXT the window has had
+//                                     from others
+//   e2e_helper stampix-send MESSAGE WPARAM  sends a message to Stampix's tick
+//                                     window (WM_WTSSESSION_CHANGE is 689)
 //   e2e_helper hang NAME MS           makes the window's thread stop for MS
 //   e2e_helper close NAME             asks the window to close (WM_CLOSE)
 //   e2e_helper stampix-close          posts WM_CLOSE to Stampix's window
-//   e2e_helper stampix-tray MOUSE     posts the tray callback (1124, 100, MOUSE)
+//   e2e_helper stampix-tray EVENT     posts the tray callback 1124 for icon 100 and
+//                                     EVENT (a mouse message, 123 WM_CONTEXTMENU,
+//                                     1024 NIN_SELECT) in the version 4 form
 //   e2e_helper stampix-state          prints "visible=0|1 foreground=0|1 iconic=0|1"
 //   e2e_helper stampix-caption        prints the options window's caption
 //   e2e_helper stampix-tray-delete    removes Stampix's tray icon, as a shell
@@ -39,10 +60,21 @@
 //                                     "preceding label" rule walks)
 //   e2e_helper stampix-track-msaa     prints "ROLE<TAB>NAME<TAB>VALUE" of the speed
 //                                     track's accessible object
+//   e2e_helper hold-name KIND NAME    holds the kernel object NAME until killed: KIND
+//                                     "event", or "mutex-denied" (a mutex whose empty
+//                                     access list lets nobody else open it)
+//   e2e_helper balloon                exit 0 while a balloon tip (a notification of a
+//                                     tray icon) is on screen
+//   e2e_helper message-box TITLE      prints the text of the message box TITLE
+//   e2e_helper message-box-ok TITLE   presses its OK button
+//   e2e_helper stampix-client-rect    the same for the client area of its window
+//   e2e_helper stampix-dpi DPI        tells its window it moved to a monitor of DPI
+//                                     (WM_DPICHANGED with its present place)
 //
 // Exit codes: 0 done, 1 the window was not found or did not answer, 2 misuse.
 #include <windows.h>
 // After <windows.h>:
+#include <commctrl.h>
 #include <oleacc.h>
 #include <psapi.h>
 #include <shellapi.h>
@@ -55,8 +87,18 @@ namespace {
 
 constexpr UINT kHangMessage = WM_APP + 1;
 constexpr UINT kWritesMessage = WM_APP + 2;
+constexpr UINT kRenameMessage = WM_APP + 3;
+constexpr UINT kRevertMessage = WM_APP + 4;
 
-// Caption writes into the window from anywhere, this process or another.
+// How a target window behaves beyond an ordinary one.
+enum class TargetKind { kPlain, kRaisingEvents, kFighting };
+TargetKind targetKind = TargetKind::kPlain;
+// The caption a fighting window puts back.
+std::wstring ownCaption;
+// Set while the window writes its own caption.
+bool writingOwnCaption = false;
+
+// Caption writes into the window from others, this process or another.
 LRESULT setTextCount = 0;
 constexpr UINT kTrayCallback = WM_USER + 100;
 constexpr WPARAM kTrayIconId = 100;
@@ -98,7 +140,9 @@ void Print(const std::string& bytes) {
               &written, nullptr);
 }
 
-std::wstring ClassOf(const char* name) { return L"StampixE2E." + FromUtf8(name); }
+std::wstring ClassOf(const char* name) {
+  return name[0] == '=' ? FromUtf8(name + 1) : L"StampixE2E." + FromUtf8(name);
+}
 
 HWND Target(const char* name) { return ::FindWindowW(ClassOf(name).c_str(), nullptr); }
 
@@ -125,10 +169,38 @@ LRESULT CALLBACK TargetProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       return 0;
     case kWritesMessage:
       return setTextCount;
-    case WM_SETTEXT:
-      ++setTextCount;
+    case kRenameMessage: {
+      writingOwnCaption = true;
+      ::SetWindowTextW(window, (L"Rename " + std::to_wstring(wParam)).c_str());
+      writingOwnCaption = false;
+      return 0;
+    }
+    case kRevertMessage:
+      writingOwnCaption = true;
+      ::SetWindowTextW(window, ownCaption.c_str());
+      writingOwnCaption = false;
+      return 0;
+    case WM_SETTEXT: {
+      if (!writingOwnCaption) ++setTextCount;
+      const LRESULT result = ::DefWindowProcW(window, message, wParam, lParam);
+      // Windows raises this for every caption change; Wine does not.
+      if (targetKind != TargetKind::kPlain) {
+        ::NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_WINDOW, CHILDID_SELF);
+      }
+      if (targetKind == TargetKind::kFighting && !writingOwnCaption) {
+        ::PostMessageW(window, kRevertMessage, 0, 0);
+      }
+      return result;
+    }
+    case WM_ACTIVATE:
+      if (targetKind != TargetKind::kPlain && LOWORD(wParam) != WA_INACTIVE) {
+        ::NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, window, OBJID_WINDOW, CHILDID_SELF);
+      }
       return ::DefWindowProcW(window, message, wParam, lParam);
     case WM_DESTROY:
+      if (targetKind != TargetKind::kPlain) {
+        ::NotifyWinEvent(EVENT_OBJECT_DESTROY, window, OBJID_WINDOW, CHILDID_SELF);
+      }
       ::PostQuitMessage(0);
       return 0;
     default:
@@ -136,7 +208,8 @@ LRESULT CALLBACK TargetProcedure(HWND window, UINT message, WPARAM wParam, LPARA
   }
 }
 
-int Open(const char* name, const char* hexCaption) {
+int Open(const char* name, const char* hexCaption, TargetKind kind) {
+  targetKind = kind;
   const std::wstring className = ClassOf(name);
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
@@ -147,6 +220,7 @@ int Open(const char* name, const char* hexCaption) {
   windowClass.lpszClassName = className.c_str();
   if (::RegisterClassExW(&windowClass) == 0) return 1;
   const std::wstring caption = FromUtf8(FromHex(hexCaption));
+  ownCaption = caption;
   HWND window = ::CreateWindowExW(0, className.c_str(), caption.c_str(), WS_OVERLAPPEDWINDOW, 120,
                                   80, 480, 240, nullptr, nullptr, windowClass.hInstance, nullptr);
   if (window == nullptr) return 1;
@@ -197,12 +271,89 @@ int FrontLatency(const char* name) {
   }
 }
 
+LRESULT CALLBACK ChildProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) {
+    ::PostQuitMessage(0);
+    return 0;
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+// As a Store app's CoreWindow sits in its frame, which another process owns.
+int OpenChild(const char* parentName, const char* className) {
+  HWND parent = Target(parentName);
+  if (parent == nullptr) return 1;
+  const std::wstring name = FromUtf8(className);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = ChildProcedure;
+  windowClass.hInstance = ::GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = name.c_str();
+  if (::RegisterClassExW(&windowClass) == 0) return 1;
+  RECT client{};
+  ::GetClientRect(parent, &client);
+  HWND child = ::CreateWindowExW(0, name.c_str(), L"", WS_CHILD | WS_VISIBLE, 0, 0, client.right,
+                                 client.bottom, parent, nullptr, windowClass.hInstance, nullptr);
+  if (child == nullptr) return 1;
+  MSG message{};
+  while (::IsWindow(child) && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
+    ::DispatchMessageW(&message);
+  }
+  return 0;
+}
+
+int RenameLatency(const char* name, const char* number) {
+  HWND window = Target(name);
+  if (window == nullptr) return 1;
+  const unsigned long n = std::strtoul(number, nullptr, 10);
+  const std::wstring renamed = L"Rename " + std::to_wstring(n);
+  LARGE_INTEGER frequency{}, start{}, now{};
+  ::QueryPerformanceFrequency(&frequency);
+  ::QueryPerformanceCounter(&start);
+  if (!::PostMessageW(window, kRenameMessage, n, 0)) return 1;
+  for (;;) {
+    ::QueryPerformanceCounter(&now);
+    const double ms = 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) /
+                      static_cast<double>(frequency.QuadPart);
+    if (StampedFrom(CaptionOf(window), renamed)) {
+      char line[32];
+      std::snprintf(line, sizeof line, "%.2f", ms);
+      Print(line);
+      return 0;
+    }
+    if (ms > 3000) return 1;
+    ::Sleep(0);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const std::string command = argv[1];
-  if (command == "open" && argc == 4) return Open(argv[2], argv[3]);
+  if (command == "open" && argc == 4) return Open(argv[2], argv[3], TargetKind::kPlain);
+  if (command == "open-raising" && argc == 4) {
+    return Open(argv[2], argv[3], TargetKind::kRaisingEvents);
+  }
+  if (command == "open-fighting" && argc == 4) return Open(argv[2], argv[3], TargetKind::kFighting);
+  if (command == "open-child" && argc == 4) return OpenChild(argv[2], argv[3]);
+  if (command == "has-child" && argc == 4) {
+    HWND window = Target(argv[2]);
+    return window != nullptr &&
+                   ::FindWindowExW(window, nullptr, FromUtf8(argv[3]).c_str(), nullptr) != nullptr
+               ? 0
+               : 1;
+  }
+  if (command == "rename-latency" && argc == 4) return RenameLatency(argv[2], argv[3]);
+  if (command == "stampix-send" && argc == 4) {
+    HWND ticks = ::FindWindowW(L"Quillon.Stampix.Ticks", nullptr);
+    DWORD_PTR result = 0;
+    return ticks != nullptr && ::SendMessageTimeoutW(ticks, std::strtoul(argv[2], nullptr, 10),
+                                                     std::strtoul(argv[3], nullptr, 10), 0,
+                                                     SMTO_NORMAL, 5000, &result) != 0
+               ? 0
+               : 1;
+  }
   if (command == "front" && argc == 3) {
     HWND window = Target(argv[2]);
     return window != nullptr && ::SetForegroundWindow(window) ? 0 : 1;
@@ -245,8 +396,17 @@ int main(int argc, char** argv) {
   }
   if (command == "stampix-tray" && argc == 3) {
     HWND window = Stampix();
-    const LPARAM mouse = std::strtol(argv[2], nullptr, 10);
-    return window != nullptr && ::PostMessageW(window, kTrayCallback, kTrayIconId, mouse) ? 0 : 1;
+    // In the version 4 form, as the shell sends it to Stampix: the pointer in
+    // wParam, the event and the icon in lParam.
+    const auto event = static_cast<WORD>(std::strtol(argv[2], nullptr, 10));
+    POINT pointer{};
+    ::GetCursorPos(&pointer);
+    return window != nullptr && ::PostMessageW(window, kTrayCallback,
+                                               MAKEWPARAM(static_cast<WORD>(pointer.x),
+                                                          static_cast<WORD>(pointer.y)),
+                                               MAKELPARAM(event, kTrayIconId))
+               ? 0
+               : 1;
   }
   if (command == "stampix-state" && argc == 2) {
     HWND window = Stampix();
@@ -431,6 +591,66 @@ int main(int argc, char** argv) {
     }
     ::CoUninitialize();
     return code;
+  }
+  if (command == "hold-name" && argc == 4) {
+    const std::string kind = argv[2];
+    const std::wstring name = FromUtf8(argv[3]);
+    SECURITY_DESCRIPTOR nobody{};
+    ACL empty{};
+    ::InitializeSecurityDescriptor(&nobody, SECURITY_DESCRIPTOR_REVISION);
+    ::InitializeAcl(&empty, sizeof(empty), ACL_REVISION);
+    ::SetSecurityDescriptorDacl(&nobody, TRUE, &empty, FALSE);
+    SECURITY_ATTRIBUTES denied{sizeof(denied), &nobody, FALSE};
+    HANDLE held = kind == "event"          ? ::CreateEventW(nullptr, TRUE, FALSE, name.c_str())
+                  : kind == "mutex-denied" ? ::CreateMutexW(&denied, FALSE, name.c_str())
+                                           : nullptr;
+    if (held == nullptr) return 1;
+    Print("held");
+    ::Sleep(INFINITE);
+    return 0;
+  }
+  if ((command == "message-box" || command == "message-box-ok") && argc == 3) {
+    HWND box = ::FindWindowW(L"#32770", FromUtf8(argv[2]).c_str());
+    if (box == nullptr || !::IsWindowVisible(box)) return 1;
+    if (command == "message-box-ok") return ::PostMessageW(box, WM_COMMAND, IDOK, 0) ? 0 : 1;
+    std::wstring text;
+    for (HWND child = ::FindWindowExW(box, nullptr, L"Static", nullptr); child != nullptr;
+         child = ::FindWindowExW(box, child, L"Static", nullptr)) {
+      const std::wstring part = CaptionOf(child);
+      if (part.size() > text.size()) text = part;
+    }
+    Print(ToUtf8(text));
+    return 0;
+  }
+  if (command == "balloon" && argc == 2) {
+    for (HWND tip = ::FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); tip != nullptr;
+         tip = ::FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr)) {
+      if (::IsWindowVisible(tip) && (::GetWindowLongW(tip, GWL_STYLE) & TTS_BALLOON) != 0) return 0;
+    }
+    return 1;
+  }
+  if (command == "stampix-client-rect" && argc == 2) {
+    HWND window = Stampix();
+    RECT client{};
+    if (window == nullptr || !::GetClientRect(window, &client)) return 1;
+    POINT origin{0, 0};
+    ::ClientToScreen(window, &origin);
+    char line[64];
+    std::snprintf(line, sizeof(line), "%ld %ld %ld %ld", origin.x, origin.y, client.right,
+                  client.bottom);
+    Print(line);
+    return 0;
+  }
+  if (command == "stampix-dpi" && argc == 3) {
+    HWND window = Stampix();
+    RECT place{};
+    if (window == nullptr || !::GetWindowRect(window, &place)) return 1;
+    const auto dpi = static_cast<WORD>(std::strtoul(argv[2], nullptr, 10));
+    DWORD_PTR result = 0;
+    return ::SendMessageTimeoutW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                                 reinterpret_cast<LPARAM>(&place), SMTO_NORMAL, 5000, &result) != 0
+               ? 0
+               : 1;
   }
   if (command == "taskbar" && argc == 2) {
     // Asking for the desktop window starts the desktop and its taskbar.

@@ -2,6 +2,7 @@
 # The display and Wine prefix the end-to-end tests share in one run.
 #   fixture.sh setup STATE_DIR    starts Xvfb on a free display, makes a fresh
 #                                 prefix with a desktop and taskbar, and fonts
+#                                 (E2E_LOG_PIXELS set: at that DPI)
 #   fixture.sh cleanup STATE_DIR  stops the prefix's wineserver and Xvfb
 set -euo pipefail
 action=$1
@@ -30,7 +31,8 @@ case "$action" in
       3>"$state/display" </dev/null >"$state/xvfb.log" 2>&1 &
     echo $! >"$state/xvfb.pid"
     poll 20 "Xvfb" test -s "$state/display"
-    export DISPLAY=":$(tr -dc 0-9 <"$state/display")" WINEPREFIX=$prefix
+    DISPLAY=":$(tr -dc 0-9 <"$state/display")"
+    export DISPLAY WINEPREFIX=$prefix
     echo "$DISPLAY" >"$state/display.name"
 
     wineboot -i </dev/null >"$state/wineboot.log" 2>&1
@@ -45,6 +47,12 @@ case "$action" in
       wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /t REG_SZ \
         /d "${pair#*=}" /f >/dev/null 2>&1
     done
+    # A desktop at another scale (E2E_LOG_PIXELS, e.g. 144 for 150 %), set
+    # before anything reads it.
+    if [ -n "${E2E_LOG_PIXELS:-}" ]; then
+      wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$E2E_LOG_PIXELS" /f \
+        >/dev/null 2>&1
+    fi
     # Start the desktop now, with output that no test waits on.
     poll 60 "the taskbar" wine "$E2E_HELPER" taskbar </dev/null >>"$state/desktop.log" 2>&1
     echo "fixture: $DISPLAY, prefix ready"

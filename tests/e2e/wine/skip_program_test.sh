@@ -17,7 +17,7 @@ stamped="Stamped one"
 left="Left alone"
 open_target a "$stamped"
 wait_for 10 "a stamped" stamped_as a "$stamped"
-wine "$work/other_helper.exe" open b "$(hex "$left")" </dev/null >"$work/target-b.log" 2>&1 &
+wine "$work/other_helper.exe" "$open_mode" b "$(hex "$left")" </dev/null >"$work/target-b.log" 2>&1 &
 pids+=($!)
 wait_for 20 "b in front" helper in-front b
 

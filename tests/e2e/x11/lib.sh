@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the end-to-end tests: a private X server with a window manager,
 # xterm windows as targets, the real stampix binary, checks from outside.
 # Source it, then call e2e_begin. Every process started here is stopped by
@@ -35,7 +36,7 @@ e2e_track() { pids+=("$1"); }
 e2e_prepare() {
   : "${STAMPIX_BIN:?STAMPIX_BIN must name the stampix binary}"
   for tool in Xvfb xdotool xprop; do
-    command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux)"
+    command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux tests)"
   done
   E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/stampix-e2e.XXXXXX")
   trap e2e_cleanup EXIT
@@ -58,7 +59,8 @@ e2e_start_xvfb() {
   XVFB_PID=$!
   e2e_track "$XVFB_PID"
   wait_until 20 "Xvfb to start" grep -q '[0-9]' "$E2E_DIR/display"
-  export DISPLAY=":$(tr -dc 0-9 <"$E2E_DIR/display")"
+  DISPLAY=":$(tr -dc 0-9 <"$E2E_DIR/display")"
+  export DISPLAY
   # The number comes a moment before every client gets in.
   wait_until 20 "Xvfb to take clients" xprop -root -len 0 WM_NAME
 }
@@ -76,7 +78,7 @@ e2e_begin() {
     exec dbus-run-session -- bash "$0"
   fi
   for tool in "$wm" xterm; do
-    command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux)"
+    command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux tests)"
   done
   e2e_prepare
   e2e_start_xvfb
@@ -122,9 +124,10 @@ twm_frames_a_probe() {
 
 root_has() { xprop -root "$1" | grep -q '# 0x'; }
 
-# trayer as the notification area; returns once it owns the tray selection.
+# trayer as the notification area, its panel HEIGHT pixels high (24 by
+# default); returns once it owns the tray selection.
 start_trayer() {
-  trayer --edge top --align right --widthtype pixel --width 120 --height 24 --SetDockType true \
+  trayer --edge top --align right --widthtype pixel --width 120 --height "${1:-24}" --SetDockType true \
     >"$E2E_DIR/trayer.log" 2>&1 &
   e2e_track $!
   TRAYER_PID=$!
@@ -141,6 +144,7 @@ start_xterm() {
   XTERM_PID=$!
   e2e_track "$XTERM_PID"
   wait_until 20 "xterm '$title' to map" window_of_pid "$XTERM_PID"
+  # shellcheck disable=SC2034 # read by the tests that source this file
   XTERM_WINDOW=$(window_of_pid "$XTERM_PID")
 }
 
@@ -256,8 +260,9 @@ popup_count() {
   echo "$n"
 }
 
-# The colour of one pixel of a window, as ImageMagick names it: srgb(r,g,b).
-pixel_of() { import -window "$1" png:- | convert - -format "%[pixel:p{$2}]" info:; }
+# The colour of one pixel of a window, as ImageMagick names it: srgb(r,g,b)
+# (an RGB PNG, so that a window all in greys is not named gray(v)).
+pixel_of() { import -window "$1" png24:- | convert - -format "%[pixel:p{$2}]" info:; }
 pixel_is() { [ "$(pixel_of "$1" "$2")" = "$3" ]; }
 
 # --- Tray hosts on a session bus of the test's own -------------------------

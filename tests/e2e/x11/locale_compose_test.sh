@@ -26,7 +26,7 @@ for row in "${table[@]}"; do
   # glibc's own abbreviated month, padded in some locales, as the oracle for the name.
   month=$(LC_ALL=$locale date +%b | iconv -f "$codeset" -t UTF-8 | sed 's/^ *//; s/ *$//')
   [ -n "$month" ] || fail "$locale: locale not compiled"
-  for attempt in 1 2 3; do
+  for _ in 1 2 3; do
     before=$(LC_ALL=C date '+%I %M %p %d %m %y %-d %Y')
     out=$(LC_ALL=$locale "$STAMPIX_BIN" --compose '$tt|$d|$dd' --ampm) || fail "$locale: exit $?"
     after=$(LC_ALL=C date '+%I %M %p %d %m %y %-d %Y')
@@ -38,7 +38,7 @@ for row in "${table[@]}"; do
   expected_date="$day$dsep$mon$dsep$year"
   expected_long="$dayshort $month, $year4"
   IFS='|' read -r time date long <<<"$out"
-  [[ "$time" =~ ^$hour$tsep$minute$tsep[0-5][0-9]\ (.*)$ ]] || fail "$locale: time '$time' ($out)"
+  [[ "$time" =~ ^$hour$tsep$minute${tsep}[0-5][0-9]\ (.*)$ ]] || fail "$locale: time '$time' ($out)"
   [ "${BASH_REMATCH[1]}" = "$designator" ] ||
     fail "$locale: designator '${BASH_REMATCH[1]}', not '$designator'"
   [ "$date" = "$expected_date" ] || fail "$locale: date '$date', not '$expected_date'"

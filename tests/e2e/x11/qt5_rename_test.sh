@@ -3,7 +3,7 @@
 # Qt 5 writes _NET_WM_NAME and WM_NAME apart, and neither may keep the stamp.
 source "$(dirname "$0")/lib.sh"
 e2e_begin
-/usr/bin/python3 -c 'import PyQt5.QtWidgets' 2>/dev/null || e2e_fail "missing: python3-pyqt5 (bash scripts/deps.sh linux)"
+/usr/bin/python3 -c 'import PyQt5.QtWidgets' 2>/dev/null || e2e_fail "missing: python3-pyqt5 (bash scripts/deps.sh linux tests)"
 
 # The window takes its new title as soon as the file "go" appears.
 cat >"$E2E_DIR/renamer.py" <<'PY'

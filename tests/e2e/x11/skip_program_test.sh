@@ -28,10 +28,11 @@ activate "$bar"
 wait_until 15 "Bar stamped" is_stamped "$bar" "Bar window"
 
 # Every change of a title property, one line each, from here on.
+declare -A spies
 spy() {
   xprop -spy -id "$1" WM_NAME _NET_WM_NAME >"$E2E_DIR/spy-$2" 2>&1 &
   e2e_track $!
-  eval "spy_$2=$!"
+  spies[$2]=$!
 }
 spy "$foo" foo
 spy "$bar" bar
@@ -47,7 +48,7 @@ for round in 1 2 3 4; do
   wait_until 5 "Bar stamped again ($round)" is_stamped "$bar" "Bar window"
   sleep 2
 done
-kill "$spy_foo" "$spy_bar"
+kill "${spies[foo]}" "${spies[bar]}"
 [ "$(wc -l <"$E2E_DIR/spy-foo")" -eq "$foo_lines" ] ||
   e2e_fail "Foo's title was written: $(cat "$E2E_DIR/spy-foo")"
 grep -v -e '= "Foo window"$' -e 'not found' "$E2E_DIR/spy-foo" && e2e_fail "Foo's title changed"
@@ -101,4 +102,24 @@ wait_stampix_exit 0
 settings_has '^SkipCount=1$' && settings_has '^SkipList1=Bar$' ||
   e2e_fail "saved list: $(grep Skip "$SETTINGS_FILE")"
 title_is "$foo" "Foo window" || e2e_fail "Foo's caption after the end: $(title_of "$foo")"
+
+# A choice is kept at once: chosen, then killed, it is in the file and the
+# next start leaves that program alone.
+sed -i 's/^Speed=.*/Speed=250/' "$SETTINGS_FILE"
+start_stampix
+wait_until 15 "the icon docked in trayer" docked_icon
+activate "$foo"
+wait_until 15 "Foo stamped" is_stamped "$foo" "Foo window"
+menu_choose_skip
+wait_until 5 "Foo's caption back once skipped" title_is "$foo" "Foo window"
+wait_until 5 "the choice stored" settings_has '^SkipList2=Foo$'
+kill -KILL "$STAMPIX_PID"
+wait_stampix_exit 137
+settings_has '^SkipCount=2$' || e2e_fail "stored after the kill: $(grep Skip "$SETTINGS_FILE")"
+start_stampix
+wait_until 15 "the icon docked in trayer" docked_icon
+activate "$bar"
+activate "$foo"
+sleep 1.5
+title_is "$foo" "Foo window" || e2e_fail "Foo stamped after the kill: $(title_of "$foo")"
 e2e_log "ok"

@@ -5,7 +5,12 @@ the watcher on the session bus, reads its properties and calls it.
 Usage: sni_client.py PID COMMAND [ARGS]
   registered            exits 0 when the watcher lists an item of PID
   property NAME         prints one property of the item (ToolTip: its title)
+  pixmaps               prints each IconPixmap as "WxH colours=N line=L strokes=A,B": its
+                        distinct colours, the widest run of the ground's lines on row 0,
+                        and the widths of the white runs (the digits' strokes)
   activate X Y | context-menu X Y | secondary-activate X Y
+  provide-token TOKEN | ayatana-secondary-activate TIMESTAMP
+                        the calls GNOME's AppIndicator host makes
   menu                  prints the exported menu: one "id<TAB>label<TAB>toggle" line per item
   click LABEL           sends dbusmenu's "clicked" event to the item labelled LABEL
 """
@@ -45,6 +50,28 @@ def menu_items(bus, service, menu_path):
         yield ident, str(props.get("label", "")), int(props.get("toggle-state", -1))
 
 
+def pixmap_summary(width, height, data):
+    data = bytes(data)
+    pixels = [data[i:i + 4] for i in range(0, len(data), 4)]
+
+    def runs(y):
+        row = pixels[y * width:(y + 1) * width]
+        out = []
+        for p in row:
+            if out and out[-1][0] == p:
+                out[-1][1] += 1
+            else:
+                out.append([p, 1])
+        return out
+
+    ground = runs(0)
+    line = max((n for p, n in ground if p != ground[0][0]), default=0)
+    white = bytes.fromhex("ffffffff")
+    strokes = sorted({n for y in range(height) for p, n in runs(y) if p == white})
+    return "%dx%d colours=%d line=%d strokes=%s" % (
+        width, height, len(set(pixels)), line, ",".join(map(str, strokes)))
+
+
 def main():
     pid, command, args = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
     bus = dbus.SessionBus()
@@ -65,10 +92,20 @@ def main():
                              for p in value)
         print(value)
         return 0
+    if command == "pixmaps":
+        for p in item.Get(ITEM, "IconPixmap", dbus_interface=PROPS):
+            print(pixmap_summary(int(p[0]), int(p[1]), p[2]))
+        return 0
     methods = {"activate": "Activate", "context-menu": "ContextMenu",
                "secondary-activate": "SecondaryActivate"}
     if command in methods:
         getattr(item, methods[command])(int(args[0]), int(args[1]), dbus_interface=ITEM)
+        return 0
+    if command == "provide-token":
+        item.ProvideXdgActivationToken(dbus.String(args[0]), dbus_interface=ITEM)
+        return 0
+    if command == "ayatana-secondary-activate":
+        item.XAyatanaSecondaryActivate(dbus.UInt32(int(args[0])), dbus_interface=ITEM)
         return 0
     menu_path = str(item.Get(ITEM, "Menu", dbus_interface=PROPS))
     if command == "menu":

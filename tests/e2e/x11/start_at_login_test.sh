@@ -38,7 +38,8 @@ wait_until 10 "the entry checked" login_check_is 1
 sni click "Start at _login"
 wait_until 10 "the entry removed" entry_missing
 wait_until 10 "the entry unchecked" login_check_is 0
-ls "$XDG_CONFIG_HOME/autostart" | grep . && e2e_fail "files left: $(ls "$XDG_CONFIG_HOME/autostart")"
+left=$(ls "$XDG_CONFIG_HOME/autostart" 2>/dev/null || true)
+[ -z "$left" ] || e2e_fail "files left: $left"
 
 sni click "Start at _login"
 wait_until 10 "the autostart entry again" test -f "$entry"

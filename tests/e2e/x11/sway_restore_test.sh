@@ -34,8 +34,9 @@ env -i PATH=/usr/bin:/bin HOME="$E2E_DIR/shared" XDG_RUNTIME_DIR="$E2E_DIR/sway-
   >"$E2E_DIR/sway.log" 2>&1 &
 e2e_track $!
 wait_until 30 "sway's XWayland" test -s "$E2E_DIR/shared/display"
-export DISPLAY=$(cat "$E2E_DIR/shared/display")
-export SWAYSOCK=$(ls "$E2E_DIR"/sway-run/sway-ipc.*.sock)
+DISPLAY=$(cat "$E2E_DIR/shared/display")
+SWAYSOCK=$(ls "$E2E_DIR"/sway-run/sway-ipc.*.sock)
+export DISPLAY SWAYSOCK
 
 sway_name_of() { swaymsg -t get_tree | ipc_tree_name_of "$1"; }
 sway_shows() { [ "$(sway_name_of "$1")" = "$2" ]; }

@@ -11,9 +11,9 @@ start_xterm "Target"; target=$XTERM_WINDOW
 start_stampix
 wait_until 15 "the icon docked in trayer" docked_icon
 icon=$(docked_icon)
-# The 16-pixel picture sits in the middle of trayer's 22-pixel slot: its
-# top-left pixel is aqua while stamping is on, silver while it is off.
-corner=3,3
+# The picture drawn for trayer's 22-pixel slot: the ground's cell at its
+# top left is aqua while stamping is on, silver while it is off.
+corner=1,1
 wait_until 10 "the enabled picture" pixel_is "$icon" "$corner" "srgb(0,255,255)"
 
 activate "$target"

@@ -17,8 +17,32 @@ start_stampix
 wait_until 15 "the item registered with the panel's watcher" sni_registered
 grep -q 'no system tray' "$E2E_DIR/stampix.log" && e2e_fail "the panel was not taken for a tray"
 sni_tip_is "Q Stampix" || e2e_fail "tip at start: $(sni property ToolTip)"
-[ "$(sni property IconPixmap)" = "16x16:ff00ffff 32x32:ff00ffff" ] ||
+[ "$(sni property IconPixmap)" = "16x16:ff00ffff 22x22:ff00ffff 24x24:ff00ffff 32x32:ff00ffff 48x48:ff00ffff" ] ||
   e2e_fail "picture: $(sni property IconPixmap)"
+# Each size drawn for itself, not a scaled copy: no colours but the
+# picture's five, the ground's lines one pixel wide, the digits' strokes of
+# one width (and the segments across) that grows with the size.
+# The grey picture has four: the ground's lines and the band's blue both
+# turn grey.
+pixmaps_drawn() {
+  local c=${1:-5}
+  [ "$(sni pixmaps | sed 1d)" = "22x22 colours=$c line=1 strokes=1,4
+24x24 colours=$c line=1 strokes=1,4
+32x32 colours=$c line=1 strokes=2,6
+48x48 colours=$c line=1 strokes=3,9" ]
+}
+pixmaps_drawn || e2e_fail "pictures not drawn per size: $(sni pixmaps)"
+# What GNOME's AppIndicator host asks besides: the icon's description for
+# screen readers (the tip), and two calls answered without a command.
+[ "$(sni property IconAccessibleDesc)" = "Q Stampix" ] ||
+  e2e_fail "description: $(sni property IconAccessibleDesc)"
+[ -z "$(sni property AttentionAccessibleDesc)" ] || e2e_fail "an attention description"
+timeout 5 /usr/bin/python3 "$E2E_LIB_DIR/sni_client.py" "$STAMPIX_PID" provide-token token-1 ||
+  e2e_fail "ProvideXdgActivationToken was not answered"
+timeout 5 /usr/bin/python3 "$E2E_LIB_DIR/sni_client.py" "$STAMPIX_PID" ayatana-secondary-activate 42 ||
+  e2e_fail "XAyatanaSecondaryActivate was not answered"
+sleep 0.5
+sni_tip_is "Q Stampix" || e2e_fail "a middle click or a token switched stamping"
 # Below the described three: a separator, the program in front (the
 # xterm's class) and starting at login.
 expected_menu=$'1\t_Disable\t0\n2\t_Options\t-1\n3\tE_xit\t-1\n4\t\t-1\n5\tDon\'t stamp XTerm\t0\n6\tStart at _login\t0'
@@ -34,6 +58,11 @@ click_icon() { xdotool mousemove --window "$panel" 9 12 click "$@"; }
 click_icon 1
 wait_until 10 "the caption back after a click in the panel" title_is "$target" "Target"
 wait_until 10 "the disabled tip" sni_tip_is "Q Stampix - Disable"
+[ "$(sni property IconPixmap)" = "16x16:ffc0c0c0 22x22:ffc0c0c0 24x24:ffc0c0c0 32x32:ffc0c0c0 48x48:ffc0c0c0" ] ||
+  e2e_fail "grey picture: $(sni property IconPixmap)"
+pixmaps_drawn 4 || e2e_fail "grey pictures not drawn per size: $(sni pixmaps)"
+[ "$(sni property IconAccessibleDesc)" = "Q Stampix - Disable" ] ||
+  e2e_fail "description when off: $(sni property IconAccessibleDesc)"
 [ "$(sni menu | head -n1)" = $'1\t_Disable\t1' ] || e2e_fail "Disable not checked: $(sni menu)"
 activate "$target"
 sleep 1

@@ -8,7 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 : "${STAMPIX_BIN:?STAMPIX_BIN must name the stampix binary}"
 for tool in sway swaybar swaymsg setpriv Xvfb xterm xdotool xprop import; do
-  command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux)"
+  command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux tests)"
 done
 if [ "$(id -u)" -eq 0 ]; then
   exec setpriv --reuid nobody --regid nogroup --clear-groups \
@@ -44,13 +44,15 @@ DISPLAY=$OUTER WLR_BACKENDS=x11 WLR_RENDERER=pixman sway -c "$E2E_DIR/sway.conf"
 e2e_track $!
 sway_socket() { ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -n1 | grep .; }
 wait_until 20 "sway's IPC socket" sway_socket
-export SWAYSOCK=$(sway_socket)
+SWAYSOCK=$(sway_socket)
+export SWAYSOCK
 wait_until 20 "swaybar's StatusNotifierWatcher" bus_has org.kde.StatusNotifierWatcher
 start_notification_daemon
 # XWayland's display, as sway gives it to the programs it starts.
 swaymsg exec "echo \$DISPLAY >$E2E_DIR/xwayland" >/dev/null
 wait_until 20 "XWayland's display name" grep -q ':' "$E2E_DIR/xwayland"
-export DISPLAY=$(cat "$E2E_DIR/xwayland")
+DISPLAY=$(cat "$E2E_DIR/xwayland")
+export DISPLAY
 
 start_xterm "Target"; target=$XTERM_WINDOW
 start_stampix

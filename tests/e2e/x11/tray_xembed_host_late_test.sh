@@ -28,7 +28,7 @@ wait_until 15 "the icon docked in the restarted trayer" docked_icon
 sleep 1
 icon=$(docked_icon)
 # Stamping is still off: the disabled picture (silver in the corner).
-wait_until 10 "the disabled picture after the restart" pixel_is "$icon" 3,3 "srgb(192,192,192)"
+wait_until 10 "the disabled picture after the restart" pixel_is "$icon" 1,1 "srgb(192,192,192)"
 activate "$target"
 xdotool mousemove --window "$icon" 18 18 click 1
 wait_until 15 "stamping on by a click in the restarted trayer" is_stamped "$target" Target

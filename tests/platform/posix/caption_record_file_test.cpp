@@ -1,7 +1,9 @@
 #include "platform/posix/caption_record_file.h"
 
 #include <gtest/gtest.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -98,7 +100,7 @@ TEST(CaptionRecordFileNameTest, OneFilePerDisplayInsideTheRuntimeDirectory) {
       {"", ":0", nullptr},
       {"relative/dir", ":0", nullptr},
       {"/run/user/1000", ":0", "/run/user/1000/stampix-captions-_0"},
-      {"/run/user/1000", "host:10.0", "/run/user/1000/stampix-captions-host_10.0"},
+      {"/run/user/1000", "host:10.0", "/run/user/1000/stampix-captions-host_10"},
       {"/r", "../../etc/x", "/r/stampix-captions-.._.._etc_x"},
       {"/r", nullptr, "/r/stampix-captions-"},
   };
@@ -110,6 +112,49 @@ TEST(CaptionRecordFileNameTest, OneFilePerDisplayInsideTheRuntimeDirectory) {
       EXPECT_EQ(file->path(), c.path);
     }
   }
+}
+
+TEST(CaptionRecordFileSyncTest, WritesToMemoryAreNotSynced) {
+  struct statfs fs {};
+  if (::statfs("/dev/shm", &fs) != 0 || fs.f_type != TMPFS_MAGIC) {
+    GTEST_SKIP() << "no tmpfs at /dev/shm";
+  }
+  EXPECT_FALSE(CaptionRecordFile("/dev/shm/stampix-record").syncsWrites());
+  // A folder that cannot be looked at is synced, as a disk would need.
+  EXPECT_TRUE(CaptionRecordFile("/nonexistent-folder/record").syncsWrites());
+}
+
+TEST(CaptionRecordFileNameTest, EverySpellingOfADisplayNamesOneRecord) {
+  struct Case {
+    const char* display;
+    const char* key;
+  };
+  const Case cases[] = {
+      {":93", ":93"},
+      {":93.0", ":93"},
+      {":93.1", ":93"},
+      {"unix:93", ":93"},
+      {"unix:93.0", ":93"},
+      {"unix/:93", ":93"},
+      {"unix/unix:93.0", ":93"},
+      // Another host, or TCP to this one (an ssh forward), is another server.
+      {"remote.example:10.0", "remote.example:10"},
+      {"tcp/remote.example:10", "remote.example:10"},
+      {"localhost:10.0", "localhost:10"},
+      {"[::1]:0", "[::1]:0"},
+      {"/private/tmp/launch-x/org.xquartz:0", "/private/tmp/launch-x/org.xquartz:0"},
+      // Not a display name: taken as it is.
+      {"", ""},
+      {"nonsense", "nonsense"},
+      {":x", ":x"},
+      {"host:", "host:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.display);
+    EXPECT_EQ(CaptionRecordFile::DisplayKey(c.display), c.key);
+  }
+  EXPECT_EQ(CaptionRecordFile::ForDisplay("/r", ":93.0")->path(),
+            CaptionRecordFile::ForDisplay("/r", "unix:93")->path());
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ for entry in "${pids[@]}"; do
   pid=${entry%%:*} name=${entry#*:}
   wait "$pid" || true
   if [ -e "$dir/$name.part/LC_TIME" ]; then
-    rm -rf "$dir/$name" && mv "$dir/$name.part" "$dir/$name"
+    rm -rf "${dir:?}/$name" && mv "$dir/$name.part" "$dir/$name"
   else
     echo "cannot compile the locale $name (is the locales package installed?)" >&2
     status=1

@@ -108,8 +108,8 @@ TEST_F(XdgAutostartTest, UnwritableFolderReportsTheFailure) {
 
 struct ExecCase {
   const char* name;
-  const char* program;
-  const char* exec;
+  std::string program;
+  std::optional<std::string> exec;  // nullopt: no entry can hold the path
 };
 
 class DesktopExec : public ::testing::TestWithParam<ExecCase> {};
@@ -122,11 +122,70 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, DesktopExec,
     ::testing::Values(ExecCase{"Plain", "/usr/bin/stampix", "/usr/bin/stampix"},
                       ExecCase{"Space", "/opt/My Tools/stampix", "\"/opt/My Tools/stampix\""},
-                      ExecCase{"Percent", "/opt/100%/stampix", "/opt/100%%/stampix"},
+                      ExecCase{"Percent", "/opt/100%/stampix", "env /opt/100%%/stampix"},
+                      ExecCase{"PercentQuoted", "/opt/100% sure/stampix",
+                               "env \"/opt/100%% sure/stampix\""},
                       ExecCase{"Dollar", "/opt/$x/stampix", R"("/opt/\\$x/stampix")"},
                       ExecCase{"Quote", "/opt/a\"b/stampix", R"("/opt/a\\"b/stampix")"},
-                      ExecCase{"Backslash", "/opt/a\\b/stampix", R"("/opt/a\\\\b/stampix")"}),
+                      ExecCase{"Backslash", "/opt/a\\b/stampix", R"("/opt/a\\\\b/stampix")"},
+                      ExecCase{"Utf8", "/opt/Werkzeuge f\xc3\xbcr/stampix",
+                               "\"/opt/Werkzeuge f\xc3\xbcr/stampix\""},
+                      ExecCase{"Newline", "/opt/a\nb/stampix", std::nullopt},
+                      ExecCase{"Tab", "/opt/a\tb/stampix", std::nullopt},
+                      ExecCase{"Latin1", "/opt/f\xfcr/stampix", std::nullopt},
+                      ExecCase{"TruncatedUtf8", "/opt/\xc3/stampix", std::nullopt},
+                      ExecCase{"Nul", std::string("/opt/a\0b", 8), std::nullopt}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(XdgAutostartTest, APathNoEntryCanHoldIsRefusedAndShowsOff) {
+  XdgAutostart entry(home.string(), "/opt/new\nline/stampix");
+  EXPECT_FALSE(entry.SetEnabled(true));
+  EXPECT_FALSE(entry.Enabled());
+  EXPECT_FALSE(fs::exists(home / "autostart" / "stampix.desktop"));
+}
+
+TEST_F(XdgAutostartTest, AnEntryThatIsALinkStaysOneAndItsFileIsWritten) {
+  struct Case {
+    const char* name;
+    std::string link;  // what the entry's link holds
+    fs::path file;     // where that leads
+  };
+  const Case cases[] = {
+      {"absolute", (home / "dotfiles" / "stampix.desktop").string(),
+       home / "dotfiles" / "stampix.desktop"},
+      {"relative", "../dotfiles/stampix.desktop", home / "dotfiles" / "stampix.desktop"},
+      {"chained", (home / "dotfiles" / "hop.desktop").string(),
+       home / "dotfiles" / "stampix.desktop"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(home / "autostart");
+    fs::remove_all(home / "dotfiles");
+    fs::create_directories(home / "autostart");
+    fs::create_directories(home / "dotfiles");
+    fs::create_symlink(home / "dotfiles" / "stampix.desktop", home / "dotfiles" / "hop.desktop");
+    const fs::path entryPath = home / "autostart" / "stampix.desktop";
+    fs::create_symlink(c.link, entryPath);
+    ASSERT_FALSE(autostart->Enabled());  // a dangling link is no entry
+
+    ASSERT_TRUE(autostart->SetEnabled(true));
+    EXPECT_TRUE(fs::is_symlink(entryPath));
+    EXPECT_EQ(fs::read_symlink(entryPath), c.link);
+    EXPECT_NE(Entry().find("\nExec=/usr/bin/stampix\n"), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(c.file)));
+    EXPECT_TRUE(autostart->Enabled());
+    // Written again over the same file, the link still in place.
+    ASSERT_TRUE(autostart->SetEnabled(true));
+    EXPECT_TRUE(fs::is_symlink(entryPath));
+  }
+}
+
+TEST_F(XdgAutostartTest, ALinkLoopIsRefused) {
+  fs::create_directories(home / "autostart");
+  fs::create_symlink("stampix.desktop", home / "autostart" / "stampix.desktop");
+  EXPECT_FALSE(autostart->SetEnabled(true));
+  EXPECT_FALSE(autostart->Enabled());
+}
 
 }  // namespace
 }  // namespace stampix

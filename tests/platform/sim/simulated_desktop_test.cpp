@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -63,30 +64,50 @@ TEST(SimulatedDesktop, CountsCallsPerWindowAndInTotal) {
 }
 
 TEST(SimulatedDesktop, WritesAreTakenRefusedOrAltered) {
+  using enum WriteOutcome;
   struct Case {
     const char* name;
-    bool refuses;
+    std::optional<WriteOutcome> refusal;
     bool cuts;
     std::u16string written;
-    bool accepted;
+    WriteOutcome outcome;
     std::u16string caption;
   };
   const Case cases[] = {
-      {"plain", false, false, u"New title", true, u"New title"},
-      {"ends at NUL", false, false, std::u16string(u"New\0title", 9), true, u"New"},
-      {"refused", true, false, u"New title", false, u"Own"},
-      {"cut to four", false, true, u"New title", true, u"New "},
+      {"plain", std::nullopt, false, u"New title", kWritten, u"New title"},
+      {"ends at NUL", std::nullopt, false, std::u16string(u"New\0title", 9), kWritten, u"New"},
+      {"refused", kNotWritten, false, u"New title", kNotWritten, u"Own"},
+      {"access denied", kAccessDenied, false, u"New title", kAccessDenied, u"Own"},
+      {"cut to four", std::nullopt, true, u"New title", kWritten, u"New "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SimulatedDesktop desktop;
     const WindowHandle w = desktop.AddWindow(u"Own");
-    desktop.SetRefusesWrites(w, c.refuses);
+    if (c.refusal) desktop.SetRefusesWrites(w, true, *c.refusal);
     if (c.cuts) desktop.SetTransform(w, [](const std::u16string& t) { return t.substr(0, 4); });
-    EXPECT_EQ(desktop.SetWindowText(w, c.written), c.accepted);
+    EXPECT_EQ(desktop.SetWindowText(w, c.written), c.outcome);
     EXPECT_EQ(desktop.Caption(w), c.caption);
     EXPECT_EQ(desktop.CountersOf(w).writes, 1);
   }
+}
+
+TEST(SimulatedDesktop, RefusalEndsAndAfterWriteHookSeesTakenWritesOnly) {
+  SimulatedDesktop desktop;
+  const WindowHandle w = desktop.AddWindow(u"Own");
+  int seen = 0;
+  desktop.SetAfterWrite([&](WindowHandle written) {
+    EXPECT_EQ(written, w);
+    ++seen;
+  });
+  desktop.SetRefusesWrites(w, true, WriteOutcome::kAccessDenied);
+  EXPECT_EQ(desktop.SetWindowText(w, u"A"), WriteOutcome::kAccessDenied);
+  EXPECT_EQ(seen, 0);
+  desktop.SetRefusesWrites(w, false);
+  EXPECT_EQ(desktop.SetWindowText(w, u"B"), WriteOutcome::kWritten);
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(desktop.Caption(w), u"B");
+  EXPECT_THROW(desktop.SetRefusesWrites(w, true, WriteOutcome::kWritten), std::invalid_argument);
 }
 
 TEST(SimulatedDesktop, WritesToNoWindowChangeNothing) {
@@ -96,7 +117,7 @@ TEST(SimulatedDesktop, WritesToNoWindowChangeNothing) {
   desktop.CloseWindow(closed);
   for (WindowHandle target : {WindowHandle{0}, closed}) {
     SCOPED_TRACE(target);
-    EXPECT_FALSE(desktop.SetWindowText(target, u"X"));
+    EXPECT_EQ(desktop.SetWindowText(target, u"X"), WriteOutcome::kWindowGone);
     EXPECT_FALSE(desktop.Exists(target));
     EXPECT_EQ(desktop.Caption(target), u"");
   }

@@ -38,7 +38,38 @@ TEST(NamedMutexInstanceCheck, ANameTakenByAnotherKindOfObjectCannotTell) {
   NamedMutexInstanceCheck check(name);
   EXPECT_FALSE(check.failure().empty());
   EXPECT_FALSE(check.AnotherInstanceRunning());
+  EXPECT_EQ(check.failureKind(), InstanceCheckFailure::kNameTakenByOtherObject);
   EXPECT_TRUE(NamedMutexInstanceCheck(PrivateMutexName() + L"-free").failure().empty());
+  EXPECT_EQ(NamedMutexInstanceCheck(PrivateMutexName() + L"-free2").failureKind(),
+            InstanceCheckFailure::kNone);
+}
+
+// A mutex this user may not open, as an instance started as administrator
+// holds it for a normal start: told apart from a squatter.
+TEST(NamedMutexInstanceCheck, AMutexWeMayNotOpenIsHeldWithHigherRights) {
+  const std::wstring name = PrivateMutexName() + L"-denied";
+  SECURITY_DESCRIPTOR nobody{};
+  ACL empty{};
+  ASSERT_TRUE(::InitializeSecurityDescriptor(&nobody, SECURITY_DESCRIPTOR_REVISION));
+  ASSERT_TRUE(::InitializeAcl(&empty, sizeof(empty), ACL_REVISION));
+  ASSERT_TRUE(::SetSecurityDescriptorDacl(&nobody, TRUE, &empty, FALSE));
+  SECURITY_ATTRIBUTES denied{sizeof(denied), &nobody, FALSE};
+  const UniqueKernelHandle holder(::CreateMutexW(&denied, FALSE, name.c_str()));
+  ASSERT_TRUE(holder);
+  NamedMutexInstanceCheck check(name);
+  EXPECT_EQ(check.failureKind(), InstanceCheckFailure::kHeldWithHigherRights);
+  EXPECT_FALSE(check.failure().empty());
+  EXPECT_FALSE(check.AnotherInstanceRunning());
+}
+
+// The box of a refused start names the likely cause in words a user acts on.
+TEST(NamedMutexInstanceCheck, ARefusedStartSaysWhy) {
+  EXPECT_EQ(RefusedStartMessage(InstanceCheckFailure::kHeldWithHigherRights)
+                .rfind(u"Stampix is already running as administrator.", 0),
+            0u);
+  EXPECT_NE(RefusedStartMessage(InstanceCheckFailure::kNameTakenByOtherObject).find(u"cannot"),
+            std::u16string::npos);
+  EXPECT_TRUE(RefusedStartMessage(InstanceCheckFailure::kNone).empty());
 }
 
 }  // namespace

@@ -130,5 +130,61 @@ TEST(Win32LocaleTexts, EmptyDesignatorsKeepAmAndPm) {
   EXPECT_EQ(ReadLocaleTexts(nullptr).amDesignator, u"AM");
 }
 
+// A zone without daylight saving, `minutesEastOfUtc` ahead of UTC.
+TIME_ZONE_INFORMATION FixedZone(long minutesEastOfUtc) {
+  TIME_ZONE_INFORMATION zone{};
+  zone.Bias = -minutesEastOfUtc;
+  return zone;
+}
+
+FILETIME FileTimeAt(const SYSTEMTIME& utc, long long plusUnits) {
+  FILETIME time{};
+  EXPECT_TRUE(::SystemTimeToFileTime(&utc, &time));
+  ULARGE_INTEGER value{};
+  value.LowPart = time.dwLowDateTime;
+  value.HighPart = time.dwHighDateTime;
+  value.QuadPart =
+      static_cast<unsigned long long>(static_cast<long long>(value.QuadPart) + plusUnits);
+  return {value.LowPart, value.HighPart};
+}
+
+TEST(Win32WallClock, AReadingJustBeforeASecondIsStillThatSecond) {
+  // 2027-01-01 12:00:00.000 UTC, a Friday; offsets in 100 ns units.
+  const SYSTEMTIME noon{2027, 1, 5, 1, 12, 0, 0, 0};
+  const TIME_ZONE_INFORMATION berlin = FixedZone(60);
+  const struct {
+    long long plusUnits;
+    int hour, minute, second, millisecond;
+  } cases[] = {
+      {-1, 12, 59, 59, 999},  // 100 ns before the second: not rounded up
+      {-4, 12, 59, 59, 999},  // 59.9996
+      {-10000, 12, 59, 59, 999}, {-10001, 12, 59, 59, 998}, {0, 13, 0, 0, 0},
+      {9999, 13, 0, 0, 0},       {10000, 13, 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plusUnits);
+    const WallReading reading = WallReadingOf(FileTimeAt(noon, c.plusUnits), &berlin);
+    EXPECT_EQ(reading.local.hour, c.hour);
+    EXPECT_EQ(reading.local.minute, c.minute);
+    EXPECT_EQ(reading.local.second, c.second);
+    EXPECT_EQ(reading.local.millisecond, c.millisecond);
+    // The instant the ticks are scheduled by names the same millisecond.
+    EXPECT_EQ(reading.utcMilliseconds % 1000, c.millisecond);
+    EXPECT_EQ(reading.utcMilliseconds / 1000 % 60, c.second);
+  }
+}
+
+TEST(Win32WallClock, LocalDateFollowsTheZoneAcrossMidnight) {
+  const SYSTEMTIME early{2027, 1, 5, 1, 3, 0, 0, 0};
+  const TIME_ZONE_INFORMATION newYork = FixedZone(-300);
+  const WallReading reading = WallReadingOf(FileTimeAt(early, 0), &newYork);
+  EXPECT_EQ(reading.local.year, 2026);
+  EXPECT_EQ(reading.local.month, 12);
+  EXPECT_EQ(reading.local.day, 31);
+  EXPECT_EQ(reading.local.weekday, 4);  // Thursday
+  EXPECT_EQ(reading.local.hour, 22);
+  EXPECT_EQ(reading.utcMilliseconds, 1798772400000LL);
+}
+
 }  // namespace
 }  // namespace stampix::win32

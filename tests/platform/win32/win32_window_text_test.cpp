@@ -46,6 +46,33 @@ TEST(WindowIdentityPacking, ProcessHighThreadLow) {
   EXPECT_NE(PackWindowIdentity(0x20, 0x24), PackWindowIdentity(0x20, 0x28));
 }
 
+// Wine has no integrity levels, so UIPI's refusal is shown here from the
+// values the system reports for it.
+TEST(Win32WindowText, SentTextOutcomeTellsRefusalFromFailure) {
+  using enum WriteOutcome;
+  struct Case {
+    const char* name;
+    bool delivered;
+    bool accepted;
+    unsigned long lastError;
+    bool windowExists;
+    WriteOutcome outcome;
+  };
+  const Case cases[] = {
+      {"taken", true, true, ERROR_SUCCESS, true, kWritten},
+      {"answered FALSE", true, false, ERROR_SUCCESS, true, kRefused},
+      {"UIPI", false, false, ERROR_ACCESS_DENIED, true, kAccessDenied},
+      {"busy program", false, false, ERROR_TIMEOUT, true, kNotWritten},
+      {"closed meanwhile", false, false, ERROR_INVALID_WINDOW_HANDLE, false, kWindowGone},
+      {"other failure, window there", false, false, ERROR_NOT_ENOUGH_MEMORY, true, kNotWritten},
+      {"other failure, window gone", false, false, ERROR_NOT_ENOUGH_MEMORY, false, kWindowGone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SentTextOutcome(c.delivered, c.accepted, c.lastError, c.windowExists), c.outcome);
+  }
+}
+
 TEST(Win32WindowText, HandlesThatNameNoWindowReadEmptyAndRefuseWrites) {
   Win32WindowText text;
   // 0 and a handle value no window has been given in this fresh process.
@@ -54,7 +81,7 @@ TEST(Win32WindowText, HandlesThatNameNoWindowReadEmptyAndRefuseWrites) {
     ASSERT_FALSE(handle != 0 && ::IsWindow(ToHwnd(handle)));
     EXPECT_EQ(text.GetWindowTextLength(handle), 0);
     EXPECT_EQ(text.GetWindowText(handle, 100), u"");
-    EXPECT_FALSE(text.SetWindowText(handle, u"stamp"));
+    EXPECT_EQ(text.SetWindowText(handle, u"stamp"), WriteOutcome::kWindowGone);
     EXPECT_EQ(text.WindowIdentity(handle), 0u);
   }
 }

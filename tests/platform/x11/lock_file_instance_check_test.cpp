@@ -170,15 +170,47 @@ TEST_F(LockFileInstanceCheckTest, DefaultPathPrefersThePrivateRuntimeDirectory) 
   const char* saved = std::getenv("XDG_RUNTIME_DIR");
   const std::string keep = saved != nullptr ? saved : "";
   setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
-  EXPECT_EQ(LockFileInstanceCheck::DefaultPath(), dir_ + "/stampix.lock");
+  EXPECT_EQ(LockFileInstanceCheck::DefaultPath(":5.0"), dir_ + "/stampix-:5.0.lock");
   // Relative: ignored, as the base directory rules say.
   setenv("XDG_RUNTIME_DIR", "relative/run", 1);
-  EXPECT_EQ(LockFileInstanceCheck::DefaultPath().rfind("relative", 0), std::string::npos);
+  EXPECT_EQ(LockFileInstanceCheck::DefaultPath(":5").rfind("relative", 0), std::string::npos);
   if (saved != nullptr) {
     setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
   } else {
     unsetenv("XDG_RUNTIME_DIR");
   }
+}
+
+// One name per screen however $DISPLAY spells it, another for each other
+// display or screen: a lock never keeps an instance there from starting.
+TEST(LockFileNameTest, EachScreenHasOneNameOfItsOwn) {
+  const struct {
+    const char* display;
+    const char* name;
+  } cases[] = {
+      {":93", "stampix-:93.0.lock"},
+      {":93.0", "stampix-:93.0.lock"},
+      {"unix:93", "stampix-:93.0.lock"},
+      {"unix:93.0", "stampix-:93.0.lock"},
+      {":93.1", "stampix-:93.1.lock"},
+      {":94", "stampix-:94.0.lock"},
+      {"localhost:10.0", "stampix-localhost:10.0.lock"},
+      {"host/unix:3", "stampix-host:3.0.lock"},
+      {"/tmp/.X11-unix/X7", "stampix-_tmp_.X11-unix_X7.lock"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.display);
+    EXPECT_EQ(LockFileInstanceCheck::LockFileName(c.display), c.name);
+  }
+}
+
+TEST_F(LockFileInstanceCheckTest, LocksOfTwoDisplaysDoNotMeet) {
+  LockFileInstanceCheck first(dir_ + "/" + LockFileInstanceCheck::LockFileName(":1"));
+  LockFileInstanceCheck second(dir_ + "/" + LockFileInstanceCheck::LockFileName(":2"));
+  LockFileInstanceCheck again(dir_ + "/" + LockFileInstanceCheck::LockFileName("unix:1.0"));
+  EXPECT_TRUE(first.holds_lock());
+  EXPECT_TRUE(second.holds_lock());
+  EXPECT_TRUE(again.AnotherInstanceRunning());
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "core/skip/skipping_window_text.h"
+#include "core/text/utf8.h"
+#include "platform/x11/x11_window_text.h"
 #include "platform/x11/xcb_reply.h"
 #include "tests/platform/x11/other_client.h"
 #include "tests/platform/x11/xvfb_server.h"
@@ -92,6 +95,54 @@ TEST_F(X11ProgramNamesTest, WindowWithNeitherAndGoneWindowsHaveNoProgram) {
   other_->Destroy(window_);
   EXPECT_EQ(ProgramOfWindow(), u"");
   EXPECT_EQ(names_->ProgramOf(0), u"");
+}
+
+// What the tray menu is given and what is skipped, through the window text
+// the tracker uses, while one program names its window late and another
+// never does.
+TEST_F(X11ProgramNamesTest, MenuNamesTheProgramAsItIsNowWithoutRegardToCase) {
+  ASSERT_FALSE(display_->OnXWayland()) << "Xvfb";
+  EXPECT_EQ(names_->FallbackInFront(), ProgramFallback::kLastWhenNoWindow);
+  X11WindowText windowText(*display_);
+  SkipList skipped(NameCase::kInsensitive);
+  SkippingWindowText windows(windowText, *names_, skipped);
+  const xcb_atom_t active = other_->Atom("_NET_ACTIVE_WINDOW");
+  const xcb_window_t check = other_->CreateWindow(XCB_WINDOW_NONE, false);
+  other_->SetWindowProperty(check, other_->Atom("_NET_SUPPORTING_WM_CHECK"), check);
+  other_->SetWindowProperty(other_->root(), other_->Atom("_NET_SUPPORTING_WM_CHECK"), check);
+  const auto activate = [&](xcb_window_t window) {
+    other_->SetWindowProperty(other_->root(), active, window);
+    other_->Sync();
+    windowText.PumpEvents();
+  };
+
+  // Mapped with a pid only, as the program does before it sets WM_CLASS.
+  SetPid(static_cast<std::uint32_t>(::getpid()));
+  activate(window_);
+  const std::string own = OwnProcessName();
+  EXPECT_EQ(windows.ProgramInFront(), std::u16string(own.begin(), own.end()));
+  other_->SetProperty(window_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING,
+                      std::string("spotify\0Spotify\0", 16));
+  other_->Sync();
+  EXPECT_EQ(windows.ProgramInFront(), u"Spotify") << "named as it is when the menu opens";
+
+  struct SkipCase {
+    const char16_t* stored;
+    bool skipped;
+  };
+  for (const SkipCase& c : {SkipCase{u"Spotify", true}, SkipCase{u"spotify", true},
+                            SkipCase{u"SPOTIFY", true}, SkipCase{u"spot", false}}) {
+    skipped.Assign({c.stored});
+    EXPECT_EQ(windows.GetForegroundWindow() == 0, c.skipped) << Utf16ToUtf8(c.stored);
+  }
+
+  // A window naming no program greys the entry: no earlier program.
+  const xcb_window_t unnamed = other_->CreateWindow();
+  activate(unnamed);
+  EXPECT_EQ(windows.ProgramInFront(), u"");
+  // No window in front (a tray took the focus): the program before it.
+  activate(XCB_WINDOW_NONE);
+  EXPECT_EQ(windows.ProgramInFront(), u"Spotify");
 }
 
 TEST(ClassPartOfWmClass, TakesTheSecondString) {

@@ -1,11 +1,13 @@
 #include "platform/x11/x11_window_text.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <chrono>
 #include <clocale>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/text/utf8.h"
 #include "core/tracker/title_tracker.h"
@@ -342,6 +344,40 @@ TEST_F(X11WindowTextTest, SteadyTickMakesNoRoundTrip) {
   other_->SetProperty(w, netWmName_, utf8_, "changed");
   EXPECT_TRUE(TickUntil([&] { return Caption(w) == u"changed"; }));
   EXPECT_GT(windows_->round_trips(), before);
+}
+
+// A window behind the front one, however often it renames itself, sends
+// this process nothing; its title is read again when it comes back.
+TEST_F(X11WindowTextTest, WindowThatLeftTheFrontIsNoLongerWatched) {
+  PretendWindowManager();
+  const xcb_window_t behind = other_->CreateWindow();
+  const xcb_window_t front = other_->CreateWindow();
+  other_->SetProperty(behind, netWmName_, utf8_, "ticking 0");
+  Activate(behind);
+  ASSERT_TRUE(TickUntil([&] { return windows_->GetForegroundWindow() == behind; }));
+  ASSERT_EQ(Caption(behind), u"ticking 0");
+  Activate(front);
+  ASSERT_TRUE(TickUntil([&] { return windows_->GetForegroundWindow() == front; }));
+  Caption(front);
+  other_->Sync();
+  windows_->PumpEvents();
+  windows_->TakeTrackerEvent();
+
+  const auto socketReadable = [&] {
+    pollfd watched{windows_->ConnectionFd(), POLLIN, 0};
+    return ::poll(&watched, 1, 100) > 0;
+  };
+  ASSERT_FALSE(socketReadable()) << "something else still comes in";
+  for (int i = 1; i <= 20; ++i) {
+    other_->SetProperty(behind, netWmName_, utf8_, "ticking " + std::to_string(i));
+  }
+  other_->Sync();
+  EXPECT_FALSE(socketReadable()) << "a rename behind the front window woke us";
+
+  Activate(behind);
+  EXPECT_TRUE(TickUntil([&] {
+    return windows_->GetForegroundWindow() == behind && Caption(behind) == u"ticking 20";
+  }));
 }
 
 // What the event loop is told: news only for what a tick reads.
@@ -763,6 +799,9 @@ TEST_F(X11WindowTextTest, TitleRecordPutsTheExactPropertiesBack) {
     const std::u16string stamp = own + u" - 12:00:00";
     ASSERT_TRUE(windows_->SetWindowText(w, stamp));
     if (c.stampAddsNetWmName) {
+      // An earlier run's stamp, added once ours is there: one sent before
+      // ours reached the server would be a rename by the window's program.
+      ASSERT_TRUE(ServerShows(w, XCB_ATOM_WM_NAME, Latin1(c.wm.bytes + " - 12:00:00")));
       other_->SetProperty(w, netWmName_, utf8_, Utf16ToUtf8(stamp));
     }
     EXPECT_EQ(windows_->OwnTitleRecord(w), record) << "the record follows the stamp";

@@ -1,4 +1,4 @@
-#include "app/notice_board.h"
+#include "ui/notice_board.h"
 
 namespace stampix {
 namespace {
@@ -58,10 +58,17 @@ Notice FailureNotice(Failure failure, std::u16string_view detail, std::u16string
                                   : u" The system said: " + std::u16string(detail) + u".") +
                   u" Try again from the tray menu, or use the desktop's own start-up settings."};
     case Failure::kStartRefused:
+      // The reason says whether the check failed or another user's copy
+      // holds this desktop; "start it again" helps only the first.
+      if (!detail.empty()) {
+        return {u"Stampix did not start",
+                u"Stampix did not start: " + std::u16string(detail) +
+                    u". Two copies would stamp each other's stamps into every title."};
+      }
       return {u"Stampix did not start",
-              WithReason(u"Stampix could not tell whether it already runs", detail) +
-                  u", and two copies would stamp each other's stamps into every title. Start "
-                  u"it again; if that fails too, log out and back in."};
+              u"Stampix could not tell whether it already runs, and two copies would stamp each "
+              u"other's stamps into every title. Start it again; if that fails too, log out and "
+              u"back in."};
     case Failure::kCount:
       break;
   }

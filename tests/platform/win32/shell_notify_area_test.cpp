@@ -1,0 +1,66 @@
+#include "platform/win32/shell_notify_area.h"
+
+#include <gtest/gtest.h>
+
+#include "tray/notify_icon_record.h"
+
+namespace stampix::win32 {
+namespace {
+
+using std::chrono::milliseconds;
+
+TEST(ShellNotifyAreaTest, RetriesBackOffFromOneSecondToHalfAMinute) {
+  struct Case {
+    std::optional<milliseconds> last;
+    milliseconds next;
+  };
+  const Case cases[] = {{std::nullopt, milliseconds(1000)},
+                        {milliseconds(1000), milliseconds(2000)},
+                        {milliseconds(2000), milliseconds(4000)},
+                        {milliseconds(16000), milliseconds(30000)},
+                        {milliseconds(30000), milliseconds(30000)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.last ? c.last->count() : -1);
+    EXPECT_EQ(NextAddRetryDelay(c.last), c.next);
+  }
+}
+
+// No window and a shell that refuses every add: nothing here needs a desktop.
+class RefusingShell : public ::testing::Test {
+ protected:
+  ShellNotifyArea area{L"C:\\Stampix\\stampix.exe", 1000};
+  const WindowHandle form = 0x1234;
+};
+
+TEST_F(RefusingShell, ARefusedAddWaitsWithTheChangesMadeMeanwhile) {
+  const TrayIconRecord added = BuildTrayIconRecord(form, TrayPicture::kEnabled, true);
+  EXPECT_FALSE(area.ShellNotifyIcon(TrayAction::kAdd, added));
+  ASSERT_TRUE(area.pendingAdd());
+  EXPECT_EQ(*area.pendingAdd(), added);
+
+  // Stamping switched off before the icon came: the icon comes grey.
+  const TrayIconRecord changed = BuildTrayIconRecord(form, TrayPicture::kDisabled, false);
+  EXPECT_FALSE(area.ShellNotifyIcon(TrayAction::kModify, changed));
+  ASSERT_TRUE(area.pendingAdd());
+  EXPECT_EQ(*area.pendingAdd(), changed);
+
+  area.RetryAdd();
+  EXPECT_EQ(area.pendingAdd(), changed);
+}
+
+TEST_F(RefusingShell, ANotificationWaitsForTheIcon) {
+  EXPECT_FALSE(area.ShellNotifyIcon(TrayAction::kAdd,
+                                    BuildTrayIconRecord(form, TrayPicture::kEnabled, true)));
+  // Kept, not refused: the shell is never asked while there is no icon.
+  EXPECT_TRUE(area.ShowNotification(u"Stampix", u"running"));
+}
+
+TEST_F(RefusingShell, CallbacksBeforeAnyAddAreReadInTheFirstVersionsForm) {
+  const auto callback = area.CallbackOf(100, 515);
+  ASSERT_TRUE(callback);
+  EXPECT_EQ(callback->id, 100u);
+  EXPECT_EQ(callback->mouse, TrayMouseMessage::kLeftButtonDoubleClick);
+}
+
+}  // namespace
+}  // namespace stampix::win32
