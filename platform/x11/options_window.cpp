@@ -102,9 +102,9 @@ void OptionsWindow::BuildControls(const QString& aboutNote) {
   for (const auto& [entry, widget] : built) {
     if (entry->labelFor.empty()) continue;
     auto* label = qobject_cast<QLabel*>(widget);
-    const auto named = std::find_if(built.begin(), built.end(), [entry](const auto& pair) {
-      return pair.first->name == entry->labelFor;
-    });
+    const auto named = std::find_if(
+        built.begin(), built.end(),
+        [&target = entry->labelFor](const auto& pair) { return pair.first->name == target; });
     if (label != nullptr && named != built.end()) label->setBuddy(named->second);
   }
   if (txtFormat_ != nullptr && txtFormat_->lineEdit() != nullptr) {
