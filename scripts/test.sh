@@ -68,6 +68,13 @@ bash scripts/test-asan.sh
 stage "Windows build and tests under Wine"
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw -j "$jobs"
+# CTest lists each test program's tests by running it under Wine before any
+# test runs, and the first run makes the prefix; a first start that fails
+# under load would end the stage before a single test. Make the prefix here,
+# with one more try.
+wine_prefix="$PWD/build/mingw/wine-prefix"
+bash cmake/wine-run.sh "$wine_prefix" cmd /c exit 0 >/dev/null 2>&1 ||
+  { sleep 5; bash cmake/wine-run.sh "$wine_prefix" cmd /c exit 0 >/dev/null; }
 ctest_with_retry --preset mingw
 
 stage "clang-tidy, Windows sources"

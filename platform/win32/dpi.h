@@ -13,6 +13,9 @@ inline constexpr UINT kDefaultDpi = USER_DEFAULT_SCREEN_DPI;
 // recent Wine), 96 otherwise.
 UINT DpiOf(HWND window);
 
+// The shell's small-icon size (its tray pictures) at the system's DPI.
+int SmallIconPixels();
+
 inline int TwipsToPixels(int twips, UINT dpi) {
   return static_cast<int>(std::lround(static_cast<double>(twips) * dpi / kTwipsPerInch));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/notify_icon_data.h"
 #include "platform/win32/tray_icon_images.h"
 #include "platform/win32/window_handle.h"
@@ -61,8 +62,6 @@ UniqueIcon IconFromRgba(const RgbaImage& image) {
   // The icon holds copies; our bitmaps go when this returns.
   return UniqueIcon(::CreateIconIndirect(&info));
 }
-
-int SmallIconPixels() { return ::GetSystemMetricsForDpi(SM_CXSMICON, ::GetDpiForSystem()); }
 
 std::chrono::milliseconds NextAddRetryDelay(std::optional<std::chrono::milliseconds> last) {
   if (!last) return kFirstRetry;

@@ -96,7 +96,7 @@ WriteResult X11WindowText::SetWindowText(WindowHandle window, const std::u16stri
   const bool restoring = stamped != stamped_.end() && text == stamped->second.ownCaption;
   if (stamped != stamped_.end() && !restoring && FitsOneCheck(cached->properties)) {
     SendStamp(window, *cached, text);
-    return display_.Broken() ? WriteOutcome::kNotWritten : WriteOutcome::kWritten;
+    return SentOutcome();
   }
 
   // Between our last look and this write the program may have renamed its
@@ -109,7 +109,7 @@ WriteResult X11WindowText::SetWindowText(WindowHandle window, const std::u16stri
     SendWrites();
     if (restoring) {
       // Taking the rename in gave our stamp up.
-      return display_.Broken() ? WriteOutcome::kNotWritten : WriteOutcome::kWritten;
+      return SentOutcome();
     }
     // The tracker takes the caption read right after a write as its stamp
     // as the window received it: the rename must not look like that. It is
@@ -118,31 +118,47 @@ WriteResult X11WindowText::SetWindowText(WindowHandle window, const std::u16stri
     return WriteOutcome::kNotWritten;
   }
   if (restoring) {
-    const StampedWindow& record = stamped->second;
-    for (const Part part : {kWmName, kNetWmName}) {
-      if (record.held[part]) {
-        Write(window, *cached, part, PartOf(record.own, part));
-      }
-    }
+    WriteOwnTitles(window, *cached, stamped->second);
     stamped_.erase(stamped);
   } else {
-    if (stamped == stamped_.end()) {
-      StampedWindow record{cached->properties, cached->caption, {}};
-      record.held[kNetWmName] = record.own.netWmName.present;
-      record.held[kWmName] = record.own.wmName.present || !record.own.netWmName.present;
-      stamped = stamped_.emplace(window, std::move(record)).first;
-    }
-    const StampedWindow& record = stamped->second;
-    // _NET_WM_NAME last: where a window manager shows whichever came last
-    // (wlroots with two UTF-8 titles), that is the one it shows.
-    for (const Part part : {kWmName, kNetWmName}) {
-      if (record.held[part]) {
-        Write(window, *cached, part, Encode(part, text, PartOf(record.own, part)));
-      }
-    }
+    WriteStampTitles(window, *cached, text);
   }
   SendWrites();
   cached->caption = CaptionOf(cached->properties);
+  return SentOutcome();
+}
+
+void X11WindowText::WriteOwnTitles(WindowHandle window, CachedWindow& cached,
+                                   const StampedWindow& record) {
+  for (const Part part : {kWmName, kNetWmName}) {
+    if (record.held[part]) {
+      Write(window, cached, part, PartOf(record.own, part));
+    }
+  }
+}
+
+void X11WindowText::WriteStampTitles(WindowHandle window, CachedWindow& cached,
+                                     const std::u16string& text) {
+  auto stamped = stamped_.find(window);
+  if (stamped == stamped_.end()) {
+    StampedWindow record{cached.properties, cached.caption, {}};
+    record.held[kNetWmName] = record.own.netWmName.present;
+    record.held[kWmName] = record.own.wmName.present || !record.own.netWmName.present;
+    stamped = stamped_.emplace(window, std::move(record)).first;
+  }
+  const StampedWindow& record = stamped->second;
+  // _NET_WM_NAME last: where a window manager shows whichever came last
+  // (wlroots with two UTF-8 titles), that is the one it shows.
+  for (const Part part : {kWmName, kNetWmName}) {
+    if (record.held[part]) {
+      Write(window, cached, part, Encode(part, text, PartOf(record.own, part)));
+    }
+  }
+}
+
+// Writes leave without a reply awaited: only a broken connection tells
+// that they did not go out.
+WriteOutcome X11WindowText::SentOutcome() const {
   return display_.Broken() ? WriteOutcome::kNotWritten : WriteOutcome::kWritten;
 }
 

@@ -168,6 +168,11 @@ class X11WindowText final : public WindowText, public NativeTitles {
   TitleProperty Encode(Part part, const std::u16string& text, const TitleProperty& like) const;
   void Write(xcb_window_t window, CachedWindow& cached, Part part, const TitleProperty& property);
   void SendStamp(xcb_window_t window, CachedWindow& cached, const std::u16string& text);
+  // The two halves of a checked write: the window's own titles back, or the
+  // stamp into each title it holds (which it starts to hold on a first stamp).
+  void WriteOwnTitles(WindowHandle window, CachedWindow& cached, const StampedWindow& record);
+  void WriteStampTitles(WindowHandle window, CachedWindow& cached, const std::u16string& text);
+  WriteOutcome SentOutcome() const;
   bool CheckAnswered(CachedWindow::Check& check, bool wait);
   void SettleCheck(WindowHandle window, CachedWindow& cached, bool wait);
   void SettleChecks();

@@ -14,12 +14,11 @@ old_options() {
   set_registry RemoveList1 'Draft>>>Final'
   set_registry RemoveList2 ' 日本'
   set_registry RemoveList3 'left over'
-  set_registry ShowNow Y
 }
 # The same options as a save writes them: what differs tells old from new.
 old=$(printf '%s\n' '"AMPM"="TRUE"' '"Format"="<$c> $tt"' '"RemoveCount"="2"' \
   '"RemoveList1"="Draft>>>Final"' '"RemoveList2"=" 日本"' '"RemoveList3"="left over"' \
-  '"ShowNow"="Y"' '"Speed"="500.4"')
+  '"Speed"="500.4"')
 new=$(printf '%s\n' '"AMPM"="True"' '"Format"="<$c> $tt"' '"RemoveCount"="2"' \
   '"RemoveList1"="Draft>>>Final"' '"RemoveList2"=" 日本"' '"Speed"="500"')
 
