@@ -2,10 +2,12 @@
 
 #include <stampix/version.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/composer/caption_composer.h"
+#include "ui/template_help.h"
 
 namespace stampix {
 namespace {
@@ -64,6 +66,27 @@ std::u16string JoinArguments(std::span<const std::u16string> arguments) {
   return joined;
 }
 
+namespace {
+
+// The token and rule help, each line indented under a blank line.
+std::u16string TemplateHelpForUsage() {
+  std::u16string text;
+  for (const std::u16string_view help : {kTemplateHelp, kRuleHelp}) {
+    text += u"\n";
+    std::size_t start = 0;
+    while (start < help.size()) {
+      const std::size_t end = std::min(help.find(u'\n', start), help.size());
+      text += u"  ";
+      text += help.substr(start, end - start);
+      text += u"\n";
+      start = end + 1;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 std::u16string UsageText() {
   return u"Usage: stampix [/noicon] [--log]\n"
          u"       stampix --compose TEMPLATE [--caption TEXT] [--rule RULE]... [--ampm]\n"
@@ -73,7 +96,8 @@ std::u16string UsageText() {
          u"  /noicon     run without tray icon; launch again to show the options\n"
          u"  --compose   print the caption TEMPLATE gives now for the window caption\n"
          u"              TEXT, after the remove/replace rules (FIND or FIND>>>REPLACEMENT)\n"
-         u"  --ampm      use the 12-hour clock in $tt and $t\n";
+         u"  --ampm      use the 12-hour clock in $tt and $t\n" +
+         TemplateHelpForUsage();
 }
 
 CommandLineOutcome RunCommandLine(std::span<const std::u16string> arguments, Surroundings& clock) {

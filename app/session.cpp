@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include "core/text/decimal.h"
+#include "settings/settings_keys.h"
 #include "ui/icon_switch.h"
 
 namespace stampix {
@@ -92,7 +93,39 @@ bool Session::Start() {
       form_.SetEarlierStamps(&*earlierStamps_);
     }
   }
+  TellWhereItRuns();
   return true;
+}
+
+bool Session::NothingStored() {
+  // The show request is no option; the rule and skip lists follow their
+  // counts, which every save writes.
+  for (const SettingKeyInfo& key : kSettingKeys) {
+    if (key.key == SettingKey::kShowNow || key.key == SettingKey::kRemoveList ||
+        key.key == SettingKey::kSkipList) {
+      continue;
+    }
+    const std::optional<std::u16string> value = services_.form.settings.GetSetting(key.name, u"");
+    if (!value || !value->empty()) return false;
+  }
+  return true;
+}
+
+void Session::TellWhereItRuns() {
+  NoticeBoard& board = form_.Notices();
+  const bool firstRun = form_.StoredOptionsRead() && NothingStored();
+  if (mode_ == IconMode::kNoIconNoTray) {
+    // Without an icon to find, every start says how to reach the options;
+    // the window stands in for a notification only on the first: closing
+    // it ends the program, so it must not greet every login.
+    board.ShowWelcome(Welcome::kNoTrayOnDesktop, firstRun);
+  } else if (firstRun && mode_ == IconMode::kIcon) {
+    board.ShowWelcome(Welcome::kTrayIcon);
+  } else if (firstRun) {
+    // "/noicon" asks for no visible window: a notification or nothing.
+    board.ShowWelcome(Welcome::kNoIconAsked, false);
+  }
+  if (!form_.StoredOptionsRead()) board.ShowFailure(Failure::kSettingsUnreadable);
 }
 
 void Session::ShutDown(UnloadMode unloadMode) {

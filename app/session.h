@@ -69,7 +69,9 @@ class Session {
   IconMode iconMode() const { return mode_; }
 
   // Form_Load, then, for the one running instance only, the repair of the
-  // stamps a killed run left behind, reported, all before the first tick.
+  // stamps a killed run left behind, reported, all before the first tick;
+  // last the notices: where Stampix runs (on a first start, and on every
+  // start without a tray) and options that could not be read.
   // Returns false for a second launch, which has left its show request and
   // must end now with exit code 0.
   bool Start();
@@ -93,6 +95,9 @@ class Session {
 
  private:
   void Report(std::u16string line) const;
+  // True when no run has saved options yet; false also when the store fails.
+  bool NothingStored();
+  void TellWhereItRuns();
 
   SessionServices services_;
   IconMode mode_;

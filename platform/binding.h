@@ -31,6 +31,11 @@
 // focus, the pop-up menu, the message box, the beep, the end of the process.
 #include "platform/form_host.h"
 
+// Notices: the desktop's notifications: where Stampix went on a first start,
+// and failures the user must learn of (optional: without them the options
+// window and message boxes stand in).
+#include "platform/notices.h"
+
 // FormView: mirroring Form1's state into the native controls. It is declared
 // in ui/form_view.h, beside Form1 whose parts it names; this folder sits
 // below ui/ and does not include it.

@@ -51,7 +51,9 @@ class FormHost {
   // No effect (and false) while the window is hidden.
   virtual bool SetFocus() = 0;
 
-  // A modal box with the exclamation icon and one OK button.
+  // A modal box with the exclamation icon and one OK button. Called before
+  // the event loop runs (a notice at start-up), a front end may show it
+  // without waiting for it, so that start-up goes on.
   virtual void ShowMessageBox(std::u16string_view text, std::u16string_view title) = 0;
   // The system's default beep.
   virtual void Beep() = 0;

@@ -17,7 +17,7 @@ for g in "${groups[@]}"; do
                   xvfb xauth openbox xterm x11-utils xdotool wmctrl trayer imagemagick
                   fonts-dejavu-core fonts-wqy-microhei fonts-liberation2 procps locales
                   dbus-daemon dbus-bin python3-dbus xfce4-panel xfconf sway xwayland zenity i3-wm twm
-                  python3-pyqt5 strace) ;;
+                  python3-pyqt5 strace at-spi2-core python3-pyatspi) ;;
     windows) want+=(g++-mingw-w64-x86-64-posix wine64 wine fonts-wine fonts-liberation2 xvfb xauth
                     xdotool imagemagick icoutils) ;;
     fuzz) want+=(clang libclang-rt-14-dev) ;;

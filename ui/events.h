@@ -20,11 +20,16 @@ namespace stampix {
 
 // A key's virtual-key code: picSpeed_KeyDown's KeyCode.
 enum class VirtualKey : std::int16_t {
-  kReturn = 13,  // VK_RETURN
-  kLeft = 37,    // VK_LEFT
-  kUp = 38,      // VK_UP
-  kRight = 39,   // VK_RIGHT
-  kDown = 40,    // VK_DOWN
+  kReturn = 13,    // VK_RETURN
+  kPageUp = 33,    // VK_PRIOR
+  kPageDown = 34,  // VK_NEXT
+  kEnd = 35,       // VK_END
+  kHome = 36,      // VK_HOME
+  kLeft = 37,      // VK_LEFT
+  kUp = 38,        // VK_UP
+  kRight = 39,     // VK_RIGHT
+  kDown = 40,      // VK_DOWN
+  kDelete = 46,    // VK_DELETE
 };
 
 // A typed character's code: txtRemove_KeyPress's KeyAscii. Any other value is

@@ -36,7 +36,8 @@ struct Form1::State {
         windows(services.windowText,
                 services.programNames != nullptr ? *services.programNames : noNames, skipped),
         tracker(windows, services.steadyClock),
-        slider(services.decimalSeparator) {}
+        slider(services.decimalSeparator),
+        board(services.notices, &services.host, services.settingsName) {}
 
   FormServices services;
   NoProgramNames noNames;
@@ -66,6 +67,7 @@ struct Form1::State {
   // The options as the store holds them, for the saves of a skip choice,
   // which must not store the other options before the shut-down does.
   SavedOptions stored;
+  NoticeBoard board;
 
   void Tell(FormPart part) const {
     if (services.view != nullptr) services.view->Changed(part);
@@ -136,7 +138,7 @@ void Form1::StartData() {
                                 state_->rules.Entries(), state_->skipped.Programs()};
 }
 
-void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, UnloadMode /*Mode*/) {
+void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, UnloadMode Mode) {
   // A second way out (a signal, the session's end, a lost server) may come
   // while or after the first ran: the options are saved once, from the
   // state the first request found.
@@ -144,18 +146,29 @@ void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, UnloadMode /*Mode*/) {
   state_->unloaded = true;
   FormServices& s = state_->services;
   // Every step runs whatever the one before it reported.
-  if (state_->storedOptionsRead) {
-    SaveSettings(s.settings,
-                 SavedOptions{state_->formatText, state_->ampm == 1, state_->timerInterval,
-                              state_->rules.Entries(), state_->skipped.Programs()});
-  }
+  const bool saved =
+      !state_->storedOptionsRead ||
+      SaveSettings(s.settings,
+                   SavedOptions{state_->formatText, state_->ampm == 1, state_->timerInterval,
+                                state_->rules.Entries(), state_->skipped.Programs()});
   state_->tracker.RestoreCaption();
   mdlSysTrayIcon::SysTrayIcon(s.notifyArea, TrayAction::kDelete, TrayPicture::kWindowIcon,
                               s.host.FormWindowHandle(), state_->timerEnabled);
+  if (!saved) {
+    // Told once the caption is back; a box only where the user closed the
+    // program and can wait for it, never while the desktop session ends.
+    const bool userClosed = Mode == UnloadMode::kControlMenu || Mode == UnloadMode::kCode;
+    state_->board.ShowFailure(Failure::kSettingsNotSaved, {},
+                              userClosed ? MayWait::kYes : MayWait::kNo);
+  }
   s.host.EndProcess();
 }
 
 bool Form1::Unloaded() const { return state_->unloaded; }
+
+bool Form1::StoredOptionsRead() const { return state_->storedOptionsRead; }
+
+NoticeBoard& Form1::Notices() { return state_->board; }
 
 void Form1::Form_Resize() {
   FormHost& host = state_->services.host;
@@ -214,6 +227,13 @@ void Form1::lstRemove_Click() {
 }
 
 void Form1::lstRemove_DblClick() {}
+
+bool Form1::lstRemove_KeyDown(VirtualKey KeyCode) {
+  const std::optional<RuleButton> button = RuleListEditor::ButtonForKey(KeyCode);
+  if (!button) return false;
+  btnRemove_Click(*button);
+  return true;
+}
 
 void Form1::txtRemove_KeyPress(KeyChar& KeyAscii) {
   if (KeyAscii != KeyChar::kReturn) return;
@@ -404,8 +424,7 @@ void Form1::ToggleSkipped(const std::u16string& program) {
 void Form1::ToggleStartAtLogin() {
   Autostart& autostart = *state_->services.autostart;
   if (!autostart.SetEnabled(!autostart.Enabled())) {
-    state_->services.host.ShowMessageBox(u"Stampix could not change whether it starts at login.",
-                                         u"Stampix");
+    state_->board.ShowFailure(Failure::kStartAtLogin, autostart.LastFailure());
   }
 }
 

@@ -16,10 +16,12 @@
 #include "platform/autostart.h"
 #include "platform/form_host.h"
 #include "platform/instance_check.h"
+#include "platform/notices.h"
 #include "platform/notify_area.h"
 #include "platform/settings_store.h"
 #include "ui/events.h"
 #include "ui/form_view.h"
+#include "ui/notice_board.h"
 
 namespace stampix {
 
@@ -46,6 +48,11 @@ struct FormServices {
   NameCase programNameCase = NameCase::kSensitive;
   // Starting at login; without one the menu's entry is disabled.
   Autostart* autostart = nullptr;
+  // The desktop's notifications; without them notices come as the options
+  // window or a message box.
+  Notices* notices = nullptr;
+  // Where the options are kept, as the user would look for them (a path).
+  std::u16string settingsName{};
   // The tracker's steady clock; empty: std::chrono::steady_clock.
   std::function<std::chrono::steady_clock::time_point()> steadyClock = {};
 };
@@ -74,6 +81,8 @@ struct FormServices {
 //       btnRemove(i) clicked                 btnRemove_Click(i)
 //       lstRemove selection changed by user  SetRuleSelection(index)
 //       lstRemove double click               lstRemove_DblClick()
+//       lstRemove key down                   lstRemove_KeyDown(vk); drop the
+//                                            key when it returns true
 //       picSpeed press/move/release          picSpeed_MouseDown/Move/Up with
 //                                            the MouseButtons and ShiftKeys
 //                                            held, X/Y in twips inside the
@@ -115,6 +124,11 @@ class Form1 {
   // that arrives after (or during) the first does nothing.
   void Form_QueryUnload(std::int16_t& Cancel, UnloadMode Mode);
   bool Unloaded() const;
+  // False after a start-up whose settings load failed: the options are the
+  // defaults and the shut-down will not save them.
+  bool StoredOptionsRead() const;
+  // The run's notices: the welcome and the failures the user must learn of.
+  NoticeBoard& Notices();
   void Form_Resize();
 
   // --- Template and AM/PM --------------------------------------------------
@@ -134,6 +148,9 @@ class Form1 {
   void btnRemove_Click(RuleButton Index);
   void lstRemove_Click();
   void lstRemove_DblClick();
+  // A key pressed on the list: Delete removes the selected rule as the
+  // delete button does. Returns whether the key was taken.
+  bool lstRemove_KeyDown(VirtualKey KeyCode);
   void txtRemove_KeyPress(KeyChar& KeyAscii);
   void SetRuleInputText(std::u16string text);
   // -1 for none; raises lstRemove_Click. Out-of-range indices do nothing.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/text/decimal.h"
+#include "ui/template_help.h"
 
 namespace stampix {
 namespace {
@@ -36,9 +37,10 @@ constexpr std::array kControls = std::to_array<ControlEntry>({
   {.name = "lineHelp1(1)", .kind = ControlKind::kLine, .line = {90, 920, 3000, 920},
    .color = SystemColor::kButtonHighlight},
   {.name = "lblHelp(2)", .kind = ControlKind::kLabel, .left = 120, .top = 960, .width = 540, .height = 210,
-   .caption = u"Format:", .font = kArial825},
+   .caption = u"Format:", .font = kArial825, .labelFor = "txtFormat"},
   {.name = "txtFormat", .kind = ControlKind::kComboBox, .left = 120, .top = 1140, .width = 2895, .height = 330,
-   .caption = u"$c - $tt", .font = {u"Arial", 8.25f, false, 177, 400, FontFamily::kSansSerif}, .tabIndex = 0},
+   .caption = u"$c - $tt", .font = {u"Arial", 8.25f, false, 177, 400, FontFamily::kSansSerif},
+   .tooltip = kTemplateHelp, .tabIndex = 0},
   {.name = "chkOptions(0)", .kind = ControlKind::kCheckBox, .left = 120, .top = 1500, .width = 800, .height = 195,
    .caption = u"&AMPM", .tooltip = u"Show time in an AMPM format", .tabIndex = 1},
   {.name = "lineHelp1(3)", .kind = ControlKind::kLine, .line = {90, 1800, 3000, 1800},
@@ -46,13 +48,13 @@ constexpr std::array kControls = std::to_array<ControlEntry>({
   {.name = "lineHelp1(2)", .kind = ControlKind::kLine, .line = {90, 1815, 3000, 1815},
    .color = SystemColor::kButtonHighlight},
   {.name = "lblHelp(4)", .kind = ControlKind::kLabel, .left = 120, .top = 1860, .width = 1350, .height = 210,
-   .caption = u"Remove \\ Replace:", .font = kArial825},
+   .caption = u"Remove \\ Replace:", .font = kArial825, .labelFor = "txtRemove"},
   {.name = "txtRemove", .kind = ControlKind::kTextBox, .left = 120, .top = 2040, .width = 2655, .height = 285,
-   .tabIndex = 2},
+   .tooltip = kRuleHelp, .tabIndex = 2},
   {.name = "btnRemove(0)", .kind = ControlKind::kButton, .left = 2800, .top = 2040, .width = 255, .height = 255,
    .caption = u"b", .font = Marlett(9.75f), .tooltip = u"Add To List", .accessibleName = u"Add", .tabIndex = 3},
   {.name = "lstRemove", .kind = ControlKind::kListBox, .left = 120, .top = 2350, .width = 2655, .height = 840,
-   .tabIndex = 4},
+   .accessibleName = u"Rules", .tabIndex = 4},
   {.name = "btnRemove(2)", .kind = ControlKind::kButton, .left = 2800, .top = 2400, .width = 255, .height = 255,
    .caption = u"5", .font = Marlett(12.0f), .tooltip = u"Move Selected Up", .accessibleName = u"Move up", .tabIndex = 5, .enabled = false},
   {.name = "btnRemove(1)", .kind = ControlKind::kButton, .left = 2800, .top = 2640, .width = 255, .height = 255,
@@ -66,8 +68,9 @@ constexpr std::array kControls = std::to_array<ControlEntry>({
   {.name = "lineHelp1(5)", .kind = ControlKind::kLine, .line = {90, 3255, 3000, 3255},
    .color = SystemColor::kButtonHighlight},
   {.name = "lblHelp(5)", .kind = ControlKind::kLabel, .left = 120, .top = 3270, .width = 510, .height = 210,
-   .caption = u"Speed:", .font = kArial825},
+   .caption = u"Speed:", .font = kArial825, .labelFor = "picSpeed"},
   {.name = "picSpeed", .kind = ControlKind::kSliderTrack, .left = 120, .top = 3450, .width = 2895, .height = 255,
+   .tooltip = u"How often the title is looked at and written: drag, or use the arrow keys, Home, End, Page Up and Page Down",
    .tabIndex = 8, .color = SystemColor::kWindow},
   {.name = "shpSpeed", .kind = ControlKind::kFilledRect, .left = 0, .top = 0, .width = 975, .height = 210,
    .parent = "picSpeed", .color = SystemColor::kHighlight},
@@ -192,6 +195,30 @@ std::u16string_view CaptionWithoutSymbolFont(const ControlEntry& entry) {
     }
   }
   return entry.caption;
+}
+
+const ControlEntry* LabelOf(const ControlEntry& control) {
+  for (const ControlEntry& entry : kControls) {
+    if (!entry.labelFor.empty() && entry.labelFor == control.name) return &entry;
+  }
+  return nullptr;
+}
+
+std::u16string AccessibleNameOf(const ControlEntry& control) {
+  if (!control.accessibleName.empty()) return std::u16string(control.accessibleName);
+  const ControlEntry* label = LabelOf(control);
+  std::u16string_view words = label != nullptr ? label->caption : control.caption;
+  if (label != nullptr && words.ends_with(u':')) words.remove_suffix(1);
+  std::u16string name;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    // "&&" is an ampersand; a single "&" only marks the access key.
+    if (words[i] == u'&') {
+      if (i + 1 < words.size() && words[i + 1] == u'&') name += words[++i];
+      continue;
+    }
+    name += words[i];
+  }
+  return name;
 }
 
 std::vector<const ControlEntry*> TabOrder(std::span<const ControlEntry> controls) {

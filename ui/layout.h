@@ -66,8 +66,12 @@ struct ControlEntry {
   FontChoice font;
   std::u16string_view tooltip;
   // What a screen reader says for a control whose caption is no word (the
-  // symbol-font buttons); empty: the caption.
+  // symbol-font buttons) or that has no label; empty: its label's words, or
+  // its caption.
   std::u16string_view accessibleName;
+  // For a label: the control it names, which a screen reader reads it for
+  // and its access key would focus.
+  std::string_view labelFor;
   int tabIndex = -1;  // position in the focus order; -1 takes no focus
   bool visible = true;
   bool enabled = true;
@@ -98,6 +102,12 @@ bool UsesSymbolFont(const ControlEntry& entry);
 // pictures as common characters (add "+", delete "×", up "▲", down
 // "▼"), any other caption as it is.
 std::u16string_view CaptionWithoutSymbolFont(const ControlEntry& entry);
+
+// The label that names control (labelFor), or nullptr.
+const ControlEntry* LabelOf(const ControlEntry& control);
+// What a screen reader calls the control: accessibleName, else its label's
+// caption without the colon, else its caption without access-key marks.
+std::u16string AccessibleNameOf(const ControlEntry& control);
 
 // The controls that take the focus, in the order Tab moves it (tabIndex).
 std::vector<const ControlEntry*> TabOrder(std::span<const ControlEntry> controls = Controls());

@@ -13,6 +13,11 @@ RuleEdit RuleListEditor::Add() {
   return RuleEdit::kChanged;
 }
 
+std::optional<RuleButton> RuleListEditor::ButtonForKey(VirtualKey key) {
+  if (key == VirtualKey::kDelete) return RuleButton::kDelete;
+  return std::nullopt;
+}
+
 RuleEdit RuleListEditor::Delete() {
   if (selection_ == -1) return RuleEdit::kNothing;
   entries_.erase(entries_.begin() + selection_);

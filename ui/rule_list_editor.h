@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,9 @@ class RuleListEditor {
   RuleEdit MoveDown();
   // btnRemove_Click(Index); a value that names no button does nothing.
   RuleEdit Click(RuleButton button);
+
+  // The button a key pressed on the list stands for: Delete for delete.
+  static std::optional<RuleButton> ButtonForKey(VirtualKey key);
 
   // The selection changed: sets the delete and move buttons.
   void SelectionClicked();

@@ -89,11 +89,28 @@ bool SpeedSlider::Move(MouseButtons button, float x, std::int32_t& interval) {
 }
 
 std::optional<float> SpeedSlider::KeyTarget(VirtualKey keyCode, ShiftKeys shift) const {
-  float step = 40.0f;
-  if (shift != ShiftKeys::kNone) step += 280.0f;
-  if (keyCode == VirtualKey::kRight) return barWidth_ + step;
-  if (keyCode == VirtualKey::kLeft) return barWidth_ - step;
-  return std::nullopt;
+  constexpr float kStep = 40.0f;
+  constexpr float kPage = kStep + 280.0f;
+  const float step = shift != ShiftKeys::kNone ? kPage : kStep;
+  switch (keyCode) {
+    case VirtualKey::kRight:
+      return barWidth_ + step;
+    case VirtualKey::kLeft:
+      return barWidth_ - step;
+    // A slider's usual keys: Page Up and Page Down take the modifier's step
+    // (Page Up towards the longer interval), Home and End go to the ends;
+    // the setting operation clamps.
+    case VirtualKey::kPageUp:
+      return barWidth_ + kPage;
+    case VirtualKey::kPageDown:
+      return barWidth_ - kPage;
+    case VirtualKey::kHome:
+      return 0.0f;
+    case VirtualKey::kEnd:
+      return kSpeedTrackInnerWidth;
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace stampix

@@ -70,8 +70,9 @@ class SpeedSlider {
   // The setting operation; runs while dragging or for the middle button alone
   // and sets interval. Returns whether it ran.
   bool Move(MouseButtons button, float x, std::int32_t& interval);
-  // Where an arrow key sends the bar: 40 twips, 320 with any modifier held;
-  // nullopt for other keys.
+  // Where a key sends the bar: an arrow 40 twips, 320 with any modifier
+  // held; Page Up/Down 320; Home and End to the ends; nullopt for other
+  // keys.
   std::optional<float> KeyTarget(VirtualKey keyCode, ShiftKeys shift) const;
 
   float BarWidth() const { return barWidth_; }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string_view>
 
@@ -126,8 +127,16 @@ bool XdgAutostart::Enabled() {
   return in && !SwitchedOff(in);
 }
 
+bool XdgAutostart::Fail(const std::string& what) {
+  failure_ = Utf8ToUtf16(what + ": " + std::strerror(errno));
+  return false;
+}
+
 bool XdgAutostart::SetEnabled(bool enabled) {
-  if (!enabled) return ::unlink(entryPath_.c_str()) == 0 || errno == ENOENT;
+  if (!enabled) {
+    if (::unlink(entryPath_.c_str()) == 0 || errno == ENOENT) return true;
+    return Fail("cannot remove " + entryPath_);
+  }
 
   const std::optional<std::string> exec = DesktopExecValue(program_);
   if (!exec) {
@@ -135,13 +144,18 @@ bool XdgAutostart::SetEnabled(bool enabled) {
                  "stampix: cannot start at login: the path of this program has a line break, a "
                  "control character or bytes that are not UTF-8, which an autostart entry "
                  "cannot hold; move it to another folder\n");
+    failure_ = u"the path of this program cannot stand in an autostart entry";
     return false;
   }
 
   // The configuration folder itself may not exist yet on a fresh account.
   const std::string configHome = folder_.substr(0, folder_.rfind('/'));
-  if (::mkdir(configHome.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  if (::mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  if (::mkdir(configHome.c_str(), 0700) != 0 && errno != EEXIST) {
+    return Fail("cannot create " + configHome);
+  }
+  if (::mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) {
+    return Fail("cannot create " + folder_);
+  }
   const std::string entry =
       "[Desktop Entry]\n"
       "Type=Application\n"
@@ -155,15 +169,22 @@ bool XdgAutostart::SetEnabled(bool enabled) {
       "X-GNOME-Autostart-enabled=true\n";
   // A link (a dotfiles folder, say) stays; the file it leads to is written.
   const std::optional<std::string> target = LinkTarget(entryPath_);
-  if (!target) return false;
+  if (!target) {
+    errno = ELOOP;
+    return Fail("cannot follow the links of " + entryPath_);
+  }
   std::string temporary = *target + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
+  if (fd < 0) return Fail("cannot write in " + folder_);
   const bool written = WriteWhole(fd, entry) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+  const int writeError = errno;
   const bool closed = ::close(fd) == 0;
   if (!written || !closed || std::rename(temporary.c_str(), target->c_str()) != 0) {
+    if (!written) errno = writeError;
+    const int error = errno;
     ::unlink(temporary.c_str());
-    return false;
+    errno = error;
+    return Fail("cannot write " + entryPath_);
   }
   return true;
 }

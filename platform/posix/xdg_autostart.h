@@ -26,13 +26,18 @@ class XdgAutostart final : public Autostart {
   // removes it. On is refused, with a word on stderr, for a binary whose
   // path an entry cannot hold.
   bool SetEnabled(bool enabled) override;
+  std::u16string LastFailure() const override { return failure_; }
 
   const std::string& EntryPath() const { return entryPath_; }
 
  private:
+  // Keeps what failed with errno's words; returns false.
+  bool Fail(const std::string& what);
+
   std::string folder_;
   std::string entryPath_;
   std::string program_;
+  std::u16string failure_;
 };
 
 // The Exec= value that starts program with no arguments: quoted and

@@ -2,6 +2,7 @@
 // the other programs' window titles, an INI file for the settings.
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QSessionManager>
 #include <clocale>
 #include <cstdio>
@@ -21,11 +22,13 @@
 #include "platform/posix/posix_surroundings.h"
 #include "platform/posix/user_directories.h"
 #include "platform/posix/xdg_autostart.h"
+#include "platform/qt/desktop_notices.h"
 #include "platform/qt/display_instance_check.h"
 #include "platform/qt/main_loop_lock.h"
 #include "platform/qt/options_window.h"
 #include "platform/qt/qt_arguments.h"
 #include "platform/qt/qt_record_write_timer.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/quit_signals.h"
 #include "platform/qt/store/ini_settings_store.h"
 #include "platform/qt/tray/tray_host_watch.h"
@@ -35,6 +38,7 @@
 #include "platform/xcb/x11_display.h"
 #include "platform/xcb/x11_program_names.h"
 #include "platform/xcb/x11_window_text.h"
+#include "ui/notice_board.h"
 #include "ui/tick_scheduler.h"
 
 namespace {
@@ -192,9 +196,17 @@ int RunProgram(char** argv, stampix::X11Display& display,
   stampix::X11WindowText windowText(display);
   stampix::IniSettingsStore settings(stampix::IniSettingsStore::DefaultPath());
   stampix::DisplayInstanceCheck instance(nullptr);
+  stampix::DesktopNotices notices;
   if (!instance.refusal().empty()) {
     // Two instances would stamp each other's stamps into every title.
     std::fprintf(stderr, "stampix: %s; not starting\n", instance.refusal().c_str());
+    const std::u16string reason = stampix::DecodeLocaleText(instance.refusal().c_str());
+    if (!stampix::NoticeBoard(&notices, nullptr)
+             .ShowFailure(stampix::Failure::kStartRefused, reason)) {
+      const stampix::Notice notice =
+          stampix::FailureNotice(stampix::Failure::kStartRefused, reason, {});
+      QMessageBox::warning(nullptr, QStringLiteral("Stampix"), stampix::ToQString(notice.body));
+    }
     return 1;
   }
   stampix::TrayNotifyArea tray;
@@ -222,7 +234,9 @@ int RunProgram(char** argv, stampix::X11Display& display,
                .view = &view,
                .programNames = &programNames,
                .programNameCase = stampix::NameCase::kInsensitive,
-               .autostart = &autostart},
+               .autostart = &autostart,
+               .notices = &notices,
+               .settingsName = stampix::ToU16(settings.path())},
       .records = records ? &*records : nullptr,
       .recordTimer = &recordTimer,
       .recordName = records ? stampix::DecodeLocaleText(records->path()) : u"",

@@ -7,12 +7,14 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QThread>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "platform/qt/accessible_controls.h"
 #include "platform/qt/portable_images.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/speed_track_widget.h"
@@ -69,6 +71,7 @@ QFont FontFor(const FontChoice& entry, const QFont& fallback) {
 }  // namespace
 
 OptionsWindow::OptionsWindow(const QString& aboutNote) : QWidget(nullptr) {
+  InstallAccessibleControls();
   setWindowTitle(ToQString(kWindowCaption));
   setWindowIcon(WindowIcon());
   setFixedSize(Px(kClientWidth), Px(kClientHeight));
@@ -93,6 +96,21 @@ void OptionsWindow::BuildControls(const QString& aboutNote) {
       PlaceControl(entry, *widget);
       built.emplace_back(&entry, widget);
     }
+  }
+  // Each label names its control for a screen reader, and its access key
+  // would focus it.
+  for (const auto& [entry, widget] : built) {
+    if (entry->labelFor.empty()) continue;
+    auto* label = qobject_cast<QLabel*>(widget);
+    const auto named = std::find_if(
+        built.begin(), built.end(),
+        [&target = entry->labelFor](const auto& pair) { return pair.first->name == target; });
+    if (label != nullptr && named != built.end()) label->setBuddy(named->second);
+  }
+  if (txtFormat_ != nullptr && txtFormat_->lineEdit() != nullptr) {
+    // The edit field inside the box is a control of its own to a reader.
+    txtFormat_->lineEdit()->setAccessibleName(txtFormat_->accessibleName());
+    txtFormat_->lineEdit()->setAccessibleDescription(txtFormat_->accessibleDescription());
   }
   QWidget* previous = nullptr;
   for (const ControlEntry* entry : TabOrder()) {
@@ -148,8 +166,10 @@ void OptionsWindow::PlaceControl(const ControlEntry& entry, QWidget& widget) {
   if (!entry.tooltip.empty()) {
     widget.setToolTip(ToQString(entry.tooltip));
   }
-  if (!entry.accessibleName.empty()) {
-    widget.setAccessibleName(ToQString(entry.accessibleName));
+  if (entry.tabIndex >= 0) {
+    // Named by its label (or its own name), never by what it holds.
+    widget.setAccessibleName(ToQString(AccessibleNameOf(entry)));
+    if (!entry.tooltip.empty()) widget.setAccessibleDescription(ToQString(entry.tooltip));
   }
   if (entry.tabIndex < 0) {
     widget.setFocusPolicy(Qt::NoFocus);
@@ -205,6 +225,7 @@ QWidget* OptionsWindow::CreateTemplateBox(const ControlEntry& entry) {
 QWidget* OptionsWindow::CreateRuleList() {
   lstRemove_ = new QListWidget(this);
   lstRemove_->setSelectionMode(QAbstractItemView::SingleSelection);
+  lstRemove_->installEventFilter(this);
   // Long entries are cut at the edge, as the layout expects.
   lstRemove_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return lstRemove_;
@@ -294,6 +315,11 @@ void OptionsWindow::ConnectRuleEditor() {
 }
 
 bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lstRemove_ && event->type() == QEvent::KeyPress && form_ != nullptr &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+      form_->lstRemove_KeyDown(VirtualKey::kDelete)) {
+    return true;
+  }
   if (watched == txtRemove_ && event->type() == QEvent::KeyPress && form_ != nullptr) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
@@ -362,7 +388,18 @@ bool OptionsWindow::SetFocus() {
 }
 
 void OptionsWindow::ShowMessageBox(std::u16string_view text, std::u16string_view title) {
-  QMessageBox::warning(this, ToQString(title), ToQString(text), QMessageBox::Ok);
+  if (QThread::currentThread()->loopLevel() > 0) {
+    QMessageBox::warning(this, ToQString(title), ToQString(text), QMessageBox::Ok);
+    return;
+  }
+  // A notice at start-up comes before the event loop runs: a loop of the
+  // box's own would run the program inside it. Modal for the user, it waits
+  // for the main loop instead.
+  auto* box = new QMessageBox(QMessageBox::Warning, ToQString(title), ToQString(text),
+                              QMessageBox::Ok, nullptr);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::ApplicationModal);
+  box->show();
 }
 
 void OptionsWindow::Beep() { QApplication::beep(); }

@@ -1,8 +1,11 @@
 #include "platform/qt/speed_track_widget.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "ui/events.h"
@@ -35,13 +38,21 @@ ShiftKeys ShiftBits(Qt::KeyboardModifiers modifiers) {
   return bits;
 }
 
-// The arrows the handler steps with; the other keys keep their usual meaning.
-std::optional<VirtualKey> ArrowKey(int key) {
+// The keys the handler steps with; the other keys keep their usual meaning.
+std::optional<VirtualKey> SliderKey(int key) {
   switch (key) {
     case Qt::Key_Left:
       return VirtualKey::kLeft;
     case Qt::Key_Right:
       return VirtualKey::kRight;
+    case Qt::Key_Home:
+      return VirtualKey::kHome;
+    case Qt::Key_End:
+      return VirtualKey::kEnd;
+    case Qt::Key_PageUp:
+      return VirtualKey::kPageUp;
+    case Qt::Key_PageDown:
+      return VirtualKey::kPageDown;
     default:
       return std::nullopt;
   }
@@ -67,9 +78,23 @@ SpeedTrackWidget::SpeedTrackWidget(QWidget* parent) : QWidget(parent) {
 }
 
 void SpeedTrackWidget::SetState(float barWidthTwips, const QString& readout) {
+  const bool changed = barWidthTwips != barWidth_ || readout != readout_;
   barWidth_ = barWidthTwips;
   readout_ = readout;
   update();
+  if (changed && QAccessible::isActive()) {
+    QAccessibleValueChangeEvent event(this, Interval());
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+int SpeedTrackWidget::Interval() const { return IntervalForBarWidth(barWidth_); }
+
+void SpeedTrackWidget::SetIntervalFromReader(int milliseconds) {
+  if (form_ == nullptr) return;
+  const int clamped = std::clamp(milliseconds, int{kMinInterval}, int{kMaxInterval});
+  form_->picSpeed_MouseMove(MouseButtons::kMiddle, ShiftKeys::kNone,
+                            PositionForStoredSpeed(static_cast<std::int16_t>(clamped)), 0.0f);
 }
 
 float SpeedTrackWidget::XInTwips(const QMouseEvent& event) const {
@@ -113,9 +138,14 @@ void SpeedTrackWidget::paintEvent(QPaintEvent*) {
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, readout_);
   }
   if (hasFocus()) {
+    // Two pixels in the text colour, over the border: it shows against the
+    // bar and the bare track alike, in light and dark palettes.
     painter.setClipping(false);
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
-    painter.drawRect(outer.adjusted(0, 0, -1, -1));
+    QPen pen(palette().color(QPalette::Text), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(outer).adjusted(1, 1, -1, -1));
   }
 }
 
@@ -146,7 +176,7 @@ void SpeedTrackWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SpeedTrackWidget::keyPressEvent(QKeyEvent* event) {
-  const std::optional<VirtualKey> keyCode = ArrowKey(event->key());
+  const std::optional<VirtualKey> keyCode = SliderKey(event->key());
   if (!keyCode || form_ == nullptr) {
     QWidget::keyPressEvent(event);  // Tab and the rest keep their usual meaning
     return;

@@ -17,6 +17,13 @@ class SpeedTrackWidget final : public QWidget {
   // Bar width in twips and the readout, as Form1 holds them.
   void SetState(float barWidthTwips, const QString& readout);
 
+  // What a screen reader is told: the interval the bar stands for, in ms,
+  // and the readout.
+  int Interval() const;
+  const QString& Readout() const { return readout_; }
+  // A screen reader sets the interval: placed as start-up places it.
+  void SetIntervalFromReader(int milliseconds);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

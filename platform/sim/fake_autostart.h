@@ -13,12 +13,18 @@ class FakeAutostart final : public Autostart {
     return enabled;
   }
   bool SetEnabled(bool value) override {
-    if (refuses) return false;
+    if (refuses) {
+      failure = u"permission denied";
+      return false;
+    }
     enabled = value;
     return true;
   }
 
+  std::u16string LastFailure() const override { return failure; }
+
   bool enabled = false;
+  std::u16string failure;
   bool refuses = false;
   int reads = 0;
 };

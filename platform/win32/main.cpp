@@ -10,9 +10,9 @@
 #include "app/command_line.h"
 #include "app/log_switch.h"
 #include "app/session.h"
+#include "platform/win32/balloon_notices.h"
 #include "platform/win32/command_line_text.h"
 #include "platform/win32/console_output.h"
-#include "platform/win32/first_run_notice.h"
 #include "platform/win32/last_error_text.h"
 #include "platform/win32/log_file_sink.h"
 #include "platform/win32/named_mutex_instance_check.h"
@@ -67,8 +67,8 @@ int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
   }
   Win32WindowText windowText;
   RegistrySettingsStore settings;
-  const bool firstRun = NothingStoredYet(RegistrySettingsStore::kDefaultKeyPath);
   ShellNotifyArea notifyArea(RunKeyAutostart::RunningExePath(), RefusedTrayAdds());
+  BalloonNotices notices(notifyArea);
   OptionsWindow window(instance, notifyArea);
   window.OnRegionalSettingsChange([&clock] { clock.ReadLocaleAgain(); });
   RegistryCaptionRecord records;
@@ -77,22 +77,26 @@ int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
   // Ticks follow the desktop's events and the clock instants at which the
   // caption changes, in place of the options window's periodic timer.
   SchedulingView view(window);
-  Session session(SessionServices{.form = {.windowText = windowText,
-                                           .clock = clock,
-                                           .settings = settings,
-                                           .notifyArea = notifyArea,
-                                           .host = window,
-                                           .instanceCheck = instanceCheck,
-                                           .commandLine = ArgumentText(commandLine),
-                                           .decimalSeparator = ReadUserDecimalSeparator(),
-                                           .view = &view,
-                                           .programNames = &programNames,
-                                           .programNameCase = NameCase::kInsensitive,
-                                           .autostart = &autostart},
-                                  .records = &records,
-                                  .report = [](std::u16string_view line) {
-                                    WriteOutput(OutputStream::kErr, std::u16string(line) + u"\n");
-                                  }});
+  Session session(SessionServices{
+      .form = {.windowText = windowText,
+               .clock = clock,
+               .settings = settings,
+               .notifyArea = notifyArea,
+               .host = window,
+               .instanceCheck = instanceCheck,
+               .commandLine = ArgumentText(commandLine),
+               .decimalSeparator = ReadUserDecimalSeparator(),
+               .view = &view,
+               .programNames = &programNames,
+               .programNameCase = NameCase::kInsensitive,
+               .autostart = &autostart,
+               .notices = &notices,
+               .settingsName =
+                   u"HKEY_CURRENT_USER\\" + FromWide(RegistrySettingsStore::kDefaultKeyPath)},
+      .records = &records,
+      .report = [](std::u16string_view line) {
+        WriteOutput(OutputStream::kErr, std::u16string(line) + u"\n");
+      }});
   ReleaseTicks releaseTicks(session.journal());
   session.form().SetTargetObserver(&releaseTicks);
   Win32Ticks ticks(session.form(), view, releaseTicks,
@@ -115,8 +119,6 @@ int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
     ::AllowSetForegroundWindow(ASFW_ANY);
     return 0;
   }
-  // A notification the shell refuses leaves Stampix as it is: nothing to undo.
-  if (firstRun) ShowFirstRunNotice(notifyArea);
   const int code = window.Run();
   // A caption given back to a program that was busy at that moment.
   // Kept when it did not land, so that the next start can still mend it.

@@ -161,10 +161,18 @@ void OptionsWindow::DrawSymbolButton(const DRAWITEMSTRUCT& draw) const {
 
 void OptionsWindow::CreateControls() {
   // Creation order is the tab order: the dialog manager moves the focus in
-  // z-order. The controls that take no focus follow in table order.
-  std::vector<const ControlEntry*> order = TabOrder();
+  // z-order. Each label comes just before the control it names, so that a
+  // screen reader's "preceding label" rule finds it (a static takes no
+  // focus, so the tab order stays). The rest follow in table order.
+  std::vector<const ControlEntry*> order;
+  for (const ControlEntry* item : TabOrder()) {
+    if (const ControlEntry* label = LabelOf(*item)) order.push_back(label);
+    order.push_back(item);
+  }
   for (const ControlEntry& item : Controls()) {
-    if (item.tabIndex < 0) order.push_back(&item);
+    if (item.tabIndex < 0 && std::find(order.begin(), order.end(), &item) == order.end()) {
+      order.push_back(&item);
+    }
   }
   const auto table = Controls();
   for (const ControlEntry* item : order) {
@@ -190,8 +198,10 @@ HWND OptionsWindow::CreateControl(const ControlEntry& item, int id) {
     case ControlKind::kTextBox:
       return CreateRuleInput(item, id);
     case ControlKind::kListBox:
-      ruleList_ = CreateNative(item, id, WC_LISTBOXW,
-                               LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, WS_EX_CLIENTEDGE);
+      // Keys come to the window as WM_VKEYTOITEM: Delete removes the rule.
+      ruleList_ = CreateNative(
+          item, id, WC_LISTBOXW,
+          LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_WANTKEYBOARDINPUT | WS_VSCROLL, WS_EX_CLIENTEDGE);
       return ruleList_;
     case ControlKind::kButton:
       return CreateRuleButton(item, id);
@@ -420,6 +430,13 @@ LRESULT OptionsWindow::WindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
       if (wParam == kTimerId) form_->Timer1_Timer();
       return 0;
+    case WM_VKEYTOITEM:
+      // -2: the key was taken; -1: the list box goes on as usual.
+      if (reinterpret_cast<HWND>(lParam) == ruleList_ &&
+          form_->lstRemove_KeyDown(static_cast<VirtualKey>(LOWORD(wParam)))) {
+        return -2;
+      }
+      return -1;
     case WM_SIZE:
       if (!changingState_ &&
           (wParam == SIZE_MINIMIZED || wParam == SIZE_MAXIMIZED || wParam == SIZE_RESTORED)) {
@@ -577,7 +594,7 @@ void OptionsWindow::Changed(FormPart part) {
       MirrorRuleButtons();
       break;
     case FormPart::kSpeed:
-      if (track_) track_->Redraw();
+      if (track_) track_->ValueChanged();
       break;
     case FormPart::kTimer:
       MirrorTimer();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/autostart.h"
+#include "platform/win32/windows_api.h"
 
 namespace stampix::win32 {
 
@@ -26,10 +27,15 @@ class RunKeyAutostart final : public Autostart {
   // On: writes the value and clears a switch-off left by Task Manager; off:
   // deletes the value.
   bool SetEnabled(bool enabled) override;
+  std::u16string LastFailure() const override { return failure_; }
 
  private:
+  // Keeps the system's words for status; returns false.
+  bool Failed(LSTATUS status);
+
   std::wstring command_;
   std::wstring valueName_;
+  std::u16string failure_;
 };
 
 }  // namespace stampix::win32

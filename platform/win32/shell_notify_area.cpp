@@ -173,6 +173,8 @@ void ShellNotifyArea::RetryAdd() {
 
 bool ShellNotifyArea::ShowNotification(std::u16string title, std::u16string text) {
   Notification notification{std::move(title), std::move(text)};
+  // No icon and none to come: nothing could ever carry it.
+  if (!shown_ && !pendingAdd_) return false;
   if (!shown_) {
     pendingNotification_ = std::move(notification);
     return true;

@@ -60,7 +60,8 @@ class ShellNotifyArea final : public NotifyArea {
   void RetryAdd();
 
   // A notification from the icon, shown once the icon is there (at once if it
-  // is). False only when the shell refused it.
+  // is, or once an add the shell refused went through). False when the shell
+  // refused it or there is no icon to carry it.
   bool ShowNotification(std::u16string title, std::u16string text);
 
   // What a callback message means, in the form the shell was told to use.

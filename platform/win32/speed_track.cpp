@@ -1,5 +1,11 @@
 #include "platform/win32/speed_track.h"
 
+#include <oleacc.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
 #include "platform/win32/dpi.h"
 #include "platform/win32/native_handles.h"
 #include "platform/win32/wide_text.h"
@@ -56,9 +62,12 @@ SpeedTrack::SpeedTrack(Form1& form, const ControlEntry& bar, const ControlEntry&
     : form_(form), bar_(bar), readout_(readout) {}
 
 HWND SpeedTrack::Create(HWND parent, int id, HINSTANCE instance) {
-  window_ = ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0,
-                              0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                              instance, this);
+  // The window text is what a screen reader names the control by.
+  const ControlEntry* track = FindControl("picSpeed");
+  const std::wstring name = track != nullptr ? ToWide(AccessibleNameOf(*track)) : L"";
+  window_ = ::CreateWindowExW(0, kClassName, name.c_str(),
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0, 0, 0, 0, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
   return window_;
 }
 
@@ -75,6 +84,26 @@ void SpeedTrack::SetPointer(TrackPointer pointer) {
 
 void SpeedTrack::Redraw() {
   if (window_ != nullptr) ::InvalidateRect(window_, nullptr, FALSE);
+}
+
+void SpeedTrack::ValueChanged() {
+  Redraw();
+  if (window_ != nullptr) {
+    ::NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
+  }
+}
+
+LRESULT SpeedTrack::AccessibleObject(WPARAM wParam) {
+  // The system's own trackbar proxy: it gives the slider role and reads the
+  // value and range through the TBM_ messages answered below.
+  IAccessible* raw = nullptr;
+  if (FAILED(::CreateStdAccessibleProxyW(window_, TRACKBAR_CLASSW, OBJID_CLIENT, IID_IAccessible,
+                                         reinterpret_cast<void**>(&raw)))) {
+    return ::DefWindowProcW(window_, WM_GETOBJECT, wParam, OBJID_CLIENT);
+  }
+  const std::unique_ptr<IAccessible, void (*)(IAccessible*)> proxy(
+      raw, [](IAccessible* object) { object->Release(); });
+  return ::LresultFromObject(IID_IAccessible, wParam, proxy.get());
 }
 
 LRESULT CALLBACK SpeedTrack::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -153,6 +182,15 @@ LRESULT SpeedTrack::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
+    case WM_GETOBJECT:
+      if (static_cast<LONG>(lParam) == OBJID_CLIENT) return AccessibleObject(wParam);
+      break;
+    case TBM_GETPOS:
+      return form_.TimerInterval();
+    case TBM_GETRANGEMIN:
+      return kMinInterval;
+    case TBM_GETRANGEMAX:
+      return kMaxInterval;
     case WM_KEYDOWN:
       form_.picSpeed_KeyDown(static_cast<VirtualKey>(wParam), ShiftBits());
       return 0;
@@ -218,9 +256,15 @@ void SpeedTrack::Paint() {
     ::RestoreDC(dc, savedAgain);
 
     if (::GetFocus() == window_) {
-      RECT focus = client;
-      ::InflateRect(&focus, -1, -1);
-      ::DrawFocusRect(dc, &focus);
+      // Two pixels in the text colour: a dotted focus rectangle is lost on
+      // the bar.
+      const int width = std::max(1, TwipsToPixels(2 * kTwipsPerPixel, dpi_));
+      const UniqueBrush frame(::CreateSolidBrush(::GetSysColor(COLOR_WINDOWTEXT)));
+      RECT edge = client;
+      for (int i = 0; i < width; ++i) {
+        ::FrameRect(dc, &edge, frame.get());
+        ::InflateRect(&edge, -1, -1);
+      }
     }
     ::BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
   }

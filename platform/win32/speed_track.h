@@ -30,13 +30,17 @@ class SpeedTrack {
   void SetDpi(UINT dpi) { dpi_ = dpi; }
   void SetFont(HFONT font) { font_ = font; }
   void SetPointer(TrackPointer pointer);
-  // The bar or the readout changed.
+  // Focus came or went.
   void Redraw();
+  // The bar or the readout changed: drawn anew and told to screen readers.
+  void ValueChanged();
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
+  // The answer to WM_GETOBJECT for the client area.
+  LRESULT AccessibleObject(WPARAM wParam);
   void MouseDown(MouseButtons button, WPARAM wParam, LPARAM lParam);
   void MouseUp(MouseButtons button, WPARAM wParam, LPARAM lParam);
   void CaptureLost(HWND capturer);

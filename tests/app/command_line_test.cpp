@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/composer/token_values.h"
 #include "core/text/utf8.h"
 #include "platform/sim/fixed_surroundings.h"
 #include "ui/icon_switch.h"
@@ -98,6 +99,22 @@ TEST(CommandLineTest, MisuseEndsWithCodeTwoAndTheUsage) {
     EXPECT_EQ(outcome.out, u"");
     EXPECT_NE(outcome.err.find(UsageText()), std::u16string::npos);
   }
+}
+
+// --help and /? carry the help of the options window: every token the
+// composer replaces and both forms of a rule, one per indented line.
+TEST(CommandLineTest, HelpListsEveryTokenAndTheRuleForms) {
+  const std::u16string usage = UsageText();
+  std::vector<std::u16string_view> tokens{kCaptionToken};
+  for (const TokenSpec& token : kTokens) tokens.push_back(token.text);
+  for (const std::u16string_view token : tokens) {
+    std::u16string line(u"\n  ");
+    line.append(token).push_back(u':');
+    EXPECT_NE(usage.find(line), std::u16string::npos) << Utf16ToUtf8(token);
+  }
+  EXPECT_NE(usage.find(u"\n  FIND>>>REPLACEMENT puts REPLACEMENT for every FIND.\n"),
+            std::u16string::npos);
+  EXPECT_TRUE(usage.ends_with(u"\n")) << "the last line ends too";
 }
 
 TEST(CommandLineTest, AnythingElseStartsTheProgram) {

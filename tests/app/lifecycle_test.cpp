@@ -248,8 +248,10 @@ TEST(ShutDownTest, EveryStepRunsWhenTheOnesBeforeItFail) {
   h.log.Clear();
   std::int16_t cancel = 0;
   h.form->Form_QueryUnload(cancel, UnloadMode::kControlMenu);
-  EXPECT_EQ(h.log.entries(),
-            (std::vector<std::string>{"store.replace", "window.settext", "tray.2", "host.end"}));
+  // The lost options are told (here, without notifications, in a box) once
+  // the caption is back and the icon gone, before the end.
+  EXPECT_EQ(h.log.entries(), (std::vector<std::string>{"store.replace", "window.settext", "tray.2",
+                                                       "host.messagebox", "host.end"}));
   EXPECT_EQ(h.memory.Peek(u"Format"), u"kept");  // the failed save left the old options whole
   EXPECT_TRUE(h.host.ended());
 }

@@ -9,6 +9,7 @@
 #include "core/recovery/caption_record.h"
 #include "core/text/utf8.h"
 #include "core/tracker/title_tracker.h"
+#include "platform/sim/fake_notices.h"
 #include "tests/core/recovery/memory_record_store.h"
 #include "tests/ui/form_harness.h"
 
@@ -48,6 +49,8 @@ struct ProcessOptions {
   bool trayAvailable = true;
   bool anotherInstanceRunning = false;
   bool withRecord = true;
+  // Whether the desktop has a notification service.
+  bool notifications = true;
 };
 
 // One "process": a Session over fakes of every service.
@@ -59,6 +62,7 @@ struct Process {
         host(&log),
         instance(o.anotherInstanceRunning),
         records(log),
+        notices(o.notifications),
         session(SessionServices{
             .form = {.windowText = windows,
                      .clock = clock,
@@ -69,6 +73,8 @@ struct Process {
                      .commandLine = o.commandLine,
                      .decimalSeparator = u".",
                      .view = nullptr,
+                     .notices = &notices,
+                     .settingsName = u"/home/u/.config/Quillon/Stampix.ini",
                      .steadyClock = [this] { return steadyNow; }},
             .records = o.withRecord ? &records : nullptr,
             .recordName = u"/run/rec",
@@ -105,6 +111,7 @@ struct Process {
   FakeFormHost host;
   FakeInstanceCheck instance;
   LoggedRecordStore records;
+  FakeNotices notices;
   std::vector<std::u16string> reported;
   std::chrono::steady_clock::time_point steadyNow{};
   Session session;
@@ -363,6 +370,175 @@ TEST(RecoveryReportLinesTest, EachOutcomeHasItsWords) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(RecoveryReportLines(c.report, c.recordName), c.lines);
+  }
+}
+
+}  // namespace
+}  // namespace stampix
+
+namespace stampix {
+namespace {
+
+// What the user is shown at start: where Stampix runs, and options that
+// could not be read.
+TEST(SessionNoticeTest, AFirstStartSaysWhereStampixRunsAndLaterStartsDoNot) {
+  struct Case {
+    const char* name;
+    ProcessOptions options;
+    bool storedBefore;
+    std::vector<std::u16string> summaries;
+  };
+  const Case cases[] = {
+      {"first start with a tray", {}, false, {u"Stampix is running"}},
+      {"later start with a tray", {}, true, {}},
+      {"first start, /noicon",
+       {.commandLine = u"/noicon"},
+       false,
+       {u"Stampix is running without a tray icon"}},
+      {"later start, /noicon", {.commandLine = u"/noicon"}, true, {}},
+      {"no tray: every start",
+       {.trayAvailable = false},
+       true,
+       {u"Stampix is running without a tray icon"}},
+      {"second launch says nothing", {.anotherInstanceRunning = true}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Process p(c.options);
+    if (c.storedBefore) p.memory.Put(u"RemoveCount", u"0");
+    p.session.Start();
+    std::vector<std::u16string> summaries;
+    for (const Notice& notice : p.notices.shown) summaries.push_back(notice.summary);
+    EXPECT_EQ(summaries, c.summaries);
+    EXPECT_FALSE(p.host.IsVisible()) << "the notification says it; the window stays hidden";
+  }
+}
+
+TEST(SessionNoticeTest, AnyStoredOptionMeansAnEarlierRunAShowRequestDoesNot) {
+  for (const char16_t* key : {u"Format", u"AMPM", u"Speed", u"RemoveCount", u"SkipCount"}) {
+    SCOPED_TRACE(Utf16ToUtf8(key));
+    Process p;
+    p.memory.Put(key, u"1");
+    ASSERT_TRUE(p.session.Start());
+    EXPECT_TRUE(p.notices.shown.empty());
+  }
+  Process asked;
+  asked.memory.Put(u"ShowNow", u"Y");
+  ASSERT_TRUE(asked.session.Start());
+  EXPECT_EQ(asked.notices.shown.size(), 1u) << "a left show request is no earlier run";
+}
+
+TEST(SessionNoticeTest, TheTrayWelcomeNamesTheIconAndTheWayToTheOptions) {
+  Process p;
+  ASSERT_TRUE(p.session.Start());
+  ASSERT_EQ(p.notices.shown.size(), 1u);
+  const std::u16string& body = p.notices.shown[0].body;
+  EXPECT_NE(body.find(u"system tray"), std::u16string::npos) << Utf16ToUtf8(body);
+  EXPECT_NE(body.find(u"double click"), std::u16string::npos) << Utf16ToUtf8(body);
+  EXPECT_NE(body.find(u"Starting Stampix again"), std::u16string::npos) << Utf16ToUtf8(body);
+}
+
+TEST(SessionNoticeTest, AfterAFirstRunHasSavedTheNextStartIsQuiet) {
+  Process first;
+  ASSERT_TRUE(first.session.Start());
+  first.session.ShutDown(UnloadMode::kControlMenu);
+  Process second;
+  second.memory = first.memory;
+  ASSERT_TRUE(second.session.Start());
+  EXPECT_EQ(first.notices.shown.size(), 1u);
+  EXPECT_TRUE(second.notices.shown.empty());
+}
+
+TEST(SessionNoticeTest, WithoutNotificationsTheFirstStartOpensTheOptionsWindowOnce) {
+  Process p({.notifications = false});
+  ASSERT_TRUE(p.session.Start());
+  EXPECT_TRUE(p.host.IsVisible());
+  EXPECT_EQ(p.host.GetWindowState(), WindowState::kNormal);
+  EXPECT_TRUE(p.host.focused());
+  EXPECT_TRUE(p.host.messageBoxes().empty());
+
+  Process later({.notifications = false});
+  later.memory.Put(u"RemoveCount", u"1");
+  ASSERT_TRUE(later.session.Start());
+  EXPECT_FALSE(later.host.IsVisible());
+
+  // "/noicon" asks for no visible window, first start or not.
+  Process noIcon({.commandLine = u"/noicon", .notifications = false});
+  ASSERT_TRUE(noIcon.session.Start());
+  EXPECT_FALSE(noIcon.host.IsVisible());
+}
+
+// Closing the window ends the program: without a tray it opens on the first
+// start only, not at every login.
+TEST(SessionNoticeTest, WithoutTrayOrNotificationsOnlyTheFirstStartOpensTheWindow) {
+  Process first({.trayAvailable = false, .notifications = false});
+  ASSERT_TRUE(first.session.Start());
+  EXPECT_TRUE(first.host.IsVisible());
+
+  Process later({.trayAvailable = false, .notifications = false});
+  later.memory.Put(u"RemoveCount", u"0");
+  ASSERT_TRUE(later.session.Start());
+  EXPECT_FALSE(later.host.IsVisible());
+  later.memory.Put(u"ShowNow", u"Y");
+  later.Tick();
+  EXPECT_TRUE(later.host.IsVisible()) << "launching again still opens it";
+}
+
+TEST(SessionNoticeTest, UnreadableOptionsAreToldOnceWithWhereAndWhatToDo) {
+  for (const bool notifications : {true, false}) {
+    SCOPED_TRACE(notifications ? "notification" : "message box");
+    Process p({.notifications = notifications});
+    p.memory.FailReads(true);
+    ASSERT_TRUE(p.session.Start());
+    std::vector<std::u16string> texts;
+    for (const Notice& notice : p.notices.shown) texts.push_back(notice.body);
+    for (const auto& box : p.host.messageBoxes()) texts.push_back(box.text);
+    ASSERT_EQ(texts.size(), 1u) << "one notice, and no welcome: the store is not empty";
+    EXPECT_NE(texts[0].find(u"/home/u/.config/Quillon/Stampix.ini"), std::u16string::npos);
+    EXPECT_NE(texts[0].find(u"default options and will not save them"), std::u16string::npos);
+    EXPECT_NE(texts[0].find(u"start Stampix again"), std::u16string::npos);
+    // The shut-down leaves the store alone and says nothing more.
+    p.session.ShutDown(UnloadMode::kControlMenu);
+    EXPECT_EQ(p.notices.shown.size() + p.host.messageBoxes().size(), 1u);
+  }
+}
+
+TEST(SessionNoticeTest, OptionsThatCouldNotBeSavedAreToldWithoutHoldingUpTheEnd) {
+  struct Case {
+    const char* name;
+    bool notifications;
+    UnloadMode mode;
+    std::size_t notices;
+    std::size_t boxes;
+  };
+  const Case cases[] = {
+      {"notification at Exit", true, UnloadMode::kCode, 1, 0},
+      {"notification at the session's end", true, UnloadMode::kSessionEnd, 1, 0},
+      {"box when the user closed it", false, UnloadMode::kControlMenu, 0, 1},
+      {"no box that would hold up the session's end", false, UnloadMode::kSessionEnd, 0, 0},
+      {"no box for a signal", false, UnloadMode::kTaskManager, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Process p({.notifications = c.notifications});
+    p.memory.Put(u"RemoveCount", u"0");
+    ASSERT_TRUE(p.session.Start());
+    const WindowHandle w = p.desktop.AddWindow(std::u16string(kOwn));
+    p.desktop.SetForeground(w);
+    p.Tick();
+    p.Tick();
+    ASSERT_NE(p.desktop.Caption(w), kOwn);
+    p.memory.FailReplace(true);
+    p.notices.shown.clear();
+    p.session.ShutDown(c.mode);
+    EXPECT_EQ(p.desktop.Caption(w), kOwn);
+    EXPECT_TRUE(p.host.ended());
+    ASSERT_EQ(p.notices.shown.size(), c.notices);
+    EXPECT_EQ(p.host.messageBoxes().size(), c.boxes);
+    if (c.notices == 1) {
+      EXPECT_EQ(p.notices.shown[0].summary, u"Stampix could not save its options");
+      EXPECT_NE(p.notices.shown[0].body.find(u"are lost"), std::u16string::npos);
+    }
   }
 }
 

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/composer/token_values.h"
+#include "core/text/utf8.h"
+
 namespace stampix {
 namespace {
 
@@ -244,6 +247,82 @@ TEST(LayoutTest, MenuHasItsThreeItems) {
     EXPECT_EQ(c->caption, caption);
     EXPECT_EQ(c->parent, "mnuMain");
   }
+}
+
+}  // namespace
+}  // namespace stampix
+
+namespace stampix {
+namespace {
+
+// Every control a user can reach has a name a screen reader can say, and
+// the words come from the label beside it, never from what it holds.
+TEST(LayoutTest, EveryControlThatTakesTheFocusHasAName) {
+  struct Case {
+    std::string_view control;
+    std::u16string_view name;
+  };
+  const Case cases[] = {
+      {"txtFormat", u"Format"},
+      {"chkOptions(0)", u"AMPM"},
+      {"txtRemove", u"Remove \\ Replace"},
+      {"btnRemove(0)", u"Add"},
+      {"lstRemove", u"Rules"},
+      {"btnRemove(2)", u"Move up"},
+      {"btnRemove(1)", u"Delete"},
+      {"btnRemove(3)", u"Move down"},
+      {"picSpeed", u"Speed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.control));
+    const ControlEntry* entry = FindControl(c.control);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(AccessibleNameOf(*entry), c.name);
+  }
+  for (const ControlEntry* entry : TabOrder()) {
+    EXPECT_FALSE(AccessibleNameOf(*entry).empty()) << entry->name;
+  }
+}
+
+TEST(LayoutTest, EachLabelPrecedesTheControlItNames) {
+  const auto controls = Controls();
+  int labels = 0;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i].labelFor.empty()) continue;
+    ++labels;
+    EXPECT_EQ(controls[i].kind, ControlKind::kLabel) << controls[i].name;
+    ASSERT_LT(i + 1, controls.size());
+    EXPECT_EQ(controls[i + 1].name, controls[i].labelFor)
+        << "the next control is the one named, for the preceding-label rule";
+    EXPECT_EQ(LabelOf(controls[i + 1]), &controls[i]);
+  }
+  EXPECT_EQ(labels, 3);
+}
+
+TEST(LayoutTest, AccessKeyMarksAreNoPartOfAName) {
+  ControlEntry entry;
+  entry.caption = u"Save && &Quit";
+  EXPECT_EQ(AccessibleNameOf(entry), u"Save & Quit");
+  entry.caption = u"ends in &";
+  EXPECT_EQ(AccessibleNameOf(entry), u"ends in ");
+}
+
+// The tooltip where the template is typed lists every token the composer
+// replaces, each at the start of a line.
+TEST(LayoutTest, TheFormatTooltipExplainsEveryTokenAndTheRuleTooltipBothForms) {
+  const ControlEntry* format = FindControl("txtFormat");
+  ASSERT_NE(format, nullptr);
+  std::vector<std::u16string_view> tokens{kCaptionToken};
+  for (const TokenSpec& token : kTokens) tokens.push_back(token.text);
+  for (const std::u16string_view token : tokens) {
+    std::u16string line(u"\n");
+    line.append(token).push_back(u':');
+    EXPECT_NE(format->tooltip.find(line), std::u16string_view::npos) << Utf16ToUtf8(token);
+  }
+  const ControlEntry* rule = FindControl("txtRemove");
+  ASSERT_NE(rule, nullptr);
+  EXPECT_NE(rule->tooltip.find(u"FIND>>>REPLACEMENT"), std::u16string_view::npos);
+  EXPECT_NE(rule->tooltip.find(u"removes every TEXT"), std::u16string_view::npos);
 }
 
 }  // namespace

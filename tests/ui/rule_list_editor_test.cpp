@@ -232,3 +232,31 @@ TEST_F(RuleEditorTest, SelectionSetsTheButtonsAndDoubleClickDoesNothingMore) {
 
 }  // namespace
 }  // namespace stampix
+
+namespace stampix {
+namespace {
+
+// The Delete key on the list is the delete button: the selected rule goes,
+// the first entry is selected and the target released; other keys are
+// left to the list.
+TEST_F(RuleEditorTest, TheDeleteKeyOnTheListRemovesTheSelectedRule) {
+  Fill({u"1", u"2", u"3"});
+  form().SetRuleSelection(2);
+  EXPECT_TRUE(form().lstRemove_KeyDown(VirtualKey::kDelete));
+  EXPECT_EQ(form().RuleEntries(), (Entries{u"1", u"2"}));
+  EXPECT_EQ(form().RuleSelection(), 0);
+  EXPECT_TRUE(Released());
+
+  for (const VirtualKey other :
+       {VirtualKey::kUp, VirtualKey::kDown, VirtualKey::kHome, VirtualKey::kReturn}) {
+    EXPECT_FALSE(form().lstRemove_KeyDown(other)) << static_cast<int>(other);
+  }
+  EXPECT_EQ(form().RuleEntries(), (Entries{u"1", u"2"}));
+
+  form().SetRuleSelection(-1);
+  EXPECT_TRUE(form().lstRemove_KeyDown(VirtualKey::kDelete)) << "taken, though nothing goes";
+  EXPECT_EQ(form().RuleEntries(), (Entries{u"1", u"2"}));
+}
+
+}  // namespace
+}  // namespace stampix

@@ -135,6 +135,34 @@ TEST_F(SliderOnFormTest, ArrowsStep40Or320WithAnyModifierAndStopAtTheEnds) {
   }
 }
 
+TEST_F(SliderOnFormTest, PageKeysStep320AndHomeEndGoToTheEnds) {
+  struct Case {
+    float from;
+    VirtualKey key;
+    float to;
+    std::int32_t interval;
+  };
+  const Case cases[] = {
+      {1000, VirtualKey::kPageUp, 1320, IntervalForBarWidth(1320)},
+      {1000, VirtualKey::kPageDown, 680, IntervalForBarWidth(680)},
+      {W - 100, VirtualKey::kPageUp, W, 2000},
+      {100, VirtualKey::kPageDown, 1, 1},
+      {1000, VirtualKey::kHome, 1, 1},
+      {1000, VirtualKey::kEnd, W, 2000},
+      {1000, VirtualKey::kDelete, 1000, IntervalForBarWidth(1000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " key " + std::to_string(static_cast<int>(c.key)));
+    FormHarness fresh;
+    Form1& f = *fresh.form;
+    f.picSpeed_MouseMove(kMiddle, kNoShift, c.from, 0.0f);
+    f.picSpeed_KeyDown(c.key, ShiftKeys::kNone);
+    EXPECT_EQ(f.SpeedBarWidth(), c.to);
+    EXPECT_EQ(f.TimerInterval(), c.interval);
+    EXPECT_EQ(f.SpeedReadout(), SpeedReadout(c.interval, u"."));
+  }
+}
+
 TEST_F(SliderOnFormTest, TheViewHearsOfTheBarAndTheTimer) {
   form().picSpeed_MouseMove(kMiddle, kNoShift, 2000.0f, 0.0f);
   EXPECT_EQ(h.view.parts(), (std::vector<FormPart>{FormPart::kSpeed, FormPart::kTimer}));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text/utf8.h"
 #include "platform/sim/fake_autostart.h"
 #include "platform/sim/fake_program_names.h"
 #include "tests/ui/form_harness.h"
@@ -190,8 +191,15 @@ TEST_F(SkipMenuTest, ARefusedStartAtLoginChangeIsReported) {
   Choose(kStartAtLoginItem);
   EXPECT_FALSE(autostart.enabled);
   ASSERT_EQ(h->host.messageBoxes().size(), 1u);
-  EXPECT_EQ(h->host.messageBoxes()[0].text,
-            u"Stampix could not change whether it starts at login.");
+  const std::u16string& text = h->host.messageBoxes()[0].text;
+  EXPECT_TRUE(text.starts_with(u"Stampix could not change whether it starts at login. "))
+      << Utf16ToUtf8(text);
+  EXPECT_NE(text.find(u"The system said: permission denied."), std::u16string::npos)
+      << "the reason";
+  EXPECT_NE(text.find(u"Try again"), std::u16string::npos) << "what to do";
+  // A second refusal answers the user's second try.
+  Choose(kStartAtLoginItem);
+  EXPECT_EQ(h->host.messageBoxes().size(), 2u);
 }
 
 TEST_F(SkipMenuTest, TheDescribedEntriesKeepTheirIndicesAndBehaviour) {

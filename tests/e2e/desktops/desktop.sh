@@ -80,6 +80,17 @@ start_session_bus() {
   wait_until 10 "the session bus" grep -q unix: "$E2E_DIR/bus"
   DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_DIR/bus")
   export DBUS_SESSION_BUS_ADDRESS
+  # A login session has a notification daemon; ours records what it gets.
+  desktop_folder "$E2E_DIR/notices"
+  NOTICES_FILE="$E2E_DIR/notices/notices.jsonl"
+  desktop_spawn "$PY" "$E2E_LIB_DIR/notification_daemon.py" "$NOTICES_FILE"
+  wait_until 10 "the notification daemon" notification_daemon_up
+}
+
+# Asked as the desktop's user: the bus lets only its own user in.
+notification_daemon_up() {
+  desktop_run dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.Notifications | grep -q 'boolean true'
 }
 
 wm_started() {

@@ -167,5 +167,12 @@ trap finish EXIT
 # Under set -e a failing step ends the test; say which one.
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 
-# Each test starts without settings and without a Stampix left running.
+# As after an earlier run: a first start (nothing stored) would open the
+# options window to say that Stampix runs. A rule count of -1 reads as no
+# value does.
+seed_earlier_run() { set_registry RemoveCount -1; }
+
+# Each test starts with no options of its own and without a Stampix left
+# running.
 clear_registry
+[ -n "${STAMPIX_FIRST_RUN:-}" ] || seed_earlier_run

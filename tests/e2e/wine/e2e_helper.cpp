@@ -55,6 +55,11 @@
 //   e2e_helper stampix-click TEXT     clicks its button TEXT (BM_CLICK), as the mouse does
 //   e2e_helper stampix-rect TEXT      prints "LEFT TOP WIDTH HEIGHT" of its button TEXT on screen
 //   e2e_helper stampix-track-rect     the same for the client area of its speed track
+//   e2e_helper stampix-children       prints "CLASS<TAB>TEXT" of each child window, in
+//                                     z-order (the order a screen reader's
+//                                     "preceding label" rule walks)
+//   e2e_helper stampix-track-msaa     prints "ROLE<TAB>NAME<TAB>VALUE" of the speed
+//                                     track's accessible object
 //   e2e_helper hold-name KIND NAME    holds the kernel object NAME until killed: KIND
 //                                     "event", or "mutex-denied" (a mutex whose empty
 //                                     access list lets nobody else open it)
@@ -70,6 +75,7 @@
 #include <windows.h>
 // After <windows.h>:
 #include <commctrl.h>
+#include <oleacc.h>
 #include <psapi.h>
 #include <shellapi.h>
 
@@ -542,6 +548,49 @@ int main(int argc, char** argv) {
                   client.bottom);
     Print(line);
     return 0;
+  }
+  if (command == "stampix-children" && argc == 2) {
+    HWND window = Stampix();
+    if (window == nullptr) return 1;
+    for (HWND child = ::GetWindow(window, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+      wchar_t className[128] = L"";
+      ::GetClassNameW(child, className, 128);
+      Print(ToUtf8(className) + "\t" + ToUtf8(CaptionOf(child)));
+    }
+    return 0;
+  }
+  if (command == "stampix-track-msaa" && argc == 2) {
+    HWND window = Stampix();
+    HWND track = window != nullptr
+                     ? ::FindWindowExW(window, nullptr, L"Quillon.Stampix.SpeedTrack", nullptr)
+                     : nullptr;
+    if (track == nullptr || FAILED(::CoInitialize(nullptr))) return 1;
+    IAccessible* object = nullptr;
+    int code = 1;
+    if (SUCCEEDED(::AccessibleObjectFromWindow(track, static_cast<DWORD>(OBJID_CLIENT),
+                                               IID_IAccessible,
+                                               reinterpret_cast<void**>(&object)))) {
+      VARIANT self;
+      ::VariantInit(&self);
+      self.vt = VT_I4;
+      self.lVal = CHILDID_SELF;
+      VARIANT role;
+      ::VariantInit(&role);
+      BSTR name = nullptr;
+      BSTR value = nullptr;
+      object->get_accRole(self, &role);
+      object->get_accName(self, &name);
+      object->get_accValue(self, &value);
+      Print(std::to_string(role.vt == VT_I4 ? role.lVal : -1) + "\t" +
+            ToUtf8(name != nullptr ? name : L"") + "\t" + ToUtf8(value != nullptr ? value : L""));
+      ::SysFreeString(name);
+      ::SysFreeString(value);
+      object->Release();
+      code = 0;
+    }
+    ::CoUninitialize();
+    return code;
   }
   if (command == "hold-name" && argc == 4) {
     const std::string kind = argv[2];

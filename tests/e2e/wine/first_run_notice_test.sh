@@ -2,6 +2,7 @@
 # A first run (nothing stored for this user) shows a notification from the
 # tray icon; once the options are stored, a start shows none. One whose add
 # the shell refused shows it when the icon comes.
+export STAMPIX_FIRST_RUN=1
 source "$(dirname "$0")/common.sh"
 
 no_balloon() { ! helper balloon; }

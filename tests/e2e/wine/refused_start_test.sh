@@ -3,6 +3,8 @@
 # as on the error stream, then ends with 1 once the box is closed: for the
 # name held by an object of another kind, and for a mutex this user may not
 # open (as an instance started as administrator holds it).
+# From nothing stored, so that a write of the refused start shows.
+export STAMPIX_FIRST_RUN=1
 source "$(dirname "$0")/common.sh"
 
 name='Local\Quillon.Stampix'

@@ -65,9 +65,18 @@ e2e_start_xvfb() {
   wait_until 20 "Xvfb to take clients" xprop -root -len 0 WM_NAME
 }
 
-# e2e_begin [WM]: openbox, or the window manager named (i3, twm).
+# e2e_begin [WM]: openbox, or the window manager named (i3, twm). Like a
+# desktop, each test has a notification daemon on a session bus of its own,
+# unless it sets E2E_NOTIFICATIONS=none before: then notices fall back to
+# the options window and message boxes, which take the focus.
 e2e_begin() {
   local wm=${1:-openbox}
+  local notifications=${E2E_NOTIFICATIONS:-daemon}
+  if [ "$notifications" = daemon ] && [ -z "${STAMPIX_E2E_OWN_BUS:-}" ]; then
+    command -v dbus-run-session >/dev/null || e2e_fail "missing tool: dbus-run-session"
+    export STAMPIX_E2E_OWN_BUS=1
+    exec dbus-run-session -- bash "$0"
+  fi
   for tool in "$wm" xterm; do
     command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux tests)"
   done
@@ -94,6 +103,7 @@ e2e_begin() {
   else
     wait_until 20 "$wm to manage the screen" root_has _NET_SUPPORTING_WM_CHECK
   fi
+  if [ "$notifications" = daemon ]; then start_notification_daemon; fi
 }
 
 has_wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state'; }
@@ -345,3 +355,21 @@ sni() { /usr/bin/python3 "$E2E_LIB_DIR/sni_client.py" "$STAMPIX_PID" "$@"; }
 sni_registered() { sni registered; }
 sni_tip_is() { [ "$(sni property ToolTip)" = "$1" ]; }
 not() { ! "$@"; }
+
+# A notification daemon of our own on the session bus, recording each
+# Notify call as one JSON line in $NOTICES_FILE.
+NOTICES_FILE=""
+start_notification_daemon() {
+  NOTICES_FILE="$E2E_DIR/notices.jsonl"
+  : >"$NOTICES_FILE"
+  /usr/bin/python3 "$E2E_LIB_DIR/notification_daemon.py" "$NOTICES_FILE" \
+    >"$E2E_DIR/notification_daemon.log" 2>&1 &
+  e2e_track $!
+  wait_until 10 "the notification daemon on the bus" bus_has org.freedesktop.Notifications
+}
+notice_count() { wc -l <"$NOTICES_FILE"; }
+notices_are() { [ "$(notice_count)" -eq "$1" ]; }
+# The field $2 (summary, body) of notice number $1 (from 1).
+notice_field() {
+  sed -n "$1p" "$NOTICES_FILE" | /usr/bin/python3 -c 'import json,sys; print(json.load(sys.stdin)[sys.argv[1]])' "$2"
+}

@@ -3,7 +3,7 @@
 # A copy started from another runtime folder, without one, or after the
 # runtime folder was removed and made again is a second launch: it ends
 # with 0 and the instance of its display shows its window; a copy of
-# another user is refused with a message and exit code 1. In every case
+# another user is refused with a message box and exit code 1. In every case
 # the title carries one stamp, never two, also when four copies start at
 # the same moment. On a second display the same user runs a second
 # instance, whose show requests stay on that display.
@@ -67,6 +67,7 @@ launch_then() {
 options_window_active() { is_active "$(options_window_of "$first")"; }
 expect_window_shown() {
   wait_until 10 "$1: the window shown in front" options_window_active
+  # The box had the focus.
   activate "$target"
   wait_until 5 "$1: the target stamped again" is_stamped "$target" Target
   stamped_once_for 2
@@ -88,15 +89,30 @@ if [ "$(id -u)" -eq 0 ] && command -v runuser >/dev/null && command -v xhost >/d
   chown nobody "$other_home"
   trap 'e2e_cleanup; rm -rf "$other_home"' EXIT
   e2e_log "case: another user on the same display"
-  code=0
+  # Its session bus is not ours, so it tells why in a message box.
   runuser -u nobody -- env -u XDG_RUNTIME_DIR HOME="$other_home" XDG_CONFIG_HOME="$other_home" \
-    DISPLAY="$DISPLAY" "$STAMPIX_BIN" /noicon >"$E2E_DIR/launch.log" 2>&1 || code=$?
+    DISPLAY="$DISPLAY" "$STAMPIX_BIN" /noicon >"$E2E_DIR/launch.log" 2>&1 &
+  launcher=$!
+  e2e_track "$launcher"
+  other_box() {
+    local pid
+    pid=$(pgrep -P "$launcher" -x stampix) || return 1
+    xdotool search --onlyvisible --pid "$pid" --name '^Stampix' | head -n1 | grep .
+  }
+  wait_until 10 "another user's copy saying why in a message box" other_box
+  activate "$(other_box)"
+  xdotool windowfocus --sync "$(other_box)"
+  xdotool key --clearmodifiers Return
+  wait_until 10 "another user's copy to end" not_alive "$launcher"
+  code=0
+  wait "$launcher" || code=$?
   cat "$E2E_DIR/launch.log" >>"$E2E_DIR/stampix.log"
   [ "$code" -eq 1 ] || e2e_fail "another user's copy ended with $code, expected 1"
   grep -q 'already runs on this display for someone else (user 0, process' "$E2E_DIR/launch.log" ||
     e2e_fail "another user's copy said: $(cat "$E2E_DIR/launch.log")"
   [ ! -e "$other_home/Quillon/Stampix.ini" ] || e2e_fail "another user's copy wrote settings"
-  is_active "$target" || e2e_fail "another user's copy brought the window forward"
+  # The box had the focus.
+  activate "$target"
   stamped_once_for 2
 else
   e2e_log "another user: skipped (needs root, runuser and xhost)"

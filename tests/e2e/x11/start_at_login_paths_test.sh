@@ -3,7 +3,7 @@
 # percent sign, quotes and a dollar sign is written into the entry so that
 # GLib's own launcher (gio launch, as a GNOME or XFCE session starts it)
 # runs that very binary. A path with a line break cannot be named in an
-# entry: the choice is refused with a word on stderr and a message box, no
+# entry: the choice is refused with a word on stderr and a desktop notice, no
 # entry is written and the menu does not show it checked. An entry that is
 # a link stays one; the file it leads to is written.
 source "$(dirname "$0")/lib.sh"
@@ -59,14 +59,12 @@ e2e_log "case: a line break in the path"
 start_copy "$E2E_DIR/new"$'\n'"line"
 sni click "Start at _login"
 wait_until 10 "word of the refused entry" grep -q 'cannot start at login' "$E2E_DIR/stampix.log"
-# The box is in front, so stamped like any window: its title begins "Stampix".
-message_box() { xdotool search --onlyvisible --pid "$STAMPIX_PID" --name '^Stampix' | head -n1 | grep .; }
-wait_until 10 "the message box" message_box
+refused_notice() { grep -q '"summary": "Stampix could not change whether it starts at login."' "$NOTICES_FILE"; }
+wait_until 10 "the refusal notified" refused_notice
+grep -q 'cannot stand in an autostart entry' "$NOTICES_FILE" ||
+  e2e_fail "the notice does not say why: $(cat "$NOTICES_FILE")"
 [ ! -e "$entry" ] || e2e_fail "an entry was written: $(cat "$entry")"
 login_check_is 0 || e2e_fail "checked although refused: $(sni menu)"
-activate "$(message_box)"
-xdotool key Return
-wait_until 10 "the message box closed" not message_box
 sni click E_xit
 wait_stampix_exit 0
 

@@ -47,6 +47,7 @@ wait_until 20 "sway's IPC socket" sway_socket
 SWAYSOCK=$(sway_socket)
 export SWAYSOCK
 wait_until 20 "swaybar's StatusNotifierWatcher" bus_has org.kde.StatusNotifierWatcher
+start_notification_daemon
 # XWayland's display, as sway gives it to the programs it starts.
 swaymsg exec "echo \$DISPLAY >$E2E_DIR/xwayland" >/dev/null
 wait_until 20 "XWayland's display name" grep -q ':' "$E2E_DIR/xwayland"

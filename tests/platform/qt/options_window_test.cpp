@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -305,6 +309,64 @@ TEST_F(OptionsWindowTest, SymbolButtonsHaveNamesForScreenReaders) {
     ASSERT_NE(Control(name), nullptr);
     EXPECT_EQ(Control(name)->accessibleName(), QString::fromLatin1(accessible));
   }
+}
+
+TEST_F(OptionsWindowTest, DeleteOnTheRuleListRemovesTheSelectedRule) {
+  auto* input = Control<QLineEdit>("txtRemove");
+  auto* list = Control<QListWidget>("lstRemove");
+  QTest::keyClicks(input, QStringLiteral("second"));
+  QTest::keyClick(input, Qt::Key_Return);
+  const int before = list->count();
+  ASSERT_GE(before, 2);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    list->visualItemRect(list->item(before - 1)).center());
+  QTest::keyClick(list, Qt::Key_Delete);
+  EXPECT_EQ(list->count(), before - 1);
+  EXPECT_EQ(static_cast<int>(form_->RuleEntries().size()), before - 1);
+  EXPECT_EQ(form_->RuleSelection(), 0);
+}
+
+// What a screen reader asks: each control's name comes from its label
+// (tied as the label's buddy), and the track is a slider with its value.
+TEST_F(OptionsWindowTest, ControlsAreNamedByTheirLabelsAndTheTrackIsASlider) {
+  const std::pair<const char*, const char*> labelled[] = {
+      {"txtFormat", "Format"}, {"txtRemove", "Remove \\ Replace"}, {"picSpeed", "Speed"}};
+  for (const auto& [name, words] : labelled) {
+    SCOPED_TRACE(name);
+    QWidget* control = Control(name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->accessibleName(), QString::fromLatin1(words));
+    const QList<QLabel*> labels = window_->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [control](QLabel* label) {
+      return label->buddy() == control;
+    })) << "no label has it as its buddy";
+  }
+  QAccessibleInterface* format = QAccessible::queryAccessibleInterface(Control("txtFormat"));
+  ASSERT_NE(format, nullptr);
+  EXPECT_EQ(format->text(QAccessible::Name), QStringLiteral("Format")) << "not its content";
+  EXPECT_EQ(format->text(QAccessible::Value), QStringLiteral("$c - $tt"));
+
+  auto* track = Control<SpeedTrackWidget>("picSpeed");
+  QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(track);
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->role(), QAccessible::Slider);
+  QAccessibleValueInterface* value = slider->valueInterface();
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->currentValue().toInt(), 250);
+  EXPECT_EQ(value->minimumValue().toInt(), 1);
+  EXPECT_EQ(value->maximumValue().toInt(), 2000);
+  EXPECT_EQ(slider->text(QAccessible::Value), QStringLiteral("0.25 sec"));
+
+  track->setFocus();
+  QTest::keyClick(track, Qt::Key_End);
+  EXPECT_EQ(value->currentValue().toInt(), 2000);
+  QTest::keyClick(track, Qt::Key_Home);
+  EXPECT_EQ(value->currentValue().toInt(), 1);
+  QTest::keyClick(track, Qt::Key_PageUp);
+  EXPECT_EQ(form_->TimerInterval(), IntervalForBarWidth(321.0f));
+  // A reader that sets the value moves the bar as start-up places it.
+  value->setCurrentValue(700);
+  EXPECT_EQ(form_->TimerInterval(), 700);
 }
 
 TEST_F(OptionsWindowTest, TimesNewRomanFallsBackToASerifFace) {

@@ -55,6 +55,16 @@ TEST_F(RefusingShell, ANotificationWaitsForTheIcon) {
   EXPECT_TRUE(area.ShowNotification(u"Stampix", u"running"));
 }
 
+TEST_F(RefusingShell, ANotificationWithNoIconToComeIsRefused) {
+  // Before any add (/noicon), and after the icon went at the end: the
+  // caller must tell it another way.
+  EXPECT_FALSE(area.ShowNotification(u"Stampix", u"running"));
+  const TrayIconRecord added = BuildTrayIconRecord(form, TrayPicture::kEnabled, true);
+  EXPECT_FALSE(area.ShellNotifyIcon(TrayAction::kAdd, added));
+  area.ShellNotifyIcon(TrayAction::kDelete, added);
+  EXPECT_FALSE(area.ShowNotification(u"Stampix", u"could not save"));
+}
+
 TEST_F(RefusingShell, CallbacksBeforeAnyAddAreReadInTheFirstVersionsForm) {
   const auto callback = area.CallbackOf(100, 515);
   ASSERT_TRUE(callback);
