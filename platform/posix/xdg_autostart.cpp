@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <string_view>
+#include <utility>
 
 #include "core/text/utf8.h"
 
@@ -94,16 +95,20 @@ std::optional<std::string> DesktopExecValue(const std::string& program) {
   if (needsQuotes) {
     // The value is a string value too, whose own escape rule doubles every
     // backslash.
-    value = "\"";
+    // Built anew rather than assigned a literal: GCC 12 at -O3 sees an
+    // overlapping copy in the assignment
+    // (https://gcc.gnu.org/bugzilla/show_bug.cgi?id=105329).
+    std::string wrapped(1, '"');
     for (const char c : quoted) {
-      if (c == '\\') value += '\\';
-      value += c;
+      if (c == '\\') wrapped += '\\';
+      wrapped += c;
     }
-    value += '"';
+    wrapped += '"';
+    value = std::move(wrapped);
   }
   // GLib looks the program up before it turns "%%" back into "%", so it
   // would find none: env, found at once, is handed the path instead.
-  if (program.find('%') != std::string::npos) value = "env " + value;
+  if (program.find('%') != std::string::npos) value.insert(0, "env ");
   return value;
 }
 
