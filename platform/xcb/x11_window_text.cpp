@@ -52,6 +52,17 @@ X11WindowText::CachedWindow* X11WindowText::Lookup(WindowHandle window, Purpose 
   return cached.exists ? &cached : nullptr;
 }
 
+std::optional<std::u16string> X11WindowText::CaptionLastRead(WindowHandle window) const {
+  if (justWritten_ && justWritten_->first == window) {
+    return justWritten_->second;
+  }
+  const auto it = windows_.find(window);
+  if (it == windows_.end() || !it->second.exists) {
+    return std::nullopt;
+  }
+  return it->second.caption;
+}
+
 std::int32_t X11WindowText::GetWindowTextLength(WindowHandle window) {
   const CachedWindow* cached = Lookup(window);
   if (cached == nullptr) {
@@ -81,13 +92,28 @@ void X11WindowText::ReadWindowText(WindowHandle window, std::int32_t count, std:
 }
 
 WriteResult X11WindowText::SetWindowText(WindowHandle window, const std::u16string& fullText) {
-  justWritten_.reset();
   // A caption ends at its first NUL, as the Windows call takes it; in a text
   // property a NUL would start a second string, which no reader shows.
   const std::u16string text = fullText.substr(0, fullText.find(u'\0'));
+  // The caller made the text from the caption it read last.
+  const std::optional<std::u16string> seen = CaptionLastRead(window);
+  const auto stampedBefore = stamped_.find(window);
+  const bool restoreAsked =
+      stampedBefore != stamped_.end() && text == stampedBefore->second.ownCaption;
+  justWritten_.reset();
   CachedWindow* cached = Lookup(window, Purpose::kWrite);
   if (cached == nullptr) {
     return WriteOutcome::kWindowGone;
+  }
+  // Events or a stamp's check read on the way here may have brought a
+  // rename (a check's rename is given back meanwhile): the text was made
+  // from an older caption and must not go over it.
+  if (seen && cached->caption != *seen) {
+    if (restoreAsked) {
+      return SentOutcome();  // taking the rename in gave our stamp up
+    }
+    justWritten_.emplace(window, text);
+    return WriteOutcome::kNotWritten;
   }
   auto stamped = stamped_.find(window);
   if (stamped == stamped_.end() && text == cached->caption) {

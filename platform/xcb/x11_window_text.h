@@ -160,6 +160,9 @@ class X11WindowText final : public WindowText, public NativeTitles {
   // stamp before it, if one is still out.
   enum class Purpose { kRead, kWrite };
   CachedWindow* Lookup(WindowHandle window, Purpose purpose = Purpose::kRead);
+  // What a read of the window's caption gave last, without looking anew;
+  // none for a window not read yet.
+  std::optional<std::u16string> CaptionLastRead(WindowHandle window) const;
   xcb_atom_t NameOf(std::size_t part) const;
   // Whether the reads that check a stamp sent without waiting take both
   // properties whole.

@@ -65,6 +65,16 @@ void OtherClient::SetWindowProperty(xcb_window_t window, xcb_atom_t name, xcb_wi
   Sync();
 }
 
+void OtherClient::GrabServer() {
+  xcb_grab_server(connection_);
+  Sync();
+}
+
+void OtherClient::UngrabServer() {
+  xcb_ungrab_server(connection_);
+  Sync();
+}
+
 void OtherClient::DeleteProperty(xcb_window_t window, xcb_atom_t name) {
   xcb_delete_property(connection_, window, name);
   Sync();

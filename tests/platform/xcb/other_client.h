@@ -38,6 +38,10 @@ class OtherClient {
   // The whole property, however long.
   TitleProperty GetProperty(xcb_window_t window, xcb_atom_t name);
   void Focus(xcb_window_t window);
+  // While this client holds the server, the server handles no other
+  // client's requests: what they send waits until the ungrab.
+  void GrabServer();
+  void UngrabServer();
   // Returns once the server has handled everything sent so far.
   void Sync();
 

@@ -753,6 +753,42 @@ TEST_F(X11WindowTextTest, RenameJustBeforeALaterStampIsGivenBack) {
   }
 }
 
+// A rename that a stamp's check caught, its answer read only as the next
+// write goes out: that write was made from the caption shown before the
+// rename. Whether it gives the old caption back or stamps it again, it must
+// not go over the rename the check gives back.
+TEST_F(X11WindowTextTest, WriteMadeBeforeACaughtRenameDoesNotGoOverIt) {
+  for (const bool restore : {true, false}) {
+    SCOPED_TRACE(restore ? "giving the caption back" : "the next stamp");
+    const xcb_window_t w = other_->CreateWindow();
+    other_->SetProperty(w, netWmName_, utf8_, "A");
+    other_->SetProperty(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, "A");
+    ASSERT_EQ(Caption(w), u"A");
+    ASSERT_TRUE(windows_->SetWindowText(w, u"A - 1"));
+    ASSERT_TRUE(ServerShows(w, netWmName_, Utf8("A - 1")));
+    windows_->PumpEvents();
+    ASSERT_EQ(windows_->checks_pending(), 0U);
+
+    // The program renames its window while the server holds our stamp back,
+    // so the stamp's check reads the rename and its answer comes later.
+    other_->GrabServer();
+    other_->SetProperty(w, netWmName_, utf8_, "B");
+    other_->SetProperty(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, "B");
+    ASSERT_TRUE(windows_->SetWindowText(w, u"A - 2"));
+    other_->UngrabServer();
+    // What the tracker read last is the stamp it wrote; the rename and the
+    // check's answer reach us only as its next write goes out.
+    windows_->SetWindowText(w, restore ? u"A" : u"A - 3");
+
+    EXPECT_TRUE(ServerShows(w, netWmName_, Utf8("B")));
+    EXPECT_TRUE(ServerShows(w, Latin1("B")));
+    windows_->PumpEvents();
+    windows_->GetForegroundWindow();
+    EXPECT_EQ(Caption(w), u"B");
+    other_->Destroy(w);
+  }
+}
+
 // A stamp sent without a wait to a window that is destroyed before it
 // arrives: nothing is left waiting, and the window reads as gone.
 TEST_F(X11WindowTextTest, LaterStampToADestroyedWindowLeavesNothingWaiting) {
