@@ -16,8 +16,11 @@ wait_until 10 "the accessibility bus" bus_has org.a11y.Bus
 mkdir -p "$(dirname "$SETTINGS_FILE")"
 printf '[Stampix]\nRemoveCount=0\nSpeed=250\n' >"$SETTINGS_FILE"
 start_stampix /noicon
-wait_until 10 "stampix running" stampix_alive
-"$STAMPIX_BIN" || e2e_fail "the second launch failed"
+wait_until 10 "stampix to run as the display's instance" stampix_is_the_instance
+# A launch that became the instance itself would never end: a deadline.
+code=0
+timeout 20 "$STAMPIX_BIN" || code=$?
+[ "$code" -eq 0 ] || e2e_fail "the second launch failed (status $code)"
 wait_until 10 "the options window" options_window_visible
 walk() { /usr/bin/python3 "$E2E_LIB_DIR/atspi_walk.py" stampix >"$E2E_DIR/walk.txt" 2>&1; }
 walked() {

@@ -156,6 +156,19 @@ start_stampix() {
 
 stampix_alive() { kill -0 "$STAMPIX_PID" 2>/dev/null; }
 
+# Stampix runs as the display's instance: only the launch that took the
+# instance selection takes the lock file, so a lock held by its PID tells
+# that a later launch will find it (a live PID alone does not: both
+# launches could still be racing for the selection).
+stampix_is_the_instance() {
+  local lock inode
+  for lock in "$XDG_RUNTIME_DIR"/stampix-*.lock "$XDG_RUNTIME_DIR"/stampix-*/stampix-*.lock; do
+    inode=$(stat -c %i "$lock" 2>/dev/null) || continue
+    grep -Eq "^[0-9]+: FLOCK +ADVISORY +WRITE +$STAMPIX_PID +[0-9a-f]+:[0-9a-f]+:$inode " /proc/locks && return 0
+  done
+  return 1
+}
+
 # Waits for stampix to end by itself and checks its exit code.
 wait_stampix_exit() {
   local expected=${1:-0}
