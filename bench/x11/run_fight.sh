@@ -10,20 +10,14 @@ stampix="$build/platform/qt/stampix"
 fighter_bin="$build/tests/e2e/x11/title_fighter"
 
 source "$(dirname "$0")/../../scripts/lib/processes.sh"
+source "$(dirname "$0")/desktop.sh"
 dir=$(mktemp -d "${TMPDIR:-/tmp}/stampix-bench.XXXXXX")
 trap 'stop_started "$dir"' EXIT
 
 mkdir -m 0700 "$dir/run" && mkdir "$dir/config"
 export XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/config" LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$dir/display" 2>/dev/null &
-pids+=($!)
-poll 20 Xvfb grep -q '[0-9]' "$dir/display"
-DISPLAY=":$(tr -dc 0-9 <"$dir/display")"
-export DISPLAY
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-poll 20 openbox sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "# 0x"'
+start_bench_desktop "$dir"
 "$fighter_bin" Fighter >"$dir/fighter.out" &
 pids+=($!)
 poll 10 "the fighter's window" grep -q '[0-9]' "$dir/fighter.out"

@@ -11,6 +11,7 @@ observer="$build/bench/x11/x11_latency_bench"
 stampix="$build/platform/qt/stampix"
 
 source "$(dirname "$0")/../../scripts/lib/processes.sh"
+source "$(dirname "$0")/desktop.sh"
 dir=$(mktemp -d "${TMPDIR:-/tmp}/stampix-latency.XXXXXX")
 trap 'stop_started; rm -rf "$run"' EXIT
 
@@ -20,14 +21,7 @@ run=$(mktemp -d /dev/shm/stampix-latency-run.XXXXXX 2>/dev/null || mktemp -d "$d
 chmod 0700 "$run" && mkdir -p "$dir/config/Quillon"
 export XDG_RUNTIME_DIR="$run" XDG_CONFIG_HOME="$dir/config" LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE SESSION_MANAGER
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$dir/display" 2>/dev/null &
-pids+=($!)
-poll 20 Xvfb grep -q '[0-9]' "$dir/display"
-DISPLAY=":$(tr -dc 0-9 <"$dir/display")"
-export DISPLAY
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-poll 20 openbox sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "# 0x"'
+start_bench_desktop "$dir"
 
 for speed in 250 1000; do
   printf '[Stampix]\nFormat=$c - $tt\nSpeed=%s\nRemoveCount=0\n' "$speed" >"$XDG_CONFIG_HOME/Quillon/Stampix.ini"

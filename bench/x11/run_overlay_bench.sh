@@ -14,6 +14,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 # shellcheck source=SCRIPTDIR/../../scripts/lib/processes.sh
 source "$here/../../scripts/lib/processes.sh"
+# shellcheck source=SCRIPTDIR/desktop.sh
+source "$here/desktop.sh"
 dir=$(mktemp -d "${TMPDIR:-/tmp}/stampix-bench.XXXXXX")
 trap 'stop_started "$dir"' EXIT
 
@@ -21,14 +23,7 @@ mkdir -m 0700 "$dir/run" && mkdir -p "$dir/config/Quillon"
 export XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/config" LC_ALL=C.UTF-8 NO_AT_BRIDGE=1
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/no-session-bus"
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$dir/display" 2>/dev/null &
-pids+=($!)
-poll 20 Xvfb grep -q '[0-9]' "$dir/display"
-DISPLAY=":$(tr -dc 0-9 <"$dir/display")"
-export DISPLAY
-openbox --sm-disable >/dev/null 2>&1 &
-pids+=($!)
-poll 20 openbox sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "# 0x"'
+start_bench_desktop "$dir"
 /usr/bin/python3 "$here/../../tests/e2e/desktops/gtk3_headerbar_target.py" "Header bar" "$dir/gtk.id" \
   >/dev/null 2>&1 &
 pids+=($!)
