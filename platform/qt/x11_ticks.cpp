@@ -43,8 +43,8 @@ X11Ticks::X11Ticks(Form1& form, X11WindowText& windows, IniSettingsStore& settin
   }
   QObject::connect(&settingsChanged_, &QSocketNotifier::activated, [this] {
     settings_.FolderEventsReady();
-    // Only an instance without tray icon answers a show request.
-    if (!form_.ShowIcon()) Run();
+    // A show request left in the settings file is answered at once.
+    Run();
   });
   windows_.SetSocketWatchedByEventLoop(true);
 }
@@ -107,7 +107,7 @@ void X11Ticks::FollowWithOverlay() {
 // Widgets are the Qt thread's; a tick reaches them only when it answers a
 // show request, which it can find only in a file read anew.
 bool X11Ticks::TickMayShowWindow() const {
-  return !form_.ShowIcon() && settings_.MayChangeOnNextRead();
+  return settings_.MayChangeOnNextRead();
 }
 
 void X11Ticks::Run() {

@@ -32,7 +32,7 @@ STAMPIX_PID=$(pgrep -P "$tracer")
 wait_until 15 "the target to be stamped" is_stamped "$target" "Storm - Editor"
 
 renames=$((seconds * 1000))
-schedstat() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1} END {print ns}'; }
+schedstat() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1} END {printf "%.0f\n", ns}'; }
 start_ns=$(schedstat "$STAMPIX_PID")
 start=$(date +%s.%N)
 "$STAMPIX_RENAME_FLOOD" 1000 "$target" "$seconds" >/dev/null
