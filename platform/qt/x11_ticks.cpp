@@ -98,17 +98,18 @@ void X11Ticks::FollowWithOverlay() {
     overlay_->Follow(0, u"", windows_.ForegroundReported());
     return;
   }
-  overlay_->Follow(target,
-                   ComposeOverlayText({form_.FormatText(), u"", nullptr, form_.AmPmValue() != 0},
-                                      *overlayClock_),
-                   windows_.ForegroundReported());
+  overlay_->Follow(
+      target,
+      [this] {
+        return ComposeOverlayText({form_.FormatText(), u"", nullptr, form_.AmPmValue() != 0},
+                                  *overlayClock_);
+      },
+      windows_.ForegroundReported());
 }
 
 // Widgets are the Qt thread's; a tick reaches them only when it answers a
 // show request, which it can find only in a file read anew.
-bool X11Ticks::TickMayShowWindow() const {
-  return settings_.MayChangeOnNextRead();
-}
+bool X11Ticks::TickMayShowWindow() const { return settings_.MayChangeOnNextRead(); }
 
 void X11Ticks::Run() {
   if (thread_.onThisThread() && TickMayShowWindow()) {

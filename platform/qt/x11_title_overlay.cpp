@@ -99,13 +99,26 @@ X11TitleOverlay::~X11TitleOverlay() {
 
 void X11TitleOverlay::Follow(WindowHandle window, const std::u16string& text,
                              bool windowManagerRuns) {
+  Follow(
+      window, [text] { return text; }, windowManagerRuns);
+}
+
+void X11TitleOverlay::Follow(WindowHandle window, const std::function<std::u16string()>& text,
+                             bool windowManagerRuns) {
   const auto client = static_cast<xcb_window_t>(window);
   if (windowManagerRuns != windowManagerRuns_) stale_ = true;
   windowManagerRuns_ = windowManagerRuns;
   if (client != target_.client) Retarget(client);
-  text_ = text;
-  Update();
+  textSource_ = text;
+  if (stale_ && target_.client != XCB_WINDOW_NONE) {
+    stale_ = false;
+    look_ = ReadLook(windowManagerRuns_);
+  }
+  if (LabelWanted()) text_ = textSource_();
+  Apply();
 }
+
+bool X11TitleOverlay::LabelWanted() const { return look_ && look_->drawsOwn && look_->visible; }
 
 void X11TitleOverlay::Retarget(xcb_window_t client) {
   Release();
@@ -229,7 +242,10 @@ std::optional<X11TitleOverlay::Look> X11TitleOverlay::ReadLook(bool windowManage
 void X11TitleOverlay::Update() {
   if (stale_ && target_.client != XCB_WINDOW_NONE) {
     stale_ = false;
+    const bool wanted = LabelWanted();
     look_ = ReadLook(windowManagerRuns_);
+    // A window that comes to want a label has no text made for it yet.
+    if (!wanted && LabelWanted() && textSource_) text_ = textSource_();
   }
   Apply();
 }

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,10 @@ class X11TitleOverlay {
   // for none). Shown only while the window draws its own title bar, is
   // mapped, not hidden and not full screen.
   void Follow(WindowHandle window, const std::u16string& text, bool windowManagerRuns);
+  // The same with the text made only where the label shows: composing it
+  // costs as much as the stamp, and most windows get no label.
+  void Follow(WindowHandle window, const std::function<std::u16string()>& text,
+              bool windowManagerRuns);
   // Every event read on the connection: moves, restacks and state changes
   // of the followed window mark it for a fresh look by the next Update.
   void Observe(const xcb_generic_event_t& event);
@@ -42,6 +47,7 @@ class X11TitleOverlay {
   bool shown() const { return mapped_; }
 
  private:
+  bool LabelWanted() const;
   struct Target {
     xcb_window_t client = XCB_WINDOW_NONE;
     xcb_window_t frame = XCB_WINDOW_NONE;  // its top-level; the client without a frame
@@ -73,6 +79,8 @@ class X11TitleOverlay {
   bool stale_ = false;  // the target's look must be read again
   std::optional<Look> look_;
   std::u16string text_;
+  // Makes the label's text; called only while a label is wanted.
+  std::function<std::u16string()> textSource_;
   std::u16string drawnText_;
   std::int32_t labelWidth_ = 0;
   std::int32_t labelHeight_ = 0;
