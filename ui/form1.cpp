@@ -86,7 +86,7 @@ bool Form1::Form_Load() {
     }
     return false;
   }
-  state_->showIcon = ShowIconFor(s.commandLine);
+  state_->showIcon = s.iconMode == IconMode::kIcon;
   StartData();
   s.host.SetWindowState(WindowState::kNormal);
   if (state_->showIcon) {

@@ -21,6 +21,7 @@
 #include "platform/settings_store.h"
 #include "ui/events.h"
 #include "ui/form_view.h"
+#include "ui/icon_switch.h"
 #include "ui/notice_board.h"
 
 namespace stampix {
@@ -37,8 +38,8 @@ struct FormServices {
   NotifyArea& notifyArea;
   FormHost& host;
   InstanceCheck& instanceCheck;
-  // The argument text of this launch, without the program's own path.
-  std::u16string commandLine;
+  // Whether the icon is shown; anything but kIcon runs without it.
+  IconMode iconMode = IconMode::kIcon;
   // The user's decimal separator for the speed readout.
   std::u16string decimalSeparator = u".";
   FormView* view = nullptr;

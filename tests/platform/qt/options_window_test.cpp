@@ -49,7 +49,7 @@ class OptionsWindowTest : public ::testing::Test {
     App();
     window_ = std::make_unique<OptionsWindow>(QString());
     form_ = std::make_unique<Form1>(FormServices{desktop_, clock_, store_, tray_, *window_,
-                                                 instance_, u"", u".", window_.get()});
+                                                 instance_, IconMode::kIcon, u".", window_.get()});
     window_->Bind(form_.get());
     ASSERT_TRUE(form_->Form_Load());
   }
