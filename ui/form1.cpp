@@ -318,10 +318,9 @@ void Form1::ShowWhyNotStamped() {
   s.notifyArea.ShellNotifyIcon(TrayAction::kModify, record);
 }
 
-void Form1::Msghook1_Message(std::int32_t /*msg*/, std::int32_t wp, TrayMouseMessage lp,
-                             std::int32_t& /*result*/) {
+void Form1::Msghook1_Message(TrayClick click) {
   FormServices& s = state_->services;
-  switch (TrayCommandFor(wp, lp)) {
+  switch (TrayCommandFor(click)) {
     case TrayCommand::kNone:
       break;
     case TrayCommand::kSwitchStamping:

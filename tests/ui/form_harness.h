@@ -121,11 +121,7 @@ struct FormHarness {
   // The same second ticks on unless a test moves the clock.
   void Tick() { form->Timer1_Timer(); }
 
-  // The mouse message as the shell numbers it.
-  void Message(std::int32_t mouse, std::int32_t id = 100) {
-    std::int32_t result = 7;
-    form->Msghook1_Message(1124, id, static_cast<TrayMouseMessage>(mouse), result);
-  }
+  void Click(TrayClick click) { form->Msghook1_Message(click); }
 
   CallLog log;
   MemorySettingsStore ownStore;

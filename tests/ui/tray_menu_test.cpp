@@ -18,7 +18,7 @@ namespace {
 using testing::FormHarness;
 using testing::HarnessOptions;
 
-constexpr std::int32_t kRightDown = 516;
+constexpr TrayClick kRightDown = TrayClick::kRightPress;
 
 std::vector<std::u16string> Captions(const std::vector<PopUpMenuItem>& items) {
   std::vector<std::u16string> captions;
@@ -29,7 +29,7 @@ std::vector<std::u16string> Captions(const std::vector<PopUpMenuItem>& items) {
 TEST(TrayMenu, WithoutPlatformSupportItHoldsTheThreeEntriesAlone) {
   FormHarness h;
   ASSERT_TRUE(h.form->Form_Load());
-  h.Message(kRightDown);
+  h.Click(kRightDown);
   EXPECT_EQ(Captions(h.host.lastMenu()),
             (std::vector<std::u16string>{u"&Disable", u"&Options", u"E&xit"}));
   EXPECT_TRUE(h.host.lastMenu()[0].checkable);
@@ -68,7 +68,7 @@ class SkipMenuTest : public ::testing::Test {
   // Opens the menu and picks an entry (nullopt: none).
   const std::vector<PopUpMenuItem>& Choose(std::optional<std::size_t> item) {
     h->host.ScriptMenu(std::vector<std::optional<std::size_t>>{item});
-    h->Message(kRightDown);
+    h->Click(kRightDown);
     return h->host.lastMenu();
   }
 
@@ -131,7 +131,7 @@ TEST_F(SkipMenuTest, WithNoNameableWindowInFrontTheEntryIsDisabledAndDoesNothing
   FormHarness fresh(options);
   ASSERT_TRUE(fresh.form->Form_Load());
   fresh.host.ScriptMenu(std::vector<std::optional<std::size_t>>{kSkipProgramItem});
-  fresh.Message(kRightDown);
+  fresh.Click(kRightDown);
   EXPECT_FALSE(fresh.host.lastMenu()[kSkipProgramItem].enabled);
   EXPECT_TRUE(fresh.form->SkippedPrograms().empty());
 }
