@@ -390,14 +390,27 @@ void Form1::TrayMenuChosen(std::size_t index) {
   if (state_->unloaded || index >= state_->menuItems.size()) return;
   const PopUpMenuItem& item = state_->menuItems[index];
   if (item.separator || !item.enabled) return;
-  if (index == kSkipProgramItem) {
-    // A copy: the toggle's tick may build the menu anew.
-    const std::u16string program = state_->menuProgram;
-    ToggleSkipped(program);
-  } else if (index == kStartAtLoginItem) {
-    ToggleStartAtLogin();
-  } else if (index < kMenuItems.size()) {
-    mnuMenu_Click(kMenuItems[index]);
+  switch (item.entry) {
+    case TrayMenuEntry::kNone:
+      break;
+    case TrayMenuEntry::kDisable:
+      mnuMenu_Click(MenuItem::kDisable);
+      break;
+    case TrayMenuEntry::kOptions:
+      mnuMenu_Click(MenuItem::kOptions);
+      break;
+    case TrayMenuEntry::kExit:
+      mnuMenu_Click(MenuItem::kExit);
+      break;
+    case TrayMenuEntry::kDontStamp: {
+      // A copy: the toggle's tick may build the menu anew.
+      const std::u16string program = state_->menuProgram;
+      ToggleSkipped(program);
+      break;
+    }
+    case TrayMenuEntry::kStartAtLogin:
+      ToggleStartAtLogin();
+      break;
   }
 }
 

@@ -19,6 +19,9 @@ using testing::FormHarness;
 using testing::HarnessOptions;
 
 constexpr TrayClick kRightDown = TrayClick::kRightPress;
+// Where the extra entries stand in the full menu.
+constexpr std::size_t kSkipProgramItem = 4;
+constexpr std::size_t kStartAtLoginItem = 5;
 
 std::vector<std::u16string> Captions(const std::vector<PopUpMenuItem>& items) {
   std::vector<std::u16string> captions;
@@ -33,6 +36,29 @@ TEST(TrayMenu, WithoutPlatformSupportItHoldsTheThreeEntriesAlone) {
   EXPECT_EQ(Captions(h.host.lastMenu()),
             (std::vector<std::u16string>{u"&Disable", u"&Options", u"E&xit"}));
   EXPECT_TRUE(h.host.lastMenu()[0].checkable);
+}
+
+TEST(TrayMenu, EveryEntryIsTaggedWithWhatChoosingItDoes) {
+  const struct {
+    TrayMenuState state;
+    std::vector<TrayMenuEntry> entries;
+  } cases[] = {
+      {{}, {TrayMenuEntry::kDisable, TrayMenuEntry::kOptions, TrayMenuEntry::kExit}},
+      {{.canSkip = true,
+        .programInFront = u"gedit",
+        .programSkipped = false,
+        .canStartAtLogin = true},
+       {TrayMenuEntry::kDisable, TrayMenuEntry::kOptions, TrayMenuEntry::kExit,
+        TrayMenuEntry::kNone, TrayMenuEntry::kDontStamp, TrayMenuEntry::kStartAtLogin}},
+      {{.programInFront = u"", .canStartAtLogin = true},
+       {TrayMenuEntry::kDisable, TrayMenuEntry::kOptions, TrayMenuEntry::kExit,
+        TrayMenuEntry::kNone, TrayMenuEntry::kDontStamp, TrayMenuEntry::kStartAtLogin}},
+  };
+  for (const auto& c : cases) {
+    std::vector<TrayMenuEntry> entries;
+    for (const PopUpMenuItem& item : TrayMenuItems(c.state)) entries.push_back(item.entry);
+    EXPECT_EQ(entries, c.entries);
+  }
 }
 
 TEST(TrayMenu, ProgramNameKeepsItsAmpersandsAsText) {
