@@ -8,7 +8,7 @@ namespace stampix {
 namespace {
 
 IconMode DecideIconMode(const SessionServices& s) {
-  if (!ShowIconFor(s.form.commandLine)) return IconMode::kNoIconAsked;
+  if (!ShowIconFor(s.commandLine)) return IconMode::kNoIconAsked;
   // A second launch only hands off; whether a tray exists is not its concern.
   if (!s.trayAvailable && !s.form.instanceCheck.AnotherInstanceRunning()) {
     return IconMode::kNoIconNoTray;
@@ -28,7 +28,7 @@ FormServices FormServicesOf(const SessionServices& s, IconMode mode) {
   FormServices form = s.form;
   // Without a notification area the icon could not be reached: run as with
   // /noicon, so that launching again shows the window.
-  if (mode == IconMode::kNoIconNoTray) form.commandLine += u" /noicon";
+  form.iconMode = mode;
   return form;
 }
 

@@ -22,8 +22,10 @@ using ReportSink = std::function<void(std::u16string_view line)>;
 // Everything a binding builds for one run. The references must outlive the
 // Session.
 struct SessionServices {
-  // What Form1 talks to; the session may add "/noicon" to its command line.
+  // What Form1 talks to; the session sets its icon mode.
   FormServices form;
+  // The argument text of this launch, without the program's own path.
+  std::u16string commandLine{};
   // Where the caption record is kept; null where none can be (the binding
   // says why).
   CaptionRecordStore* records = nullptr;
@@ -38,13 +40,6 @@ struct SessionServices {
   // Where titles carry more than their text (X11), the binding that keeps
   // and restores them exactly; null elsewhere.
   NativeTitles* nativeTitles = nullptr;
-};
-
-// How this instance runs its icon.
-enum class IconMode {
-  kIcon,
-  kNoIconAsked,   // "/noicon" on the command line
-  kNoIconNoTray,  // no notification area at start: runs as with "/noicon"
 };
 
 // The lines that tell the user what the start-up repair did; none when

@@ -72,7 +72,8 @@ void StartAndCheck(MemorySettingsStore& store, Check check) {
   FakeNotifyArea tray;
   FakeFormHost host;
   FakeInstanceCheck instance(false);
-  Form1 form(FormServices{desktop, clock, store, tray, host, instance, u"/noicon", u"."});
+  Form1 form(
+      FormServices{desktop, clock, store, tray, host, instance, IconMode::kNoIconAsked, u"."});
   if (!form.Form_Load()) std::abort();
   const Options options{form.FormatText(), form.AmPmValue(), form.RuleEntries(),
                         form.TimerInterval()};

@@ -14,10 +14,15 @@ enum class WindowState { kNormal = 0, kMinimized = 1, kMaximized = 2 };
 // Mouse pointer over the speed slider's track.
 enum class TrackPointer { kDefault, kSizeWestEast };
 
+// What choosing a tray menu entry asks for; a binding hands back which entry
+// was chosen and never reads it.
+enum class TrayMenuEntry { kNone, kDisable, kOptions, kExit, kDontStamp, kStartAtLogin };
+
 // One entry of the pop-up menu. A separator has no caption and is never
 // chosen; captions mark their access key with "&" ("&&" for an ampersand).
 struct PopUpMenuItem {
   std::u16string caption;
+  TrayMenuEntry entry = TrayMenuEntry::kNone;
   // An on/off entry, drawn with its check state.
   bool checkable = false;
   bool checked = false;

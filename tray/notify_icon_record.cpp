@@ -7,11 +7,8 @@ std::u16string_view TipText(bool timerEnabled) {
 }
 
 TrayIconRecord BuildTrayIconRecord(WindowHandle form, TrayPicture picture, bool timerEnabled) {
-  return TrayIconRecord{.window = form,
-                        .id = kTrayIconId,
-                        .callbackMessage = kTrayCallbackMessage,
-                        .picture = picture,
-                        .tip = std::u16string(TipText(timerEnabled))};
+  return TrayIconRecord{
+      .window = form, .picture = picture, .tip = std::u16string(TipText(timerEnabled))};
 }
 
 }  // namespace stampix

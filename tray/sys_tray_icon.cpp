@@ -7,7 +7,7 @@ namespace stampix::mdlSysTrayIcon {
 void SysTrayInit(NotifyArea& area, WindowHandle form, bool timerEnabled) {
   // The hook is set before the icon exists, so no early click is lost.
   area.SetHookWindow(form);
-  area.SetHookMessage(kTrayCallbackMessage, true);
+  area.SetClicksWatched(true);
   SysTrayIcon(area, TrayAction::kAdd, TrayPicture::kEnabled, form, timerEnabled);
 }
 

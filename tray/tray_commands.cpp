@@ -1,21 +1,19 @@
 #include "tray/tray_commands.h"
 
-#include "platform/notify_area.h"
-
 namespace stampix {
 
-TrayCommand TrayCommandFor(std::int32_t identifier, TrayMouseMessage mouseMessage) {
-  if (identifier != static_cast<std::int32_t>(kTrayIconId)) return TrayCommand::kNone;
-  switch (mouseMessage) {
-    case TrayMouseMessage::kLeftButtonDown:
+TrayCommand TrayCommandFor(TrayClick click) {
+  switch (click) {
+    case TrayClick::kLeftPress:
       return TrayCommand::kSwitchStamping;
-    case TrayMouseMessage::kLeftButtonDoubleClick:
+    case TrayClick::kLeftDoubleClick:
       return TrayCommand::kToggleWindowAndStamping;
-    case TrayMouseMessage::kRightButtonDown:
+    case TrayClick::kRightPress:
       return TrayCommand::kPopUpMenu;
-    default:
-      return TrayCommand::kNone;
+    case TrayClick::kLeftRelease:
+      break;
   }
+  return TrayCommand::kNone;
 }
 
 MenuCommand MenuCommandFor(MenuItem item) {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cstdint>
-
+#include "platform/notify_area.h"
 #include "tray/tray_events.h"
 
 namespace stampix {
@@ -13,8 +12,8 @@ enum class TrayCommand {
   kPopUpMenu,                // right press
 };
 
-// What a tray callback asks for; anything but identifier 100 is kNone.
-TrayCommand TrayCommandFor(std::int32_t identifier, TrayMouseMessage mouseMessage);
+// What a click on the icon asks for; a release asks for nothing.
+TrayCommand TrayCommandFor(TrayClick click);
 
 enum class MenuCommand { kNone, kSwitchStamping, kToggleWindow, kExit };
 

@@ -10,13 +10,12 @@
 namespace stampix {
 
 // The values Form1's handlers take. Each keeps the number the Windows
-// toolkit gives it (a tray callback's mouse message is the WM_ message, a key
-// code the virtual-key code), so the Win32 binding converts with a cast and
-// other bindings map their own events onto these names. A value without a
-// name here is legal and means what Windows means by it; the handlers ignore
-// what they do not know.
+// toolkit gives it (a key code is the virtual-key code), so the Win32 binding converts with a cast
+// and other bindings map their own events onto these names. A value without a name here is legal
+// and means what Windows means by it; the handlers ignore what they do not know.
 
-// The tray's mouse messages and menu items live with the tray code.
+// The tray's clicks live with the notification area, its menu items with
+// the tray code.
 
 // A key's virtual-key code: picSpeed_KeyDown's KeyCode.
 enum class VirtualKey : std::int16_t {

@@ -86,7 +86,7 @@ bool Form1::Form_Load() {
     }
     return false;
   }
-  state_->showIcon = ShowIconFor(s.commandLine);
+  state_->showIcon = s.iconMode == IconMode::kIcon;
   StartData();
   s.host.SetWindowState(WindowState::kNormal);
   if (state_->showIcon) {
@@ -318,10 +318,9 @@ void Form1::ShowWhyNotStamped() {
   s.notifyArea.ShellNotifyIcon(TrayAction::kModify, record);
 }
 
-void Form1::Msghook1_Message(std::int32_t /*msg*/, std::int32_t wp, TrayMouseMessage lp,
-                             std::int32_t& /*result*/) {
+void Form1::Msghook1_Message(TrayClick click) {
   FormServices& s = state_->services;
-  switch (TrayCommandFor(wp, lp)) {
+  switch (TrayCommandFor(click)) {
     case TrayCommand::kNone:
       break;
     case TrayCommand::kSwitchStamping:
@@ -391,14 +390,27 @@ void Form1::TrayMenuChosen(std::size_t index) {
   if (state_->unloaded || index >= state_->menuItems.size()) return;
   const PopUpMenuItem& item = state_->menuItems[index];
   if (item.separator || !item.enabled) return;
-  if (index == kSkipProgramItem) {
-    // A copy: the toggle's tick may build the menu anew.
-    const std::u16string program = state_->menuProgram;
-    ToggleSkipped(program);
-  } else if (index == kStartAtLoginItem) {
-    ToggleStartAtLogin();
-  } else if (index < kMenuItems.size()) {
-    mnuMenu_Click(kMenuItems[index]);
+  switch (item.entry) {
+    case TrayMenuEntry::kNone:
+      break;
+    case TrayMenuEntry::kDisable:
+      mnuMenu_Click(MenuItem::kDisable);
+      break;
+    case TrayMenuEntry::kOptions:
+      mnuMenu_Click(MenuItem::kOptions);
+      break;
+    case TrayMenuEntry::kExit:
+      mnuMenu_Click(MenuItem::kExit);
+      break;
+    case TrayMenuEntry::kDontStamp: {
+      // A copy: the toggle's tick may build the menu anew.
+      const std::u16string program = state_->menuProgram;
+      ToggleSkipped(program);
+      break;
+    }
+    case TrayMenuEntry::kStartAtLogin:
+      ToggleStartAtLogin();
+      break;
   }
 }
 

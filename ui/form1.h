@@ -21,6 +21,7 @@
 #include "platform/settings_store.h"
 #include "ui/events.h"
 #include "ui/form_view.h"
+#include "ui/icon_switch.h"
 #include "ui/notice_board.h"
 
 namespace stampix {
@@ -37,8 +38,8 @@ struct FormServices {
   NotifyArea& notifyArea;
   FormHost& host;
   InstanceCheck& instanceCheck;
-  // The argument text of this launch, without the program's own path.
-  std::u16string commandLine;
+  // Whether the icon is shown; anything but kIcon runs without it.
+  IconMode iconMode = IconMode::kIcon;
   // The user's decimal separator for the speed readout.
   std::u16string decimalSeparator = u".";
   FormView* view = nullptr;
@@ -90,7 +91,7 @@ struct FormServices {
 //                                            for the whole drag
 //       picSpeed key down                    picSpeed_KeyDown(vk, shift)
 //       native timer expiry                  Timer1_Timer()
-//       tray callback                        Msghook1_Message(1124, id, mouse, r)
+//       tray callback                        Msghook1_Message(click)
 //       a tray host that draws the menu      TrayMenuNow() as it is about to
 //       itself (no pop-up of ours)           show it, TrayMenuChosen(i) for
 //                                            the item chosen
@@ -165,10 +166,8 @@ class Form1 {
   // --- Ticks, tray and menu ------------------------------------------------
   // One tracker tick, then the show-request poll.
   void Timer1_Timer();
-  // The hook event: only the identifier and the mouse message are read;
-  // result is left as it came.
-  void Msghook1_Message(std::int32_t msg, std::int32_t wp, TrayMouseMessage lp,
-                        std::int32_t& result);
+  // The hook event: a click on the icon.
+  void Msghook1_Message(TrayClick click);
   void mnuMenu_Click(MenuItem Index);
   // The notification area was made anew and has forgotten the icon (the
   // taskbar restarted, another tray host took over): an instance that shows

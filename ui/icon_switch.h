@@ -4,7 +4,15 @@
 
 namespace stampix {
 
-// True unless the command line holds "/noicon", exact case, anywhere.
+// How this instance runs its icon.
+enum class IconMode {
+  kIcon,
+  kNoIconAsked,   // "/noicon" on the command line
+  kNoIconNoTray,  // no notification area at start: runs as with "/noicon"
+};
+
+// True unless the command line holds "/noicon", exact case, anywhere: the one
+// place the user's command line decides the icon.
 bool ShowIconFor(std::u16string_view commandLine);
 
 }  // namespace stampix

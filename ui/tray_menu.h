@@ -11,9 +11,8 @@ namespace stampix {
 
 // The tray menu: "&Disable", "&Options", "E&xit" as mnuMenu(0..2), then,
 // where the platform offers them, a separator and the entries that leave a
-// program alone and start Stampix at login.
-inline constexpr std::size_t kSkipProgramItem = 4;
-inline constexpr std::size_t kStartAtLoginItem = 5;
+// program alone and start Stampix at login. Each entry is tagged with what
+// choosing it does.
 
 struct TrayMenuState {
   bool disableChecked = false;

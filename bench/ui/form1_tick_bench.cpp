@@ -24,8 +24,8 @@ void BM_Form1Tick(benchmark::State& state) {
   FakeNotifyArea tray;
   FakeFormHost host;
   FakeInstanceCheck instance;
-  Form1 form(
-      FormServices{desktop, clock, store, tray, host, instance, withIcon ? u"" : u"/noicon"});
+  Form1 form(FormServices{desktop, clock, store, tray, host, instance,
+                          withIcon ? IconMode::kIcon : IconMode::kNoIconAsked});
   if (!form.Form_Load()) state.SkipWithError("start-up handed off");
   desktop.SetForeground(desktop.AddWindow(u"Start page - Microsoft Internet Explorer"));
   form.Timer1_Timer();

@@ -89,18 +89,17 @@ void TrayNotifyArea::EndDelivery() {
 bool TrayNotifyArea::ShellNotifyIcon(TrayAction action, const TrayIconRecord& data) {
   switch (action) {
     case TrayAction::kAdd:
-      if (presence_ && data.id == iconId_) {
+      if (presence_) {
         Retire();
       } else if (presence_ || !Available()) {
         return false;
       }
       picture_ = data.picture;
       tip_ = ToQString(data.tip);
-      iconId_ = data.id;
       Show();
       return true;
     case TrayAction::kModify:
-      if (!presence_ || data.id != iconId_) {
+      if (!presence_) {
         return false;
       }
       picture_ = data.picture;
@@ -111,7 +110,7 @@ bool TrayNotifyArea::ShellNotifyIcon(TrayAction action, const TrayIconRecord& da
       presence_->MenuChanged();
       return true;
     case TrayAction::kDelete:
-      if (!presence_ || data.id != iconId_) {
+      if (!presence_) {
         return false;
       }
       Retire();
@@ -125,23 +124,19 @@ bool TrayNotifyArea::SetHookWindow(WindowHandle window) {
   return true;
 }
 
-bool TrayNotifyArea::SetHookMessage(std::uint32_t message, bool watched) {
-  if (message != kTrayCallbackMessage) {
-    return false;  // the tray sends no other message here
-  }
+bool TrayNotifyArea::SetClicksWatched(bool watched) {
   hookWatched_ = watched;
   return true;
 }
 
-std::optional<TrayMouseMessage> TrayNotifyArea::MouseMessageFor(
-    QSystemTrayIcon::ActivationReason reason) {
+std::optional<TrayClick> TrayNotifyArea::ClickFor(QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {
     case QSystemTrayIcon::Trigger:
-      return TrayMouseMessage::kLeftButtonDown;
+      return TrayClick::kLeftPress;
     case QSystemTrayIcon::DoubleClick:
-      return TrayMouseMessage::kLeftButtonDoubleClick;
+      return TrayClick::kLeftDoubleClick;
     case QSystemTrayIcon::Context:
-      return TrayMouseMessage::kRightButtonDown;
+      return TrayClick::kRightPress;
     default:
       return std::nullopt;  // the middle button: no command
   }
@@ -152,16 +147,14 @@ void TrayNotifyArea::Deliver(QSystemTrayIcon::ActivationReason reason,
   if (form_ == nullptr || hookWindow_ == 0 || !hookWatched_) {
     return;
   }
-  const std::optional<TrayMouseMessage> mouse = MouseMessageFor(reason);
-  if (!mouse) {
+  const std::optional<TrayClick> click = ClickFor(reason);
+  if (!click) {
     return;
   }
-  std::int32_t result = 0;
   ++delivering_;
   const std::optional<QPoint> outer = menuPosition_;
   menuPosition_ = where;
-  form_->Msghook1_Message(static_cast<std::int32_t>(kTrayCallbackMessage),
-                          static_cast<std::int32_t>(iconId_), *mouse, result);
+  form_->Msghook1_Message(*click);
   menuPosition_ = outer;
   EndDelivery();
 }

@@ -18,9 +18,9 @@ class Form1;
 
 // The notification area: a StatusNotifierItem where a watcher is on the
 // session bus, else Qt's XEmbed icon. Clicks come as Qt's activation
-// reasons and reach Form1 as the mouse messages of the tray callback:
-// Trigger 513, DoubleClick 515 (Qt reports the Trigger of the first press
-// before it), Context 516. A host that draws the menu itself gets
+// reasons and reach Form1 as typed clicks: Trigger a left press,
+// DoubleClick a left double click (Qt reports the Trigger of the first press
+// before it), Context a right press. A host that draws the menu itself gets
 // Form1::TrayMenuNow's items, and the one chosen goes to
 // Form1::TrayMenuChosen.
 class TrayNotifyArea final : public NotifyArea {
@@ -32,15 +32,15 @@ class TrayNotifyArea final : public NotifyArea {
   // Not QSystemTrayIcon::isSystemTrayAvailable(): this asks what decides
   // the kind of icon, and leaves Qt's own D-Bus tray untouched.
   static bool Available() { return TrayHostWatch::HostPresent(); }
-  // The tray callback's mouse message for a Qt activation; nullopt for one
-  // that has none (the middle button).
-  static std::optional<TrayMouseMessage> MouseMessageFor(QSystemTrayIcon::ActivationReason reason);
+  // The click a Qt activation stands for; nullopt for one that means none
+  // (the middle button).
+  static std::optional<TrayClick> ClickFor(QSystemTrayIcon::ActivationReason reason);
 
   // A second add while the icon is up shows it anew: the tray host it was
   // on may be gone.
   bool ShellNotifyIcon(TrayAction action, const TrayIconRecord& icon) override;
   bool SetHookWindow(WindowHandle window) override;
-  bool SetHookMessage(std::uint32_t message, bool watched) override;
+  bool SetClicksWatched(bool watched) override;
 
   // Where the host asked for the menu, while its click is being handled;
   // none when the pointer is the place.
@@ -72,7 +72,6 @@ class TrayNotifyArea final : public NotifyArea {
   std::vector<std::unique_ptr<TrayPresence>> retired_;
   int delivering_ = 0;
   QObject lifetime_;  // drops the queued deletion if this object goes first
-  std::uint32_t iconId_ = 0;
   WindowHandle hookWindow_ = 0;
   bool hookWatched_ = false;
 };

@@ -32,9 +32,9 @@ bool FakeNotifyArea::SetHookWindow(WindowHandle window) {
   return true;
 }
 
-bool FakeNotifyArea::SetHookMessage(std::uint32_t message, bool watched) {
-  if (log_ != nullptr) log_->Add("hook.message");
-  if (watched) watched_.push_back(message);
+bool FakeNotifyArea::SetClicksWatched(bool watched) {
+  if (log_ != nullptr) log_->Add("hook.clicks");
+  watched_ = watched;
   return true;
 }
 

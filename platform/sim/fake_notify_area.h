@@ -14,7 +14,7 @@ class FakeNotifyArea final : public NotifyArea {
 
   bool ShellNotifyIcon(TrayAction action, const TrayIconRecord& icon) override;
   bool SetHookWindow(WindowHandle window) override;
-  bool SetHookMessage(std::uint32_t message, bool watched) override;
+  bool SetClicksWatched(bool watched) override;
 
   // The shell was restarted and has forgotten the icon.
   void ForgetIcon() { iconShown_ = false; }
@@ -30,7 +30,7 @@ class FakeNotifyArea final : public NotifyArea {
   // The record of the icon as last added or modified.
   const TrayIconRecord& shownRecord() const { return shown_; }
   WindowHandle hookWindow() const { return hookWindow_; }
-  const std::vector<std::uint32_t>& watchedMessages() const { return watched_; }
+  bool clicksWatched() const { return watched_; }
 
  private:
   CallLog* log_;
@@ -39,7 +39,7 @@ class FakeNotifyArea final : public NotifyArea {
   bool iconShown_ = false;
   TrayIconRecord shown_;
   WindowHandle hookWindow_ = 0;
-  std::vector<std::uint32_t> watched_;
+  bool watched_ = false;
 };
 
 }  // namespace stampix

@@ -77,6 +77,9 @@ int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
   // Ticks follow the desktop's events and the clock instants at which the
   // caption changes, in place of the options window's periodic timer.
   SchedulingView view(window);
+  // Read before the services are built, or GCC 12 warns of an unset
+  // std::function in them.
+  std::u16string arguments = ArgumentText(commandLine);
   Session session(SessionServices{
       .form = {.windowText = windowText,
                .clock = clock,
@@ -84,7 +87,6 @@ int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
                .notifyArea = notifyArea,
                .host = window,
                .instanceCheck = instanceCheck,
-               .commandLine = ArgumentText(commandLine),
                .decimalSeparator = ReadUserDecimalSeparator(),
                .view = &view,
                .programNames = &programNames,
@@ -93,6 +95,7 @@ int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
                .notices = &notices,
                .settingsName =
                    u"HKEY_CURRENT_USER\\" + FromWide(RegistrySettingsStore::kDefaultKeyPath)},
+      .commandLine = std::move(arguments),
       .records = &records,
       .report = [](std::u16string_view line) {
         WriteOutput(OutputStream::kErr, std::u16string(line) + u"\n");

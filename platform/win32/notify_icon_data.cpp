@@ -29,9 +29,9 @@ NotifyIconDataA BuildNotifyIconData(const TrayIconRecord& icon, std::uint32_t ic
   NotifyIconDataA data;
   data.cbSize = kNotifyIconRecordSize;
   data.hWnd = icon.window;
-  data.uID = icon.id;
+  data.uID = kTrayIconId;
   data.uFlags = kTrayFlags;
-  data.uCallbackMessage = icon.callbackMessage;
+  data.uCallbackMessage = kTrayCallbackMessage;
   data.hIcon = iconHandle;
 
   // The tip in its 64-character form: text, one NUL, spaces. A longer text
@@ -97,7 +97,7 @@ NOTIFYICONDATAW IdentityOf(const TrayIconRecord& icon, const GUID& guid) {
   NOTIFYICONDATAW data{};
   data.cbSize = sizeof(data);
   data.hWnd = ToHwnd(icon.window);
-  data.uID = icon.id;
+  data.uID = kTrayIconId;
   data.uFlags = NIF_GUID;
   data.guidItem = guid;
   return data;
@@ -136,7 +136,7 @@ GUID TrayIconGuid(std::wstring_view exePath) {
 NOTIFYICONDATAW BuildNotifyIconDataW(const TrayIconRecord& icon, HICON picture, const GUID& guid) {
   NOTIFYICONDATAW data = IdentityOf(icon, guid);
   data.uFlags = kTrayFlagsVersion4;
-  data.uCallbackMessage = icon.callbackMessage;
+  data.uCallbackMessage = kTrayCallbackMessage;
   data.hIcon = picture;
   CopyText(data.szTip, icon.tip);
   data.uVersion = NOTIFYICON_VERSION_4;
@@ -157,15 +157,29 @@ std::optional<TrayCallback> TranslateVersion4Callback(LPARAM lParam) {
   const auto id = static_cast<std::uint32_t>(HIWORD(lParam));
   switch (LOWORD(lParam)) {
     case WM_LBUTTONDOWN:
-      return TrayCallback{id, TrayMouseMessage::kLeftButtonDown};
-    case WM_LBUTTONUP:
-      return TrayCallback{id, TrayMouseMessage::kLeftButtonUp};
-    case WM_LBUTTONDBLCLK:
-      return TrayCallback{id, TrayMouseMessage::kLeftButtonDoubleClick};
     case NIN_KEYSELECT:
-      return TrayCallback{id, TrayMouseMessage::kLeftButtonDown};
+      return TrayCallback{id, TrayClick::kLeftPress};
+    case WM_LBUTTONUP:
+      return TrayCallback{id, TrayClick::kLeftRelease};
+    case WM_LBUTTONDBLCLK:
+      return TrayCallback{id, TrayClick::kLeftDoubleClick};
     case WM_CONTEXTMENU:
-      return TrayCallback{id, TrayMouseMessage::kRightButtonDown};
+      return TrayCallback{id, TrayClick::kRightPress};
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<TrayClick> ClickOfMouseMessage(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      return TrayClick::kLeftPress;
+    case WM_LBUTTONUP:
+      return TrayClick::kLeftRelease;
+    case WM_LBUTTONDBLCLK:
+      return TrayClick::kLeftDoubleClick;
+    case WM_RBUTTONDOWN:
+      return TrayClick::kRightPress;
     default:
       return std::nullopt;
   }

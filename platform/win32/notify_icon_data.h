@@ -8,9 +8,14 @@
 
 #include "platform/notify_area.h"
 #include "platform/win32/windows_api.h"
-#include "ui/events.h"
 
 namespace stampix::win32 {
+
+// The program's one icon, as the shell knows it.
+inline constexpr std::uint32_t kTrayIconId = 100;
+// WM_USER + 100: the message the shell sends to the options window for
+// events over the icon.
+inline constexpr std::uint32_t kTrayCallbackMessage = WM_USER + 100;
 
 // NIF_MESSAGE | NIF_ICON | NIF_TIP: every call sends all three.
 inline constexpr std::uint32_t kTrayFlags = 7;
@@ -62,17 +67,22 @@ NOTIFYICONDATAW BuildNotifyIconDataW(const TrayIconRecord& icon, HICON picture, 
 NOTIFYICONDATAW BuildNotificationData(const TrayIconRecord& icon, const GUID& guid,
                                       std::u16string_view title, std::u16string_view text);
 
-// What a version 4 callback (lParam: the event in its low word, the icon's
-// identifier in its high word) means to the program, in the mouse messages
-// of the first version: a left press 513 switches stamping, a double click
-// 515 opens the options, and the menu comes on 516. The shell's
-// WM_CONTEXTMENU (mouse or keyboard) opens the menu, NIN_KEYSELECT is the
-// keyboard's click; the raw right press and NIN_SELECT, which follow or
-// precede those, mean nothing, so nothing happens twice.
+// A callback of the icon `id`: the click it stands for.
 struct TrayCallback {
   std::uint32_t id = 0;
-  TrayMouseMessage mouse = TrayMouseMessage::kLeftButtonUp;
+  TrayClick click = TrayClick::kLeftRelease;
 };
+
+// What a version 4 callback (lParam: the event in its low word, the icon's
+// identifier in its high word) means to the program. The shell's
+// WM_CONTEXTMENU (mouse or keyboard) is the right press that opens the menu,
+// NIN_KEYSELECT is the keyboard's left press; the raw right press and
+// NIN_SELECT, which follow or precede those, mean nothing, so nothing
+// happens twice.
 std::optional<TrayCallback> TranslateVersion4Callback(LPARAM lParam);
+
+// What a first-version callback's mouse message (its lParam) means; nullopt
+// for one that is no click of ours.
+std::optional<TrayClick> ClickOfMouseMessage(UINT message);
 
 }  // namespace stampix::win32

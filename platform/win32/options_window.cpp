@@ -400,13 +400,13 @@ LRESULT CALLBACK OptionsWindow::RuleInputProcedure(HWND window, UINT message, WP
 
 LRESULT OptionsWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND window = window_.get();
-  if (message == kTrayCallbackMessage && notifyArea_.Watches(window, message)) {
-    std::int32_t result = 0;
-    if (const auto callback = notifyArea_.CallbackOf(wParam, lParam)) {
-      form_->Msghook1_Message(static_cast<std::int32_t>(message),
-                              static_cast<std::int32_t>(callback->id), callback->mouse, result);
+  if (notifyArea_.Watches(window, message)) {
+    // Only our one icon's clicks; another identifier is no icon of ours.
+    if (const auto callback = notifyArea_.CallbackOf(wParam, lParam);
+        callback && callback->id == kTrayIconId) {
+      form_->Msghook1_Message(callback->click);
     }
-    return result;
+    return 0;
   }
   if (message == WM_TIMER && wParam == ShellNotifyArea::kAddRetryTimer) {
     notifyArea_.RetryAdd();

@@ -190,8 +190,9 @@ bool ShellNotifyArea::SendNotification(const Notification& notification) {
 
 std::optional<TrayCallback> ShellNotifyArea::CallbackOf(WPARAM wParam, LPARAM lParam) const {
   if (version4_) return TranslateVersion4Callback(lParam);
-  return TrayCallback{static_cast<std::uint32_t>(wParam),
-                      static_cast<TrayMouseMessage>(static_cast<std::int32_t>(lParam))};
+  const std::optional<TrayClick> click = ClickOfMouseMessage(static_cast<UINT>(lParam));
+  if (!click) return std::nullopt;
+  return TrayCallback{static_cast<std::uint32_t>(wParam), *click};
 }
 
 HICON ShellNotifyArea::IconOf(TrayPicture picture) const {
@@ -222,16 +223,14 @@ bool ShellNotifyArea::SetHookWindow(WindowHandle window) {
   return callbackAllowed && taskbarAllowed;
 }
 
-bool ShellNotifyArea::SetHookMessage(std::uint32_t message, bool watched) {
-  const auto it = std::find(watched_.begin(), watched_.end(), message);
-  if (watched && it == watched_.end()) watched_.push_back(message);
-  if (!watched && it != watched_.end()) watched_.erase(it);
+bool ShellNotifyArea::SetClicksWatched(bool watched) {
+  clicksWatched_ = watched;
   return true;
 }
 
 bool ShellNotifyArea::Watches(HWND window, UINT message) const {
-  return hookWindow_ != 0 && FromHwnd(window) == hookWindow_ &&
-         std::find(watched_.begin(), watched_.end(), message) != watched_.end();
+  return message == kTrayCallbackMessage && clicksWatched_ && hookWindow_ != 0 &&
+         FromHwnd(window) == hookWindow_;
 }
 
 }  // namespace stampix::win32

@@ -30,8 +30,8 @@ int SmallIconPixels();
 std::chrono::milliseconds NextAddRetryDelay(std::optional<std::chrono::milliseconds> last);
 
 // The notification area through Shell_NotifyIconW with the version 4 record
-// (built from the portable one by notify_icon_data.h), and the hook as a list
-// of watched messages that the window procedure asks about.
+// (built from the portable one by notify_icon_data.h), and the hook as the
+// watched window and switch that the window procedure asks about.
 //
 // An add the shell refuses (Explorer still starting at login, or restarting)
 // is kept and tried again on a timer of the hook window until it succeeds;
@@ -51,7 +51,7 @@ class ShellNotifyArea final : public NotifyArea {
 
   bool ShellNotifyIcon(TrayAction action, const TrayIconRecord& icon) override;
   bool SetHookWindow(WindowHandle window) override;
-  bool SetHookMessage(std::uint32_t message, bool watched) override;
+  bool SetClicksWatched(bool watched) override;
 
   // Whether a message that reached `window` is a tray callback for Form1.
   bool Watches(HWND window, UINT message) const;
@@ -64,7 +64,8 @@ class ShellNotifyArea final : public NotifyArea {
   // refused it or there is no icon to carry it.
   bool ShowNotification(std::u16string title, std::u16string text);
 
-  // What a callback message means, in the form the shell was told to use.
+  // What a callback message means, in the form the shell was told to use;
+  // nullopt for one that is no click.
   std::optional<TrayCallback> CallbackOf(WPARAM wParam, LPARAM lParam) const;
 
   // The add that waits for its next try, with the changes made since.
@@ -94,7 +95,7 @@ class ShellNotifyArea final : public NotifyArea {
   UniqueIcon disabled_;
   int pictureSize_ = 0;
   WindowHandle hookWindow_ = 0;
-  std::vector<std::uint32_t> watched_;
+  bool clicksWatched_ = false;
   std::optional<TrayIconRecord> shown_;
   std::optional<TrayIconRecord> pendingAdd_;
   std::optional<std::chrono::milliseconds> retryDelay_;

@@ -70,12 +70,12 @@ struct Process {
                      .notifyArea = tray,
                      .host = host,
                      .instanceCheck = instance,
-                     .commandLine = o.commandLine,
                      .decimalSeparator = u".",
                      .view = nullptr,
                      .notices = &notices,
                      .settingsName = u"/home/u/.config/Quillon/Stampix.ini",
                      .steadyClock = [this] { return steadyNow; }},
+            .commandLine = o.commandLine,
             .records = o.withRecord ? &records : nullptr,
             .recordName = u"/run/rec",
             .trayAvailable = o.trayAvailable,
@@ -91,10 +91,7 @@ struct Process {
     return w;
   }
   void Tick() { session.form().Timer1_Timer(); }
-  void Mouse(std::int32_t message) {
-    std::int32_t result = 0;
-    session.form().Msghook1_Message(1124, 100, static_cast<TrayMouseMessage>(message), result);
-  }
+  void Click(TrayClick click) { session.form().Msghook1_Message(click); }
   std::vector<TrayAction> TrayActions() const {
     std::vector<TrayAction> actions;
     for (const auto& call : tray.calls()) actions.push_back(call.action);
@@ -123,7 +120,7 @@ TEST(SessionStartTest, FormLoadThenRecoveryThenTheFirstTick) {
   ASSERT_TRUE(p.session.Start());
   // The icon is the last step of Form_Load; the repair follows, before any tick.
   EXPECT_EQ(p.log.entries(),
-            (std::vector<std::string>{"host.state0", "hook.window", "hook.message", "tray.0",
+            (std::vector<std::string>{"host.state0", "hook.window", "hook.clicks", "tray.0",
                                       "record.read", "window.settext", "record.clear"}));
   EXPECT_EQ(p.desktop.Caption(left), kOwn);
   EXPECT_EQ(p.reported,
@@ -309,7 +306,7 @@ TEST(SessionTrayHostTest, ATrayThatAppearsLaterIsUsedUnlessNoIconWasAsked) {
     EXPECT_EQ(p.session.form().ShowIcon(), c.iconAfter);
     if (c.iconAfter) {
       EXPECT_EQ(p.tray.hookWindow(), p.host.FormWindowHandle());
-      EXPECT_EQ(p.tray.watchedMessages().back(), 1124u);
+      EXPECT_TRUE(p.tray.clicksWatched());
       EXPECT_EQ(p.tray.shownRecord().tip, u"Q Stampix");
     }
   }
@@ -323,7 +320,7 @@ TEST(SessionTrayHostTest, AnIconShownLateWorksAndALaunchStillShowsTheWindow) {
   p.Tick();
   EXPECT_TRUE(p.host.IsVisible());
   EXPECT_FALSE(p.memory.Peek(u"ShowNow").has_value());
-  p.Mouse(513);
+  p.Click(TrayClick::kLeftPress);
   EXPECT_FALSE(p.session.form().TimerEnabled());
   EXPECT_EQ(p.tray.shownRecord().picture, TrayPicture::kDisabled);
 }

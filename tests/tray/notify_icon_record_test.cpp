@@ -11,12 +11,10 @@
 namespace stampix {
 namespace {
 
-TEST(NotifyIconRecordTest, EveryRecordNamesTheOneIconAndItsCallback) {
+TEST(NotifyIconRecordTest, EveryRecordNamesTheWindowPictureAndTip) {
   for (bool on : {true, false}) {
     const TrayIconRecord record = BuildTrayIconRecord(0x77, TrayPicture::kDisabled, on);
     EXPECT_EQ(record.window, 0x77u);
-    EXPECT_EQ(record.id, 100u);
-    EXPECT_EQ(record.callbackMessage, 1124u);
     EXPECT_EQ(record.picture, TrayPicture::kDisabled);
     EXPECT_EQ(record.tip, on ? u"Q Stampix" : u"Q Stampix - Disable");
   }
@@ -31,9 +29,9 @@ using SysTrayIconTest = TrayFixture;
 
 TEST_F(SysTrayIconTest, InitSubscribesTheHookBeforeAddingTheEnabledIcon) {
   mdlSysTrayIcon::SysTrayInit(area, 0x77, true);
-  EXPECT_EQ(log.entries(), (std::vector<std::string>{"hook.window", "hook.message", "tray.0"}));
+  EXPECT_EQ(log.entries(), (std::vector<std::string>{"hook.window", "hook.clicks", "tray.0"}));
   EXPECT_EQ(area.hookWindow(), 0x77u);
-  EXPECT_EQ(area.watchedMessages(), std::vector<std::uint32_t>{1124});
+  EXPECT_TRUE(area.clicksWatched());
   ASSERT_TRUE(area.iconShown());
   EXPECT_EQ(area.shownRecord(), BuildTrayIconRecord(0x77, TrayPicture::kEnabled, true));
 }

@@ -47,7 +47,7 @@ TEST_F(TrayCommandsTest, LeftClickAndDisableSwitchOffWithReleaseAndOnWithout) {
   for (bool viaMenu : {false, true}) {
     SCOPED_TRACE(viaMenu ? "&Disable" : "left press");
     auto switchStamping = [&] {
-      viaMenu ? form().mnuMenu_Click(MenuItem::kDisable) : h.Message(513);
+      viaMenu ? form().mnuMenu_Click(MenuItem::kDisable) : h.Click(TrayClick::kLeftPress);
     };
     h.Tick();
     ASSERT_EQ(h.desktop.Caption(a), kStamped);
@@ -69,7 +69,10 @@ TEST_F(TrayCommandsTest, LeftClickAndDisableSwitchOffWithReleaseAndOnWithout) {
 
 TEST_F(TrayCommandsTest, DoubleClickWhileOnAndHiddenShowsFocusesAndEndsOn) {
   const int writes = WritesToA();
-  for (std::int32_t mouse : {513, 514, 515, 514}) h.Message(mouse);
+  for (TrayClick click : {TrayClick::kLeftPress, TrayClick::kLeftRelease,
+                          TrayClick::kLeftDoubleClick, TrayClick::kLeftRelease}) {
+    h.Click(click);
+  }
   ExpectStamping(true);
   EXPECT_TRUE(h.host.IsVisible());
   EXPECT_TRUE(h.host.focused());
@@ -79,15 +82,15 @@ TEST_F(TrayCommandsTest, DoubleClickWhileOnAndHiddenShowsFocusesAndEndsOn) {
 }
 
 TEST_F(TrayCommandsTest, DoubleClickThatLeavesStampingOffGivesTheCaptionBack) {
-  h.Message(513);  // off, released
+  h.Click(TrayClick::kLeftPress);  // off, released
   ASSERT_FALSE(form().TimerEnabled());
-  h.Message(513);  // the double click's press: on
+  h.Click(TrayClick::kLeftPress);  // the double click's press: on
   h.Tick();
   h.Tick();
   ASSERT_EQ(h.desktop.Caption(a), kStamped);
-  h.Message(514);
-  h.Message(515);
-  h.Message(514);
+  h.Click(TrayClick::kLeftRelease);
+  h.Click(TrayClick::kLeftDoubleClick);
+  h.Click(TrayClick::kLeftRelease);
   ExpectStamping(false);
   EXPECT_EQ(h.desktop.Caption(a), kOwn);
   EXPECT_EQ(form().Tracker().hWndTarget(), 0u);
@@ -96,7 +99,7 @@ TEST_F(TrayCommandsTest, DoubleClickThatLeavesStampingOffGivesTheCaptionBack) {
   const int writes = WritesToA();
   h.Tick();
   EXPECT_EQ(WritesToA(), writes);
-  h.Message(513);
+  h.Click(TrayClick::kLeftPress);
   h.Tick();
   h.Tick();
   EXPECT_EQ(h.desktop.Caption(a), kStamped);
@@ -104,7 +107,7 @@ TEST_F(TrayCommandsTest, DoubleClickThatLeavesStampingOffGivesTheCaptionBack) {
 
 TEST_F(TrayCommandsTest, DoubleClickWhileShownHidesTheWindow) {
   h.host.SetVisible(true);
-  h.Message(515);
+  h.Click(TrayClick::kLeftDoubleClick);
   EXPECT_FALSE(h.host.IsVisible());
   EXPECT_FALSE(h.host.focused());
   EXPECT_EQ(h.host.focusCalls(), 1);  // asked, without effect on a hidden window
@@ -138,7 +141,7 @@ TEST_F(TrayCommandsTest, RightPressPopsUpTheMenuAndRunsTheChosenItem) {
     FormHarness fresh;
     ASSERT_TRUE(fresh.form->Form_Load());
     fresh.host.ScriptMenu({c.choice});
-    fresh.Message(516);
+    fresh.Click(TrayClick::kRightPress);
     ASSERT_EQ(fresh.host.menuPopUps(), std::vector<bool>{false});
     EXPECT_EQ(fresh.form->TimerEnabled(), c.timerAfter);
     EXPECT_EQ(fresh.host.IsVisible(), c.visibleAfter);
@@ -147,25 +150,17 @@ TEST_F(TrayCommandsTest, RightPressPopsUpTheMenuAndRunsTheChosenItem) {
 }
 
 TEST_F(TrayCommandsTest, MenuShowsDisableCheckedWhileStampingIsOff) {
-  h.Message(513);
-  h.Message(516);
+  h.Click(TrayClick::kLeftPress);
+  h.Click(TrayClick::kRightPress);
   EXPECT_EQ(h.host.menuPopUps(), std::vector<bool>{true});
 }
 
-TEST_F(TrayCommandsTest, OtherIdentifiersAndMessagesChangeNothing) {
-  struct Case {
-    std::int32_t id;
-    std::int32_t mouse;
-  };
-  const Case cases[] = {{100, 512}, {100, 514}, {100, 517}, {100, 518}, {100, 519},
-                        {100, 0},   {101, 513}, {0, 515},   {99, 516},  {-100, 513}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.id) + "/" + std::to_string(c.mouse));
+TEST_F(TrayCommandsTest, AReleaseChangesNothing) {
+  for (int repeat = 0; repeat < 2; ++repeat) {
+    SCOPED_TRACE(repeat);
     const std::size_t logSize = h.log.entries().size();
     const int writes = WritesToA();
-    std::int32_t result = 42;
-    form().Msghook1_Message(1124, c.id, static_cast<TrayMouseMessage>(c.mouse), result);
-    EXPECT_EQ(result, 42);
+    form().Msghook1_Message(TrayClick::kLeftRelease);
     EXPECT_EQ(h.log.entries().size(), logSize);
     EXPECT_EQ(WritesToA(), writes);
     EXPECT_TRUE(form().TimerEnabled());
@@ -179,7 +174,7 @@ TEST_F(TrayCommandsTest, ExitEndsInEitherStampingStateAndRemovesTheIcon) {
     SCOPED_TRACE(stampingOn);
     FormHarness fresh;
     ASSERT_TRUE(fresh.form->Form_Load());
-    if (!stampingOn) fresh.Message(513);
+    if (!stampingOn) fresh.Click(TrayClick::kLeftPress);
     fresh.form->mnuMenu_Click(MenuItem::kExit);
     EXPECT_TRUE(fresh.host.ended());
     EXPECT_FALSE(fresh.tray.iconShown());
@@ -190,7 +185,7 @@ TEST_F(TrayCommandsTest, ExitEndsInEitherStampingStateAndRemovesTheIcon) {
 TEST_F(TrayCommandsTest, ARecreatedTrayGetsTheIconOfTheCurrentStampingState) {
   for (bool on : {true, false}) {
     SCOPED_TRACE(on ? "stamping on" : "stamping off");
-    if (form().TimerEnabled() != on) h.Message(513);
+    if (form().TimerEnabled() != on) h.Click(TrayClick::kLeftPress);
     h.tray.ForgetIcon();
     form().TrayRecreated();
     EXPECT_EQ(h.tray.calls().back().action, TrayAction::kAdd);

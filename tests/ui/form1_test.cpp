@@ -43,7 +43,7 @@ TEST(Form1StartTest, NothingStoredStartsAsAFirstRunHiddenWithItsIcon) {
   EXPECT_EQ(h.host.GetWindowState(), WindowState::kNormal);
   // The load's releases find no target: no caption is written.
   EXPECT_EQ(h.log.entries(),
-            (std::vector<std::string>{"host.state0", "hook.window", "hook.message", "tray.0"}));
+            (std::vector<std::string>{"host.state0", "hook.window", "hook.clicks", "tray.0"}));
   EXPECT_TRUE(h.tray.iconShown());
   EXPECT_EQ(f.Tracker().hWndTarget(), 0u);
 
@@ -221,10 +221,10 @@ TEST(Form1ViewTest, EachActionReportsWhatItChangedAndUserEditsAreNotEchoed) {
        [](FormHarness& h) { h.form->picSpeed_KeyDown(VirtualKey::kRight, ShiftKeys::kNone); },
        {FormPart::kSpeed, FormPart::kTimer}},
       {"left click on the icon",
-       [](FormHarness& h) { h.Message(513); },
+       [](FormHarness& h) { h.Click(TrayClick::kLeftPress); },
        {FormPart::kTimer, FormPart::kMenuCheck}},
       {"double click on the icon",
-       [](FormHarness& h) { h.Message(515); },
+       [](FormHarness& h) { h.Click(TrayClick::kLeftDoubleClick); },
        {FormPart::kTimer, FormPart::kMenuCheck}},
       {"&Options", [](FormHarness& h) { h.form->mnuMenu_Click(MenuItem::kOptions); }, {}},
   };

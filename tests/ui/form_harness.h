@@ -14,6 +14,7 @@
 #include "platform/sim/recording_form_view.h"
 #include "platform/sim/simulated_desktop.h"
 #include "ui/form1.h"
+#include "ui/icon_switch.h"
 
 namespace stampix::testing {
 
@@ -100,30 +101,27 @@ struct FormHarness {
         tray(&log),
         host(&log),
         instance(options.anotherInstanceRunning),
-        form(std::make_unique<Form1>(FormServices{.windowText = windows,
-                                                  .clock = clock,
-                                                  .settings = store,
-                                                  .notifyArea = tray,
-                                                  .host = host,
-                                                  .instanceCheck = instance,
-                                                  .commandLine = options.commandLine,
-                                                  .decimalSeparator = u".",
-                                                  .view = &view,
-                                                  .programNames = options.programNames,
-                                                  .programNameCase = options.programNameCase,
-                                                  .autostart = options.autostart,
-                                                  .steadyClock = options.steadyClock})) {
+        form(std::make_unique<Form1>(FormServices{
+            .windowText = windows,
+            .clock = clock,
+            .settings = store,
+            .notifyArea = tray,
+            .host = host,
+            .instanceCheck = instance,
+            .iconMode = ShowIconFor(options.commandLine) ? IconMode::kIcon : IconMode::kNoIconAsked,
+            .decimalSeparator = u".",
+            .view = &view,
+            .programNames = options.programNames,
+            .programNameCase = options.programNameCase,
+            .autostart = options.autostart,
+            .steadyClock = options.steadyClock})) {
     form->SetTargetObserver(options.targetObserver);
   }
 
   // The same second ticks on unless a test moves the clock.
   void Tick() { form->Timer1_Timer(); }
 
-  // The mouse message as the shell numbers it.
-  void Message(std::int32_t mouse, std::int32_t id = 100) {
-    std::int32_t result = 7;
-    form->Msghook1_Message(1124, id, static_cast<TrayMouseMessage>(mouse), result);
-  }
+  void Click(TrayClick click) { form->Msghook1_Message(click); }
 
   CallLog log;
   MemorySettingsStore ownStore;

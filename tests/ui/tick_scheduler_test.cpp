@@ -237,8 +237,7 @@ TEST_F(TickSchedulerTest, StampingOffStopsTheTimerAndTicks) {
   h.desktop.SetForeground(a);
   Start();
   scheduler.Wake();
-  h.Message(static_cast<std::int32_t>(
-      TrayMouseMessage::kLeftButtonDown));  // stamping off, the target released
+  h.Click(TrayClick::kLeftPress);  // stamping off, the target released
   scheduler.TimerChanged();
   EXPECT_EQ(timer.DueIn(), std::nullopt);
   const long long before = scheduler.ticks();
@@ -246,7 +245,7 @@ TEST_F(TickSchedulerTest, StampingOffStopsTheTimerAndTicks) {
   EXPECT_EQ(scheduler.ticks(), before);
   EXPECT_EQ(h.desktop.Caption(a), u"Report");
 
-  h.Message(static_cast<std::int32_t>(TrayMouseMessage::kLeftButtonDown));
+  h.Click(TrayClick::kLeftPress);
   scheduler.TimerChanged();
   EXPECT_EQ(timer.DueIn(), 0);
 }

@@ -18,7 +18,10 @@ namespace {
 using testing::FormHarness;
 using testing::HarnessOptions;
 
-constexpr std::int32_t kRightDown = 516;
+constexpr TrayClick kRightDown = TrayClick::kRightPress;
+// Where the extra entries stand in the full menu.
+constexpr std::size_t kSkipProgramItem = 4;
+constexpr std::size_t kStartAtLoginItem = 5;
 
 std::vector<std::u16string> Captions(const std::vector<PopUpMenuItem>& items) {
   std::vector<std::u16string> captions;
@@ -29,10 +32,33 @@ std::vector<std::u16string> Captions(const std::vector<PopUpMenuItem>& items) {
 TEST(TrayMenu, WithoutPlatformSupportItHoldsTheThreeEntriesAlone) {
   FormHarness h;
   ASSERT_TRUE(h.form->Form_Load());
-  h.Message(kRightDown);
+  h.Click(kRightDown);
   EXPECT_EQ(Captions(h.host.lastMenu()),
             (std::vector<std::u16string>{u"&Disable", u"&Options", u"E&xit"}));
   EXPECT_TRUE(h.host.lastMenu()[0].checkable);
+}
+
+TEST(TrayMenu, EveryEntryIsTaggedWithWhatChoosingItDoes) {
+  const struct {
+    TrayMenuState state;
+    std::vector<TrayMenuEntry> entries;
+  } cases[] = {
+      {{}, {TrayMenuEntry::kDisable, TrayMenuEntry::kOptions, TrayMenuEntry::kExit}},
+      {{.canSkip = true,
+        .programInFront = u"gedit",
+        .programSkipped = false,
+        .canStartAtLogin = true},
+       {TrayMenuEntry::kDisable, TrayMenuEntry::kOptions, TrayMenuEntry::kExit,
+        TrayMenuEntry::kNone, TrayMenuEntry::kDontStamp, TrayMenuEntry::kStartAtLogin}},
+      {{.programInFront = u"", .canStartAtLogin = true},
+       {TrayMenuEntry::kDisable, TrayMenuEntry::kOptions, TrayMenuEntry::kExit,
+        TrayMenuEntry::kNone, TrayMenuEntry::kDontStamp, TrayMenuEntry::kStartAtLogin}},
+  };
+  for (const auto& c : cases) {
+    std::vector<TrayMenuEntry> entries;
+    for (const PopUpMenuItem& item : TrayMenuItems(c.state)) entries.push_back(item.entry);
+    EXPECT_EQ(entries, c.entries);
+  }
 }
 
 TEST(TrayMenu, ProgramNameKeepsItsAmpersandsAsText) {
@@ -68,7 +94,7 @@ class SkipMenuTest : public ::testing::Test {
   // Opens the menu and picks an entry (nullopt: none).
   const std::vector<PopUpMenuItem>& Choose(std::optional<std::size_t> item) {
     h->host.ScriptMenu(std::vector<std::optional<std::size_t>>{item});
-    h->Message(kRightDown);
+    h->Click(kRightDown);
     return h->host.lastMenu();
   }
 
@@ -131,7 +157,7 @@ TEST_F(SkipMenuTest, WithNoNameableWindowInFrontTheEntryIsDisabledAndDoesNothing
   FormHarness fresh(options);
   ASSERT_TRUE(fresh.form->Form_Load());
   fresh.host.ScriptMenu(std::vector<std::optional<std::size_t>>{kSkipProgramItem});
-  fresh.Message(kRightDown);
+  fresh.Click(kRightDown);
   EXPECT_FALSE(fresh.host.lastMenu()[kSkipProgramItem].enabled);
   EXPECT_TRUE(fresh.form->SkippedPrograms().empty());
 }

@@ -49,7 +49,7 @@ class OptionsWindowTest : public ::testing::Test {
     App();
     window_ = std::make_unique<OptionsWindow>(QString());
     form_ = std::make_unique<Form1>(FormServices{desktop_, clock_, store_, tray_, *window_,
-                                                 instance_, u"", u".", window_.get()});
+                                                 instance_, IconMode::kIcon, u".", window_.get()});
     window_->Bind(form_.get());
     ASSERT_TRUE(form_->Form_Load());
   }
@@ -413,19 +413,18 @@ TEST(OptionsWindowNoteTest, AboutTextCarriesTheNoteUnclipped) {
   EXPECT_LE(about->geometry().bottom(), Px(900));  // above the first separator
 }
 
-TEST(TrayMouseMessageTest, ActivationsMapToTheCallbackMessages) {
+TEST(TrayClickTest, ActivationsMapToTheClicks) {
   const struct {
     QSystemTrayIcon::ActivationReason reason;
-    std::int32_t message;  // 0: none
-  } cases[] = {{QSystemTrayIcon::Trigger, 513},
-               {QSystemTrayIcon::DoubleClick, 515},
-               {QSystemTrayIcon::Context, 516},
-               {QSystemTrayIcon::MiddleClick, 0},
-               {QSystemTrayIcon::Unknown, 0}};
+    std::optional<TrayClick> click;
+  } cases[] = {{QSystemTrayIcon::Trigger, TrayClick::kLeftPress},
+               {QSystemTrayIcon::DoubleClick, TrayClick::kLeftDoubleClick},
+               {QSystemTrayIcon::Context, TrayClick::kRightPress},
+               {QSystemTrayIcon::MiddleClick, std::nullopt},
+               {QSystemTrayIcon::Unknown, std::nullopt}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.reason));
-    const std::optional<TrayMouseMessage> message = TrayNotifyArea::MouseMessageFor(c.reason);
-    EXPECT_EQ(message ? static_cast<std::int32_t>(*message) : 0, c.message);
+    EXPECT_EQ(TrayNotifyArea::ClickFor(c.reason), c.click);
   }
 }
 

@@ -20,11 +20,8 @@ std::uint32_t ReadLittleEndian(const Bytes& bytes, std::size_t offset) {
 }
 
 TrayIconRecord Icon(std::u16string tip) {
-  return TrayIconRecord{.window = 0x12345678,
-                        .id = kTrayIconId,
-                        .callbackMessage = kTrayCallbackMessage,
-                        .picture = TrayPicture::kEnabled,
-                        .tip = std::move(tip)};
+  return TrayIconRecord{
+      .window = 0x12345678, .picture = TrayPicture::kEnabled, .tip = std::move(tip)};
 }
 
 TEST(NotifyIconDataTest, BytesAreTheFirstRecordVersionFieldByField) {
@@ -122,17 +119,17 @@ TEST(NotifyIconVersion4Test, NotificationIsQuietInformationFromTheSameIcon) {
   EXPECT_TRUE(::IsEqualGUID(data.guidItem, guid));
 }
 
-TEST(NotifyIconVersion4Test, CallbacksBecomeTheMouseMessagesTheCommandsKnow) {
+TEST(NotifyIconVersion4Test, CallbacksBecomeTheClicksTheCommandsKnow) {
   struct Case {
     UINT event;
-    std::optional<TrayMouseMessage> mouse;
+    std::optional<TrayClick> click;
   };
   const Case cases[] = {
-      {WM_LBUTTONDOWN, TrayMouseMessage::kLeftButtonDown},
-      {WM_LBUTTONUP, TrayMouseMessage::kLeftButtonUp},
-      {WM_LBUTTONDBLCLK, TrayMouseMessage::kLeftButtonDoubleClick},
-      {NIN_KEYSELECT, TrayMouseMessage::kLeftButtonDown},
-      {WM_CONTEXTMENU, TrayMouseMessage::kRightButtonDown},
+      {WM_LBUTTONDOWN, TrayClick::kLeftPress},
+      {WM_LBUTTONUP, TrayClick::kLeftRelease},
+      {WM_LBUTTONDBLCLK, TrayClick::kLeftDoubleClick},
+      {NIN_KEYSELECT, TrayClick::kLeftPress},
+      {WM_CONTEXTMENU, TrayClick::kRightPress},
       // Each follows or comes with one of the above: acting on it too would
       // act twice.
       {WM_RBUTTONDOWN, std::nullopt},
@@ -144,9 +141,9 @@ TEST(NotifyIconVersion4Test, CallbacksBecomeTheMouseMessagesTheCommandsKnow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.event);
     const auto callback = TranslateVersion4Callback(MAKELPARAM(c.event, 100));
-    ASSERT_EQ(callback.has_value(), c.mouse.has_value());
+    ASSERT_EQ(callback.has_value(), c.click.has_value());
     if (!callback) continue;
-    EXPECT_EQ(callback->mouse, *c.mouse);
+    EXPECT_EQ(callback->click, *c.click);
     EXPECT_EQ(callback->id, 100u);
   }
   EXPECT_EQ(TranslateVersion4Callback(MAKELPARAM(WM_LBUTTONDOWN, 7))->id, 7u);

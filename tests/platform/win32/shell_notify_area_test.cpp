@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win32/window_handle.h"
 #include "tray/notify_icon_record.h"
 
 namespace stampix::win32 {
@@ -66,10 +67,44 @@ TEST_F(RefusingShell, ANotificationWithNoIconToComeIsRefused) {
 }
 
 TEST_F(RefusingShell, CallbacksBeforeAnyAddAreReadInTheFirstVersionsForm) {
-  const auto callback = area.CallbackOf(100, 515);
+  const auto callback = area.CallbackOf(100, WM_LBUTTONDBLCLK);
   ASSERT_TRUE(callback);
   EXPECT_EQ(callback->id, 100u);
-  EXPECT_EQ(callback->mouse, TrayMouseMessage::kLeftButtonDoubleClick);
+  EXPECT_EQ(callback->click, TrayClick::kLeftDoubleClick);
+}
+
+TEST(FirstVersionCallbackTest, OnlyTheButtonsOfAClickAreClicks) {
+  struct Case {
+    UINT message;
+    std::optional<TrayClick> click;
+  };
+  const Case cases[] = {{WM_LBUTTONDOWN, TrayClick::kLeftPress},
+                        {WM_LBUTTONUP, TrayClick::kLeftRelease},
+                        {WM_LBUTTONDBLCLK, TrayClick::kLeftDoubleClick},
+                        {WM_RBUTTONDOWN, TrayClick::kRightPress},
+                        {WM_MOUSEMOVE, std::nullopt},
+                        {WM_RBUTTONUP, std::nullopt},
+                        {WM_RBUTTONDBLCLK, std::nullopt},
+                        {WM_MBUTTONDOWN, std::nullopt},
+                        {0, std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(ClickOfMouseMessage(c.message), c.click);
+  }
+}
+
+TEST(WatchedClicksTest, OnlyTheCallbackMessageToTheHookWindowWhileWatched) {
+  ShellNotifyArea area{L"C:\\Stampix\\stampix.exe", 1000};
+  const HWND form = ToHwnd(0x1234);
+  EXPECT_FALSE(area.Watches(form, kTrayCallbackMessage));  // no hook yet
+  area.SetHookWindow(0x1234);
+  EXPECT_FALSE(area.Watches(form, kTrayCallbackMessage));  // clicks not watched
+  area.SetClicksWatched(true);
+  EXPECT_TRUE(area.Watches(form, kTrayCallbackMessage));
+  EXPECT_FALSE(area.Watches(form, kTrayCallbackMessage + 1));
+  EXPECT_FALSE(area.Watches(ToHwnd(0x4321), kTrayCallbackMessage));
+  area.SetClicksWatched(false);
+  EXPECT_FALSE(area.Watches(form, kTrayCallbackMessage));
 }
 
 }  // namespace
