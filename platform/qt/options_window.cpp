@@ -17,6 +17,7 @@
 #include "platform/qt/accessible_controls.h"
 #include "platform/qt/portable_images.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_thread_check.h"
 #include "platform/qt/speed_track_widget.h"
 #include "ui/form1.h"
 #include "ui/layout.h"
@@ -252,6 +253,7 @@ void OptionsWindow::BuildMenu() {
 }
 
 void OptionsWindow::Bind(Form1* form) {
+  ExpectQtThread();
   form_ = form;
   if (picSpeed_ != nullptr) {
     picSpeed_->Bind(form);
@@ -333,14 +335,19 @@ bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-bool OptionsWindow::IsVisible() { return isVisible(); }
+bool OptionsWindow::IsVisible() {
+  ExpectQtThread();
+  return isVisible();
+}
 
 bool OptionsWindow::SetVisible(bool visible) {
+  ExpectQtThread();
   setVisible(visible);
   return true;
 }
 
 WindowState OptionsWindow::GetWindowState() {
+  ExpectQtThread();
   const Qt::WindowStates state = windowState();
   if (state & Qt::WindowMinimized) return WindowState::kMinimized;
   if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) return WindowState::kMaximized;
@@ -348,6 +355,7 @@ WindowState OptionsWindow::GetWindowState() {
 }
 
 bool OptionsWindow::SetWindowState(WindowState state) {
+  ExpectQtThread();
   settingState_ = true;
   switch (state) {
     case WindowState::kNormal:
@@ -366,12 +374,14 @@ bool OptionsWindow::SetWindowState(WindowState state) {
 }
 
 bool OptionsWindow::BringToFront() {
+  ExpectQtThread();
   raise();
   activateWindow();
   return isVisible();
 }
 
 bool OptionsWindow::SetFocus() {
+  ExpectQtThread();
   if (!isVisible()) {
     return false;
   }
@@ -384,6 +394,7 @@ bool OptionsWindow::SetFocus() {
 }
 
 void OptionsWindow::ShowMessageBox(std::u16string_view text, std::u16string_view title) {
+  ExpectQtThread();
   if (QThread::currentThread()->loopLevel() > 0) {
     QMessageBox::warning(this, ToQString(title), ToQString(text), QMessageBox::Ok);
     return;
@@ -398,9 +409,13 @@ void OptionsWindow::ShowMessageBox(std::u16string_view text, std::u16string_view
   box->show();
 }
 
-void OptionsWindow::Beep() { QApplication::beep(); }
+void OptionsWindow::Beep() {
+  ExpectQtThread();
+  QApplication::beep();
+}
 
 std::optional<std::size_t> OptionsWindow::PopUpMenu(std::span<const PopUpMenuItem> items) {
+  ExpectQtThread();
   QMenu menu;
   std::vector<QAction*> actions;
   for (const PopUpMenuItem& item : items) {
@@ -423,6 +438,7 @@ std::optional<std::size_t> OptionsWindow::PopUpMenu(std::span<const PopUpMenuIte
 }
 
 void OptionsWindow::SetTrackPointer(TrackPointer pointer) {
+  ExpectQtThread();
   if (picSpeed_ != nullptr) {
     if (pointer == TrackPointer::kSizeWestEast) {
       picSpeed_->setCursor(Qt::SizeHorCursor);
@@ -432,9 +448,13 @@ void OptionsWindow::SetTrackPointer(TrackPointer pointer) {
   }
 }
 
-WindowHandle OptionsWindow::FormWindowHandle() { return static_cast<WindowHandle>(winId()); }
+WindowHandle OptionsWindow::FormWindowHandle() {
+  ExpectQtThread();
+  return static_cast<WindowHandle>(winId());
+}
 
 void OptionsWindow::EndProcess() {
+  ExpectQtThread();
   ended_ = true;
   form_ = nullptr;
   if (picSpeed_ != nullptr) {
@@ -444,6 +464,7 @@ void OptionsWindow::EndProcess() {
 }
 
 void OptionsWindow::SetPresets(std::span<const std::u16string_view> presets) {
+  ExpectQtThread();
   if (form_ == nullptr) return;
   const QSignalBlocker block(txtFormat_);
   const QString text = txtFormat_->currentText();
@@ -455,10 +476,12 @@ void OptionsWindow::SetPresets(std::span<const std::u16string_view> presets) {
 }
 
 void OptionsWindow::SetVersionLabel(const std::u16string& label) {
+  ExpectQtThread();
   if (form_ != nullptr && version_ != nullptr) version_->setText(ToQString(label));
 }
 
 void OptionsWindow::SetTemplateText(const std::u16string& text) {
+  ExpectQtThread();
   if (form_ == nullptr) return;
   const QString wanted = ToQString(text);
   if (txtFormat_->currentText() != wanted) {
@@ -469,6 +492,7 @@ void OptionsWindow::SetTemplateText(const std::u16string& text) {
 }
 
 void OptionsWindow::SetAmPm(int value) {
+  ExpectQtThread();
   if (form_ == nullptr) return;
   const QSignalBlocker block(chkAmPm_);
   chkAmPm_->setCheckState(value == 1   ? Qt::Checked
@@ -477,6 +501,7 @@ void OptionsWindow::SetAmPm(int value) {
 }
 
 void OptionsWindow::SetRuleList(std::span<const std::u16string> entries, int selection) {
+  ExpectQtThread();
   if (form_ == nullptr) return;
   const QSignalBlocker block(lstRemove_);
   lstRemove_->clear();
@@ -490,6 +515,7 @@ void OptionsWindow::SetRuleList(std::span<const std::u16string> entries, int sel
 }
 
 void OptionsWindow::SetRuleInput(const std::u16string& text) {
+  ExpectQtThread();
   if (form_ == nullptr) return;
   const QString wanted = ToQString(text);
   if (txtRemove_->text() != wanted) {
@@ -499,6 +525,7 @@ void OptionsWindow::SetRuleInput(const std::u16string& text) {
 }
 
 void OptionsWindow::SetRuleButtons(const RuleButtonStates& states) {
+  ExpectQtThread();
   if (form_ == nullptr) return;
   for (const RuleButton button : kRuleButtons) {
     if (QPushButton* widget = btnRemove_[IndexOf(button)]; widget != nullptr) {
@@ -508,10 +535,12 @@ void OptionsWindow::SetRuleButtons(const RuleButtonStates& states) {
 }
 
 void OptionsWindow::SetSpeed(float barWidth, const std::u16string& readout) {
+  ExpectQtThread();
   if (form_ != nullptr) picSpeed_->SetState(barWidth, ToQString(readout));
 }
 
 void OptionsWindow::SetMenuCheck(bool checked) {
+  ExpectQtThread();
   if (form_ == nullptr) return;
   if (QAction* disable = menuItems_[IndexOf(MenuItem::kDisable)]; disable != nullptr) {
     disable->setChecked(checked);
@@ -519,6 +548,7 @@ void OptionsWindow::SetMenuCheck(bool checked) {
 }
 
 void OptionsWindow::SetSkippedPrograms(const std::u16string& note) {
+  ExpectQtThread();
   if (form_ != nullptr) setToolTip(ToQString(note));
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/qt/portable_images.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_thread_check.h"
 #include "ui/form1.h"
 #include "ui/layout.h"
 
@@ -87,6 +88,7 @@ void TrayNotifyArea::EndDelivery() {
 }
 
 bool TrayNotifyArea::ShellNotifyIcon(TrayAction action, const TrayIconRecord& data) {
+  ExpectQtThread();
   switch (action) {
     case TrayAction::kAdd:
       if (presence_ && data.id == iconId_) {
@@ -121,11 +123,13 @@ bool TrayNotifyArea::ShellNotifyIcon(TrayAction action, const TrayIconRecord& da
 }
 
 bool TrayNotifyArea::SetHookWindow(WindowHandle window) {
+  ExpectQtThread();
   hookWindow_ = window;
   return true;
 }
 
 bool TrayNotifyArea::SetHookMessage(std::uint32_t message, bool watched) {
+  ExpectQtThread();
   if (message != kTrayCallbackMessage) {
     return false;  // the tray sends no other message here
   }
