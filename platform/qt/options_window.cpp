@@ -253,7 +253,7 @@ void OptionsWindow::BuildMenu() {
 }
 
 void OptionsWindow::Bind(Form1* form) {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   form_ = form;
   if (picSpeed_ != nullptr) {
     picSpeed_->Bind(form);
@@ -336,18 +336,18 @@ bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool OptionsWindow::IsVisible() {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   return isVisible();
 }
 
 bool OptionsWindow::SetVisible(bool visible) {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   setVisible(visible);
   return true;
 }
 
 WindowState OptionsWindow::GetWindowState() {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   const Qt::WindowStates state = windowState();
   if (state & Qt::WindowMinimized) return WindowState::kMinimized;
   if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) return WindowState::kMaximized;
@@ -355,7 +355,7 @@ WindowState OptionsWindow::GetWindowState() {
 }
 
 bool OptionsWindow::SetWindowState(WindowState state) {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   settingState_ = true;
   switch (state) {
     case WindowState::kNormal:
@@ -374,14 +374,14 @@ bool OptionsWindow::SetWindowState(WindowState state) {
 }
 
 bool OptionsWindow::BringToFront() {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   raise();
   activateWindow();
   return isVisible();
 }
 
 bool OptionsWindow::SetFocus() {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   if (!isVisible()) {
     return false;
   }
@@ -394,7 +394,7 @@ bool OptionsWindow::SetFocus() {
 }
 
 void OptionsWindow::ShowMessageBox(std::u16string_view text, std::u16string_view title) {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   if (QThread::currentThread()->loopLevel() > 0) {
     QMessageBox::warning(this, ToQString(title), ToQString(text), QMessageBox::Ok);
     return;
@@ -410,12 +410,12 @@ void OptionsWindow::ShowMessageBox(std::u16string_view text, std::u16string_view
 }
 
 void OptionsWindow::Beep() {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   QApplication::beep();
 }
 
 std::optional<std::size_t> OptionsWindow::PopUpMenu(std::span<const PopUpMenuItem> items) {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   QMenu menu;
   std::vector<QAction*> actions;
   for (const PopUpMenuItem& item : items) {
@@ -438,7 +438,7 @@ std::optional<std::size_t> OptionsWindow::PopUpMenu(std::span<const PopUpMenuIte
 }
 
 void OptionsWindow::SetTrackPointer(TrackPointer pointer) {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   if (picSpeed_ != nullptr) {
     if (pointer == TrackPointer::kSizeWestEast) {
       picSpeed_->setCursor(Qt::SizeHorCursor);
@@ -449,12 +449,12 @@ void OptionsWindow::SetTrackPointer(TrackPointer pointer) {
 }
 
 WindowHandle OptionsWindow::FormWindowHandle() {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   return static_cast<WindowHandle>(winId());
 }
 
 void OptionsWindow::EndProcess() {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   ended_ = true;
   form_ = nullptr;
   if (picSpeed_ != nullptr) {
@@ -464,7 +464,7 @@ void OptionsWindow::EndProcess() {
 }
 
 void OptionsWindow::SetPresets(std::span<const std::u16string_view> presets) {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   if (form_ == nullptr) return;
   const QSignalBlocker block(txtFormat_);
   const QString text = txtFormat_->currentText();
@@ -476,12 +476,12 @@ void OptionsWindow::SetPresets(std::span<const std::u16string_view> presets) {
 }
 
 void OptionsWindow::SetVersionLabel(const std::u16string& label) {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   if (form_ != nullptr && version_ != nullptr) version_->setText(ToQString(label));
 }
 
 void OptionsWindow::SetTemplateText(const std::u16string& text) {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   if (form_ == nullptr) return;
   const QString wanted = ToQString(text);
   if (txtFormat_->currentText() != wanted) {
@@ -492,7 +492,7 @@ void OptionsWindow::SetTemplateText(const std::u16string& text) {
 }
 
 void OptionsWindow::SetAmPm(int value) {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   if (form_ == nullptr) return;
   const QSignalBlocker block(chkAmPm_);
   chkAmPm_->setCheckState(value == 1   ? Qt::Checked
@@ -501,7 +501,7 @@ void OptionsWindow::SetAmPm(int value) {
 }
 
 void OptionsWindow::SetRuleList(std::span<const std::u16string> entries, int selection) {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   if (form_ == nullptr) return;
   const QSignalBlocker block(lstRemove_);
   lstRemove_->clear();
@@ -515,7 +515,7 @@ void OptionsWindow::SetRuleList(std::span<const std::u16string> entries, int sel
 }
 
 void OptionsWindow::SetRuleInput(const std::u16string& text) {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   if (form_ == nullptr) return;
   const QString wanted = ToQString(text);
   if (txtRemove_->text() != wanted) {
@@ -525,7 +525,7 @@ void OptionsWindow::SetRuleInput(const std::u16string& text) {
 }
 
 void OptionsWindow::SetRuleButtons(const RuleButtonStates& states) {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   if (form_ == nullptr) return;
   for (const RuleButton button : kRuleButtons) {
     if (QPushButton* widget = btnRemove_[IndexOf(button)]; widget != nullptr) {
@@ -535,12 +535,12 @@ void OptionsWindow::SetRuleButtons(const RuleButtonStates& states) {
 }
 
 void OptionsWindow::SetSpeed(float barWidth, const std::u16string& readout) {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   if (form_ != nullptr) picSpeed_->SetState(barWidth, ToQString(readout));
 }
 
 void OptionsWindow::SetMenuCheck(bool checked) {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   if (form_ == nullptr) return;
   if (QAction* disable = menuItems_[IndexOf(MenuItem::kDisable)]; disable != nullptr) {
     disable->setChecked(checked);
@@ -548,7 +548,7 @@ void OptionsWindow::SetMenuCheck(bool checked) {
 }
 
 void OptionsWindow::SetSkippedPrograms(const std::u16string& note) {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   if (form_ != nullptr) setToolTip(ToQString(note));
 }
 

@@ -10,15 +10,14 @@
 
 namespace stampix {
 
-void ExpectQtThread(std::source_location where) {
+void ExpectQtThread(const char* where) {
   const QCoreApplication* app = QCoreApplication::instance();
   if (app == nullptr || QThread::currentThread() == app->thread()) [[likely]] {
     return;
   }
   static std::once_flag reported;
-  std::call_once(reported, [&where] {
-    std::fprintf(stderr, "stampix: widget code off the Qt thread in %s (%s:%u)\n",
-                 where.function_name(), where.file_name(), static_cast<unsigned>(where.line()));
+  std::call_once(reported, [where] {
+    std::fprintf(stderr, "stampix: widget code off the Qt thread in %s\n", where);
     std::fflush(stderr);
   });
   std::abort();

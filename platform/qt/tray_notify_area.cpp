@@ -88,7 +88,7 @@ void TrayNotifyArea::EndDelivery() {
 }
 
 bool TrayNotifyArea::ShellNotifyIcon(TrayAction action, const TrayIconRecord& data) {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   switch (action) {
     case TrayAction::kAdd:
       if (presence_ && data.id == iconId_) {
@@ -123,13 +123,13 @@ bool TrayNotifyArea::ShellNotifyIcon(TrayAction action, const TrayIconRecord& da
 }
 
 bool TrayNotifyArea::SetHookWindow(WindowHandle window) {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   hookWindow_ = window;
   return true;
 }
 
 bool TrayNotifyArea::SetHookMessage(std::uint32_t message, bool watched) {
-  ExpectQtThread();
+  ExpectQtThread(__func__);
   if (message != kTrayCallbackMessage) {
     return false;  // the tray sends no other message here
   }
