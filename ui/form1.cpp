@@ -69,12 +69,60 @@ struct Form1::State {
   SavedOptions stored;
   NoticeBoard board;
 
+  const Form1* owner = nullptr;
+
   void Tell(FormPart part) const {
-    if (services.view != nullptr) services.view->Changed(part);
+    if (services.view != nullptr) TellView(*owner, *services.view, part);
+  }
+
+  // The one place that knows which getters make up each part.
+  static void TellView(const Form1& form, FormView& view, FormPart part) {
+    switch (part) {
+      case FormPart::kPresets:
+        view.SetPresets(form.Presets());
+        break;
+      case FormPart::kVersionLabel:
+        view.SetVersionLabel(form.VersionLabel());
+        break;
+      case FormPart::kTemplateText:
+        view.SetTemplateText(form.FormatText());
+        break;
+      case FormPart::kAmPm:
+        view.SetAmPm(form.AmPmValue());
+        break;
+      case FormPart::kRuleList:
+        view.SetRuleList(form.RuleEntries(), form.RuleSelection());
+        break;
+      case FormPart::kRuleInput:
+        view.SetRuleInput(form.RuleInputText());
+        break;
+      case FormPart::kRuleButtons: {
+        RuleButtonStates states;
+        for (const RuleButton button : kRuleButtons) {
+          states.Set(button, form.RuleButtonEnabled(button));
+        }
+        view.SetRuleButtons(states);
+        break;
+      }
+      case FormPart::kSpeed:
+        view.SetSpeed(form.SpeedBarWidth(), form.SpeedReadout());
+        break;
+      case FormPart::kTimer:
+        view.SetTimer(form.TimerEnabled(), form.TimerInterval());
+        break;
+      case FormPart::kMenuCheck:
+        view.SetMenuCheck(form.DisableChecked());
+        break;
+      case FormPart::kSkippedPrograms:
+        view.SetSkippedPrograms(form.SkippedProgramsNote());
+        break;
+    }
   }
 };
 
-Form1::Form1(FormServices services) : state_(std::make_unique<State>(std::move(services))) {}
+Form1::Form1(FormServices services) : state_(std::make_unique<State>(std::move(services))) {
+  state_->owner = this;
+}
 
 Form1::~Form1() = default;
 

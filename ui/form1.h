@@ -69,7 +69,7 @@ struct FormServices {
 //     once with exit code 0 without showing anything or entering the event
 //     loop.
 //  2. Otherwise enter the event loop. Form_Load has already told the view
-//     every FormPart; keep mirroring on FormView::Changed.
+//     every FormPart; keep mirroring through FormView's setters.
 //  3. Native events -> calls:
 //       txtFormat edit text typed            SetFormatText(text)
 //       txtFormat preset chosen from list    ChoosePreset(index)
@@ -104,9 +104,9 @@ struct FormServices {
 //     a consequence (button states, the timer) are reported. The AM/PM value
 //     is reported on every change, so a check box that does not tick itself
 //     still follows the click.
-//  5. Form1 starts with Timer1 enabled at 250 ms but the front end starts its
-//     native timer only when Form_Load reports FormPart::kTimer, so no tick
-//     runs before start-up has finished.
+//  5. Form1 starts with Timer1 enabled at 250 ms but the TickScheduler plans
+//     ticks only once Form_Load reports the timer (FormView::SetTimer), so no
+//     tick runs before start-up has finished.
 class Form1 {
  public:
   explicit Form1(FormServices services);

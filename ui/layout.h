@@ -34,6 +34,30 @@ enum class ControlKind {
   kMenuItem,
 };
 
+// What a control is for, so that a front end finds the one it fills or
+// wires by its purpose.
+enum class ControlRole {
+  kDecoration,  // the separating lines
+  kLogo,
+  kTitle,
+  kVersionLabel,  // text from Form1::VersionLabel()
+  kAboutLabel,    // the author line, with a front end's extra note
+  kFieldLabel,    // names the control of labelFor
+  kFormatField,
+  kAmPmBox,
+  kRuleField,
+  kRuleButton,  // which one: RuleButtonOf(name)
+  kRuleList,
+  kSpeedTrack,
+  kSpeedBar,
+  kSpeedReadout,
+  kTrayPicture,  // the hidden icons the tray shows
+  kCaptionNote,  // the hidden captions' labels
+  kTimer,
+  kMenu,
+  kMenuItem,  // which one: MenuItemOf(name)
+};
+
 enum class SystemColor { kNone, kButtonShadow, kButtonHighlight, kWindow, kHighlight };
 
 inline constexpr int kSymbolCharset = 2;
@@ -57,6 +81,7 @@ struct LineEnds {
 struct ControlEntry {
   std::string_view name;  // as in the handlers: "btnRemove(0)", "picSpeed"
   ControlKind kind = ControlKind::kLabel;
+  ControlRole role = ControlRole::kDecoration;
   // Left, Top, Width, Height from the parent's top-left corner (lines use ends).
   int left = 0, top = 0, width = 0, height = 0;
   LineEnds line;
@@ -81,6 +106,8 @@ struct ControlEntry {
 
 // Every control, top to bottom as laid out, then the hidden parts.
 std::span<const ControlEntry> Controls();
+// The first control with that role; nullptr when none has it.
+const ControlEntry* EntryFor(ControlRole role);
 // nullptr when no control has that name.
 const ControlEntry* FindControl(std::string_view name);
 

@@ -127,12 +127,9 @@ void ReleaseTicks::TargetReleased(WindowHandle target) {
   if (scheduler_ != nullptr) scheduler_->Notice();
 }
 
-void SchedulingView::Changed(FormPart part) {
-  if (part != FormPart::kTimer) {
-    inner_.Changed(part);
-  } else if (scheduler_ != nullptr) {
-    scheduler_->TimerChanged();
-  }
+void SchedulingView::SetTimer(bool /*enabled*/, std::int32_t /*intervalMs*/) {
+  // The scheduler reads the timer from Form1 when it plans the next tick.
+  if (scheduler_ != nullptr) scheduler_->TimerChanged();
 }
 
 }  // namespace stampix

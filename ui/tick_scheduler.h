@@ -29,7 +29,7 @@ std::chrono::milliseconds OnIntervalGrid(std::chrono::milliseconds untilChange,
 // the desktop misses events, a safety tick runs at every interval step.
 //
 // Binding, instead of a periodic native timer:
-//   FormPart::kTimer                     TimerChanged()
+//   FormView::SetTimer                   TimerChanged()
 //   the WakeTimer's wake-up              Wake()
 //   the foreground window changed, the   Wake() where no Form1 handler can be
 //   target's caption changed or it was   running, Notice() otherwise
@@ -83,14 +83,30 @@ class ReleaseTicks final : public TargetObserver {
   TickScheduler* scheduler_ = nullptr;
 };
 
-// Stands between Form1 and the front end's view: FormPart::kTimer goes to
+// Stands between Form1 and the front end's view: SetTimer goes to
 // the scheduler, which takes the place of the native periodic timer; every
 // other part goes on to the view.
 class SchedulingView final : public FormView {
  public:
   explicit SchedulingView(FormView& inner) : inner_(inner) {}
   void SetScheduler(TickScheduler* scheduler) { scheduler_ = scheduler; }
-  void Changed(FormPart part) override;
+  void SetPresets(std::span<const std::u16string_view> presets) override {
+    inner_.SetPresets(presets);
+  }
+  void SetVersionLabel(const std::u16string& label) override { inner_.SetVersionLabel(label); }
+  void SetTemplateText(const std::u16string& text) override { inner_.SetTemplateText(text); }
+  void SetAmPm(int value) override { inner_.SetAmPm(value); }
+  void SetRuleList(std::span<const std::u16string> entries, int selection) override {
+    inner_.SetRuleList(entries, selection);
+  }
+  void SetRuleInput(const std::u16string& text) override { inner_.SetRuleInput(text); }
+  void SetRuleButtons(const RuleButtonStates& states) override { inner_.SetRuleButtons(states); }
+  void SetSpeed(float barWidth, const std::u16string& readout) override {
+    inner_.SetSpeed(barWidth, readout);
+  }
+  void SetTimer(bool enabled, std::int32_t intervalMs) override;
+  void SetMenuCheck(bool checked) override { inner_.SetMenuCheck(checked); }
+  void SetSkippedPrograms(const std::u16string& note) override { inner_.SetSkippedPrograms(note); }
 
  private:
   FormView& inner_;

@@ -268,14 +268,19 @@ int RunProgram(char** argv, stampix::X11Display& display,
   // Two launches at the same instant can both take the selection, the later
   // one from the earlier; as a window manager does when it is replaced, the
   // one that lost it ends in order, giving its titles back.
-  instance.Watch([&session] { session.form().ShowRequested(); },
-                 [] {
-                   std::fputs(
-                       "stampix: another client took this display's instance selection; ending\n",
-                       stderr);
-                   // Queued: the loss may be found before the loop runs.
-                   QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-                 });
+  // The request may be read on the stamping thread; the window is the Qt
+  // thread's.
+  instance.Watch(
+      [&session] {
+        QMetaObject::invokeMethod(
+            qApp, [&session] { session.form().ShowRequested(); }, Qt::QueuedConnection);
+      },
+      [] {
+        std::fputs("stampix: another client took this display's instance selection; ending\n",
+                   stderr);
+        // Queued: the loss may be found before the loop runs.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+      });
   return RunLoop(app, session, windowText, ticks);
 }
 #if defined(__GNUC__) && !defined(__clang__)

@@ -17,6 +17,7 @@
 #include "platform/qt/accessible_controls.h"
 #include "platform/qt/portable_images.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_thread_check.h"
 #include "platform/qt/speed_track_widget.h"
 #include "ui/form1.h"
 #include "ui/layout.h"
@@ -81,7 +82,6 @@ OptionsWindow::OptionsWindow(const QString& aboutNote) : QWidget(nullptr) {
   base.setPointSizeF(8.0);
   setFont(base);
   BuildControls(aboutNote);
-  timer1_.setTimerType(Qt::PreciseTimer);
 }
 
 void OptionsWindow::BuildControls(const QString& aboutNote) {
@@ -203,11 +203,11 @@ QWidget* OptionsWindow::CreateLabel(const ControlEntry& entry, const QString& ab
   auto* label = new QLabel(this);
   label->setTextFormat(Qt::PlainText);
   const QString caption = ToQString(entry.caption);
-  label->setText(entry.name == "lblHelp(1)" && !aboutNote.isEmpty()
+  label->setText(entry.role == ControlRole::kAboutLabel && !aboutNote.isEmpty()
                      ? caption + QLatin1Char('\n') + aboutNote
                      : caption);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  if (entry.name == "lblHelp(3)") {
+  if (entry.role == ControlRole::kVersionLabel) {
     version_ = label;
   }
   return label;
@@ -253,6 +253,7 @@ void OptionsWindow::BuildMenu() {
 }
 
 void OptionsWindow::Bind(Form1* form) {
+  ExpectQtThread(__func__);
   form_ = form;
   if (picSpeed_ != nullptr) {
     picSpeed_->Bind(form);
@@ -264,9 +265,6 @@ void OptionsWindow::Bind(Form1* form) {
 void OptionsWindow::ConnectControls() {
   ConnectTemplate();
   ConnectRuleEditor();
-  connect(&timer1_, &QTimer::timeout, this, [this] {
-    if (form_ != nullptr) form_->Timer1_Timer();
-  });
 }
 
 void OptionsWindow::ConnectTemplate() {
@@ -337,14 +335,19 @@ bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-bool OptionsWindow::IsVisible() { return isVisible(); }
+bool OptionsWindow::IsVisible() {
+  ExpectQtThread(__func__);
+  return isVisible();
+}
 
 bool OptionsWindow::SetVisible(bool visible) {
+  ExpectQtThread(__func__);
   setVisible(visible);
   return true;
 }
 
 WindowState OptionsWindow::GetWindowState() {
+  ExpectQtThread(__func__);
   const Qt::WindowStates state = windowState();
   if (state & Qt::WindowMinimized) return WindowState::kMinimized;
   if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) return WindowState::kMaximized;
@@ -352,6 +355,7 @@ WindowState OptionsWindow::GetWindowState() {
 }
 
 bool OptionsWindow::SetWindowState(WindowState state) {
+  ExpectQtThread(__func__);
   settingState_ = true;
   switch (state) {
     case WindowState::kNormal:
@@ -370,12 +374,14 @@ bool OptionsWindow::SetWindowState(WindowState state) {
 }
 
 bool OptionsWindow::BringToFront() {
+  ExpectQtThread(__func__);
   raise();
   activateWindow();
   return isVisible();
 }
 
 bool OptionsWindow::SetFocus() {
+  ExpectQtThread(__func__);
   if (!isVisible()) {
     return false;
   }
@@ -388,6 +394,7 @@ bool OptionsWindow::SetFocus() {
 }
 
 void OptionsWindow::ShowMessageBox(std::u16string_view text, std::u16string_view title) {
+  ExpectQtThread(__func__);
   if (QThread::currentThread()->loopLevel() > 0) {
     QMessageBox::warning(this, ToQString(title), ToQString(text), QMessageBox::Ok);
     return;
@@ -402,9 +409,13 @@ void OptionsWindow::ShowMessageBox(std::u16string_view text, std::u16string_view
   box->show();
 }
 
-void OptionsWindow::Beep() { QApplication::beep(); }
+void OptionsWindow::Beep() {
+  ExpectQtThread(__func__);
+  QApplication::beep();
+}
 
 std::optional<std::size_t> OptionsWindow::PopUpMenu(std::span<const PopUpMenuItem> items) {
+  ExpectQtThread(__func__);
   QMenu menu;
   std::vector<QAction*> actions;
   for (const PopUpMenuItem& item : items) {
@@ -427,6 +438,7 @@ std::optional<std::size_t> OptionsWindow::PopUpMenu(std::span<const PopUpMenuIte
 }
 
 void OptionsWindow::SetTrackPointer(TrackPointer pointer) {
+  ExpectQtThread(__func__);
   if (picSpeed_ != nullptr) {
     if (pointer == TrackPointer::kSizeWestEast) {
       picSpeed_->setCursor(Qt::SizeHorCursor);
@@ -436,124 +448,108 @@ void OptionsWindow::SetTrackPointer(TrackPointer pointer) {
   }
 }
 
-WindowHandle OptionsWindow::FormWindowHandle() { return static_cast<WindowHandle>(winId()); }
+WindowHandle OptionsWindow::FormWindowHandle() {
+  ExpectQtThread(__func__);
+  return static_cast<WindowHandle>(winId());
+}
 
 void OptionsWindow::EndProcess() {
+  ExpectQtThread(__func__);
   ended_ = true;
   form_ = nullptr;
   if (picSpeed_ != nullptr) {
     picSpeed_->Bind(nullptr);
   }
-  timer1_.stop();
   QCoreApplication::exit(0);
 }
 
-void OptionsWindow::Changed(FormPart part) {
-  if (form_ == nullptr) {
-    return;
-  }
-  switch (part) {
-    case FormPart::kPresets:
-      MirrorPresets();
-      break;
-    case FormPart::kVersionLabel:
-      if (version_ != nullptr) version_->setText(ToQString(form_->VersionLabel()));
-      break;
-    case FormPart::kTemplateText:
-      MirrorTemplateText();
-      break;
-    case FormPart::kAmPm:
-      MirrorAmPm();
-      break;
-    case FormPart::kRuleList:
-      MirrorRuleList();
-      break;
-    case FormPart::kRuleInput:
-      MirrorRuleInput();
-      break;
-    case FormPart::kRuleButtons:
-      MirrorRuleButtons();
-      break;
-    case FormPart::kSpeed:
-      picSpeed_->SetState(form_->SpeedBarWidth(), ToQString(form_->SpeedReadout()));
-      break;
-    case FormPart::kTimer:
-      MirrorTimer();
-      break;
-    case FormPart::kMenuCheck:
-      if (QAction* disable = menuItems_[IndexOf(MenuItem::kDisable)]; disable != nullptr) {
-        disable->setChecked(form_->DisableChecked());
-      }
-      break;
-    case FormPart::kSkippedPrograms:
-      setToolTip(ToQString(form_->SkippedProgramsNote()));
-      break;
-  }
-}
-
-void OptionsWindow::MirrorPresets() {
+void OptionsWindow::SetPresets(std::span<const std::u16string_view> presets) {
+  ExpectQtThread(__func__);
+  if (form_ == nullptr) return;
   const QSignalBlocker block(txtFormat_);
   const QString text = txtFormat_->currentText();
   txtFormat_->clear();
-  for (const std::u16string_view preset : form_->Presets()) {
+  for (const std::u16string_view preset : presets) {
     txtFormat_->addItem(ToQString(preset));
   }
   txtFormat_->setEditText(text);
 }
 
-void OptionsWindow::MirrorTemplateText() {
-  const QString text = ToQString(form_->FormatText());
-  if (txtFormat_->currentText() != text) {
+void OptionsWindow::SetVersionLabel(const std::u16string& label) {
+  ExpectQtThread(__func__);
+  if (form_ != nullptr && version_ != nullptr) version_->setText(ToQString(label));
+}
+
+void OptionsWindow::SetTemplateText(const std::u16string& text) {
+  ExpectQtThread(__func__);
+  if (form_ == nullptr) return;
+  const QString wanted = ToQString(text);
+  if (txtFormat_->currentText() != wanted) {
     const QSignalBlocker block(txtFormat_);
     const QSignalBlocker blockEdit(txtFormat_->lineEdit());
-    txtFormat_->setEditText(text);
+    txtFormat_->setEditText(wanted);
   }
 }
 
-void OptionsWindow::MirrorAmPm() {
+void OptionsWindow::SetAmPm(int value) {
+  ExpectQtThread(__func__);
+  if (form_ == nullptr) return;
   const QSignalBlocker block(chkAmPm_);
-  chkAmPm_->setCheckState(form_->AmPmValue() == 1   ? Qt::Checked
-                          : form_->AmPmValue() == 2 ? Qt::PartiallyChecked
-                                                    : Qt::Unchecked);
+  chkAmPm_->setCheckState(value == 1   ? Qt::Checked
+                          : value == 2 ? Qt::PartiallyChecked
+                                       : Qt::Unchecked);
 }
 
-void OptionsWindow::MirrorRuleList() {
+void OptionsWindow::SetRuleList(std::span<const std::u16string> entries, int selection) {
+  ExpectQtThread(__func__);
+  if (form_ == nullptr) return;
   const QSignalBlocker block(lstRemove_);
   lstRemove_->clear();
-  for (const std::u16string& entry : form_->RuleEntries()) {
+  for (const std::u16string& entry : entries) {
     lstRemove_->addItem(ToQString(entry));
   }
-  const int selection = form_->RuleSelection();
   lstRemove_->setCurrentRow(selection);
   if (selection < 0) {
     lstRemove_->clearSelection();
   }
 }
 
-void OptionsWindow::MirrorRuleInput() {
-  const QString text = ToQString(form_->RuleInputText());
-  if (txtRemove_->text() != text) {
+void OptionsWindow::SetRuleInput(const std::u16string& text) {
+  ExpectQtThread(__func__);
+  if (form_ == nullptr) return;
+  const QString wanted = ToQString(text);
+  if (txtRemove_->text() != wanted) {
     const QSignalBlocker block(txtRemove_);
-    txtRemove_->setText(text);
+    txtRemove_->setText(wanted);
   }
 }
 
-void OptionsWindow::MirrorRuleButtons() {
+void OptionsWindow::SetRuleButtons(const RuleButtonStates& states) {
+  ExpectQtThread(__func__);
+  if (form_ == nullptr) return;
   for (const RuleButton button : kRuleButtons) {
     if (QPushButton* widget = btnRemove_[IndexOf(button)]; widget != nullptr) {
-      widget->setEnabled(form_->RuleButtonEnabled(button));
+      widget->setEnabled(states.Enabled(button));
     }
   }
 }
 
-void OptionsWindow::MirrorTimer() {
-  if (form_->TimerEnabled()) {
-    if (!timer1_.isActive() || timer1_.interval() != form_->TimerInterval()) {
-      timer1_.start(form_->TimerInterval());
-    }
-  } else {
-    timer1_.stop();
+void OptionsWindow::SetSpeed(float barWidth, const std::u16string& readout) {
+  ExpectQtThread(__func__);
+  if (form_ != nullptr) picSpeed_->SetState(barWidth, ToQString(readout));
+}
+
+void OptionsWindow::SetMenuCheck(bool checked) {
+  ExpectQtThread(__func__);
+  if (form_ == nullptr) return;
+  if (QAction* disable = menuItems_[IndexOf(MenuItem::kDisable)]; disable != nullptr) {
+    disable->setChecked(checked);
   }
+}
+
+void OptionsWindow::SetSkippedPrograms(const std::u16string& note) {
+  ExpectQtThread(__func__);
+  if (form_ != nullptr) setToolTip(ToQString(note));
 }
 
 void OptionsWindow::closeEvent(QCloseEvent* event) {

@@ -7,7 +7,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -48,7 +47,16 @@ class OptionsWindow final : public QWidget, public FormHost, public FormView {
   void EndProcess() override;
 
   // FormView
-  void Changed(FormPart part) override;
+  void SetPresets(std::span<const std::u16string_view> presets) override;
+  void SetVersionLabel(const std::u16string& label) override;
+  void SetTemplateText(const std::u16string& text) override;
+  void SetAmPm(int value) override;
+  void SetRuleList(std::span<const std::u16string> entries, int selection) override;
+  void SetRuleInput(const std::u16string& text) override;
+  void SetRuleButtons(const RuleButtonStates& states) override;
+  void SetSpeed(float barWidth, const std::u16string& readout) override;
+  void SetMenuCheck(bool checked) override;
+  void SetSkippedPrograms(const std::u16string& note) override;
 
   bool ended() const { return form_ == nullptr && ended_; }
 
@@ -81,14 +89,6 @@ class OptionsWindow final : public QWidget, public FormHost, public FormView {
   void ConnectControls();
   void ConnectTemplate();  // the format field and the AM/PM box
   void ConnectRuleEditor();
-  // One for each FormPart that takes more than a line.
-  void MirrorPresets();
-  void MirrorTemplateText();
-  void MirrorAmPm();
-  void MirrorRuleList();
-  void MirrorRuleInput();
-  void MirrorRuleButtons();
-  void MirrorTimer();
 
   Form1* form_ = nullptr;
   bool ended_ = false;
@@ -102,7 +102,6 @@ class OptionsWindow final : public QWidget, public FormHost, public FormView {
   std::array<QPushButton*, kRuleButtons.size()> btnRemove_{};
   SpeedTrackWidget* picSpeed_ = nullptr;
   QLabel* version_ = nullptr;
-  QTimer timer1_;
   QMenu menu_;
   std::array<QAction*, kMenuItems.size()> menuItems_{};
   std::function<std::optional<QPoint>()> menuPlacement_;

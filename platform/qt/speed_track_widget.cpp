@@ -113,8 +113,8 @@ void SpeedTrackWidget::paintEvent(QPaintEvent*) {
   painter.drawRect(outer.adjusted(0, 0, -1, -1));
 
   const QRectF inner = QRectF(outer).adjusted(kBorder, kBorder, -kBorder, -kBorder);
-  const ControlEntry* bar = FindControl("shpSpeed");
-  const ControlEntry* label = FindControl("lblSpeed");
+  const ControlEntry* bar = EntryFor(ControlRole::kSpeedBar);
+  const ControlEntry* label = EntryFor(ControlRole::kSpeedReadout);
   const double barHeight = bar != nullptr ? Pixels(bar->height) : inner.height();
   const double dpr = devicePixelRatioF();
   // At least one device pixel: at 1 ms the bar is 1 twip wide.

@@ -4,6 +4,7 @@
 
 #include "platform/qt/portable_images.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_thread_check.h"
 #include "ui/form1.h"
 #include "ui/layout.h"
 
@@ -87,6 +88,7 @@ void TrayNotifyArea::EndDelivery() {
 }
 
 bool TrayNotifyArea::ShellNotifyIcon(TrayAction action, const TrayIconRecord& data) {
+  ExpectQtThread(__func__);
   switch (action) {
     case TrayAction::kAdd:
       if (presence_) {
@@ -120,11 +122,13 @@ bool TrayNotifyArea::ShellNotifyIcon(TrayAction action, const TrayIconRecord& da
 }
 
 bool TrayNotifyArea::SetHookWindow(WindowHandle window) {
+  ExpectQtThread(__func__);
   hookWindow_ = window;
   return true;
 }
 
 bool TrayNotifyArea::SetClicksWatched(bool watched) {
+  ExpectQtThread(__func__);
   hookWatched_ = watched;
   return true;
 }

@@ -31,7 +31,7 @@ class X11TitleOverlay;
 // process for each.
 class X11Ticks {
  public:
-  // Takes FormPart::kTimer from view and the releases from releases; all
+  // Takes the timer (FormView::SetTimer) from view and the releases from releases; all
   // references must outlive this. lock: the main-loop lock the Qt thread
   // holds, null where there is none. serverGone runs on the Qt thread once
   // the X connection is found broken.

@@ -10,7 +10,6 @@
 namespace stampix::win32 {
 namespace {
 
-constexpr UINT_PTR kTimerId = 1;
 // Control ids start above IDOK and IDCANCEL, which IsDialogMessage sends for
 // Enter and Escape.
 constexpr int kFirstControlId = 100;
@@ -236,7 +235,7 @@ HWND OptionsWindow::CreateLabel(const ControlEntry& item, int id) {
   const DWORD wrap =
       item.caption.find(u'\n') == std::u16string_view::npos ? SS_LEFTNOWORDWRAP : SS_LEFT;
   HWND label = CreateNative(item, id, WC_STATICW, wrap | (item.tooltip.empty() ? 0 : SS_NOTIFY), 0);
-  if (item.name == "lblHelp(3)") version_ = label;
+  if (item.role == ControlRole::kVersionLabel) version_ = label;
   return label;
 }
 
@@ -263,8 +262,8 @@ HWND OptionsWindow::CreateRuleButton(const ControlEntry& item, int id) {
 }
 
 HWND OptionsWindow::CreateSpeedTrack(int id) {
-  const ControlEntry* bar = FindControl("shpSpeed");
-  const ControlEntry* readout = FindControl("lblSpeed");
+  const ControlEntry* bar = EntryFor(ControlRole::kSpeedBar);
+  const ControlEntry* readout = EntryFor(ControlRole::kSpeedReadout);
   track_ = std::make_unique<SpeedTrack>(*form_, *bar, *readout);
   return track_->Create(window_.get(), id, instance_);
 }
@@ -427,9 +426,6 @@ LRESULT OptionsWindow::WindowMessage(UINT message, WPARAM wParam, LPARAM lParam)
         Command(HIWORD(wParam), reinterpret_cast<HWND>(lParam));
       }
       return 0;
-    case WM_TIMER:
-      if (wParam == kTimerId) form_->Timer1_Timer();
-      return 0;
     case WM_VKEYTOITEM:
       // -2: the key was taken; -1: the list box goes on as usual.
       if (reinterpret_cast<HWND>(lParam) == ruleList_ &&
@@ -567,51 +563,27 @@ void OptionsWindow::SetTextIfDifferent(HWND control, const std::u16string& text)
   ::SetWindowTextW(control, wide.c_str());
 }
 
-void OptionsWindow::Changed(FormPart part) {
-  if (form_ == nullptr || window_ == nullptr) return;
-  const bool wasMirroring = mirroring_;
-  mirroring_ = true;
-  switch (part) {
-    case FormPart::kPresets:
-      MirrorPresets();
-      break;
-    case FormPart::kVersionLabel:
-      MirrorVersionLabel();
-      break;
-    case FormPart::kTemplateText:
-      SetTextIfDifferent(format_, form_->FormatText());
-      break;
-    case FormPart::kAmPm:
-      MirrorAmPm();
-      break;
-    case FormPart::kRuleList:
-      MirrorRuleList();
-      break;
-    case FormPart::kRuleInput:
-      SetTextIfDifferent(ruleInput_, form_->RuleInputText());
-      break;
-    case FormPart::kRuleButtons:
-      MirrorRuleButtons();
-      break;
-    case FormPart::kSpeed:
-      if (track_) track_->ValueChanged();
-      break;
-    case FormPart::kTimer:
-      MirrorTimer();
-      break;
-    case FormPart::kMenuCheck:
-      // The menu is built when it pops up, with the check as it then stands.
-      break;
-    case FormPart::kSkippedPrograms:
-      ShowSkippedProgramsNote(ToWide(form_->SkippedProgramsNote()));
-      break;
-  }
-  mirroring_ = wasMirroring;
-}
+// Marks the writes of a setter as the program's own, so that the controls'
+// notifications do not reach Form1 as if the user had made them.
+class OptionsWindow::Mirroring {
+ public:
+  explicit Mirroring(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~Mirroring() { flag_ = was_; }
+  Mirroring(const Mirroring&) = delete;
+  Mirroring& operator=(const Mirroring&) = delete;
 
-void OptionsWindow::MirrorPresets() {
+ private:
+  bool& flag_;
+  bool was_;
+};
+
+bool OptionsWindow::Mirrors() const { return form_ != nullptr && window_ != nullptr; }
+
+void OptionsWindow::SetPresets(std::span<const std::u16string_view> presets) {
+  if (!Mirrors()) return;
+  const Mirroring mirroring(mirroring_);
   ::SendMessageW(format_, CB_RESETCONTENT, 0, 0);
-  for (std::u16string_view preset : form_->Presets()) {
+  for (std::u16string_view preset : presets) {
     const std::wstring wide = ToWide(preset);
     ::SendMessageW(format_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   }
@@ -619,17 +591,27 @@ void OptionsWindow::MirrorPresets() {
   SetTextIfDifferent(format_, form_->FormatText());
 }
 
-void OptionsWindow::MirrorVersionLabel() {
-  SetTextIfDifferent(version_, form_->VersionLabel());
-  if (const ControlEntry* item = FindControl("lblHelp(3)"); item != nullptr && version_) {
+void OptionsWindow::SetVersionLabel(const std::u16string& label) {
+  if (!Mirrors()) return;
+  const Mirroring mirroring(mirroring_);
+  SetTextIfDifferent(version_, label);
+  if (const ControlEntry* item = EntryFor(ControlRole::kVersionLabel);
+      item != nullptr && version_) {
     const RECT r = TwipsRect(*item, dpi_);
     ::SetWindowPos(version_, nullptr, 0, 0, std::max<int>(r.right - r.left, TextWidth(version_)),
                    r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 
-void OptionsWindow::MirrorAmPm() {
-  const int value = form_->AmPmValue();
+void OptionsWindow::SetTemplateText(const std::u16string& text) {
+  if (!Mirrors()) return;
+  const Mirroring mirroring(mirroring_);
+  SetTextIfDifferent(format_, text);
+}
+
+void OptionsWindow::SetAmPm(int value) {
+  if (!Mirrors()) return;
+  const Mirroring mirroring(mirroring_);
   ::SendMessageW(ampm_, BM_SETCHECK,
                  value == 1   ? BST_CHECKED
                  : value == 2 ? BST_INDETERMINATE
@@ -637,22 +619,32 @@ void OptionsWindow::MirrorAmPm() {
                  0);
 }
 
-void OptionsWindow::MirrorRuleList() {
+void OptionsWindow::SetRuleList(std::span<const std::u16string> entries, int selection) {
+  if (!Mirrors()) return;
+  const Mirroring mirroring(mirroring_);
   ::SendMessageW(ruleList_, WM_SETREDRAW, FALSE, 0);
   ::SendMessageW(ruleList_, LB_RESETCONTENT, 0, 0);
-  for (const std::u16string& entry : form_->RuleEntries()) {
+  for (const std::u16string& entry : entries) {
     const std::wstring wide = ToWide(entry);
     ::SendMessageW(ruleList_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   }
-  ::SendMessageW(ruleList_, LB_SETCURSEL, static_cast<WPARAM>(form_->RuleSelection()), 0);
+  ::SendMessageW(ruleList_, LB_SETCURSEL, static_cast<WPARAM>(selection), 0);
   ::SendMessageW(ruleList_, WM_SETREDRAW, TRUE, 0);
   ::InvalidateRect(ruleList_, nullptr, TRUE);
 }
 
-void OptionsWindow::MirrorRuleButtons() {
+void OptionsWindow::SetRuleInput(const std::u16string& text) {
+  if (!Mirrors()) return;
+  const Mirroring mirroring(mirroring_);
+  SetTextIfDifferent(ruleInput_, text);
+}
+
+void OptionsWindow::SetRuleButtons(const RuleButtonStates& states) {
+  if (!Mirrors()) return;
+  const Mirroring mirroring(mirroring_);
   for (const RuleButton which : kRuleButtons) {
     HWND button = ruleButtons_[IndexOf(which)];
-    const bool enable = form_->RuleButtonEnabled(which);
+    const bool enable = states.Enabled(which);
     // A disabled button cannot keep the focus: pass it on first.
     if (!enable && ::GetFocus() == button) {
       ::SetFocus(::GetNextDlgTabItem(window_.get(), button, FALSE));
@@ -661,16 +653,21 @@ void OptionsWindow::MirrorRuleButtons() {
   }
 }
 
-void OptionsWindow::MirrorTimer() {
-  const bool enabled = form_->TimerEnabled();
-  const auto interval = static_cast<UINT>(std::max<std::int32_t>(form_->TimerInterval(), 1));
-  if (enabled && (!timerRunning_ || interval != timerInterval_)) {
-    timerRunning_ = ::SetTimer(window_.get(), kTimerId, interval, nullptr) != 0;
-    timerInterval_ = interval;
-  } else if (!enabled && timerRunning_) {
-    ::KillTimer(window_.get(), kTimerId);
-    timerRunning_ = false;
-  }
+void OptionsWindow::SetSpeed(float /*barWidth*/, const std::u16string& /*readout*/) {
+  if (!Mirrors()) return;
+  const Mirroring mirroring(mirroring_);
+  // The track paints from Form1's state as it stands.
+  if (track_) track_->ValueChanged();
+}
+
+void OptionsWindow::SetMenuCheck(bool /*checked*/) {
+  // The menu is built when it pops up, with the check as it then stands.
+}
+
+void OptionsWindow::SetSkippedPrograms(const std::u16string& note) {
+  if (!Mirrors()) return;
+  const Mirroring mirroring(mirroring_);
+  ShowSkippedProgramsNote(ToWide(note));
 }
 
 bool OptionsWindow::IsVisible() { return ::IsWindowVisible(window_.get()) != FALSE; }
@@ -772,8 +769,6 @@ WindowHandle OptionsWindow::FormWindowHandle() { return FromHwnd(window_.get());
 
 void OptionsWindow::EndProcess() {
   ended_ = true;
-  if (timerRunning_) ::KillTimer(window_.get(), kTimerId);
-  timerRunning_ = false;
   // Wakes the loop, and ends a modal loop (message box, menu) that may be running.
   ::PostQuitMessage(0);
 }

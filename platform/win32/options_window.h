@@ -63,7 +63,16 @@ class OptionsWindow final : public FormHost, public FormView {
   void EndProcess() override;
 
   // FormView
-  void Changed(FormPart part) override;
+  void SetPresets(std::span<const std::u16string_view> presets) override;
+  void SetVersionLabel(const std::u16string& label) override;
+  void SetTemplateText(const std::u16string& text) override;
+  void SetAmPm(int value) override;
+  void SetRuleList(std::span<const std::u16string> entries, int selection) override;
+  void SetRuleInput(const std::u16string& text) override;
+  void SetRuleButtons(const RuleButtonStates& states) override;
+  void SetSpeed(float barWidth, const std::u16string& readout) override;
+  void SetMenuCheck(bool checked) override;
+  void SetSkippedPrograms(const std::u16string& note) override;
 
  private:
   struct Control {
@@ -106,13 +115,9 @@ class OptionsWindow final : public FormHost, public FormView {
   std::wstring ButtonCaption(const ControlEntry& item) const;
   void DrawSymbolButton(const DRAWITEMSTRUCT& draw) const;
   void SetTextIfDifferent(HWND control, const std::u16string& text);
-  // One for each FormPart that takes more than a line.
-  void MirrorPresets();
-  void MirrorVersionLabel();
-  void MirrorAmPm();
-  void MirrorRuleList();
-  void MirrorRuleButtons();
-  void MirrorTimer();
+  class Mirroring;
+  // Whether the window is there to mirror into.
+  bool Mirrors() const;
 
   HINSTANCE instance_;
   ShellNotifyArea& notifyArea_;
@@ -137,8 +142,6 @@ class OptionsWindow final : public FormHost, public FormView {
   HWND focus_ = nullptr;
   UINT taskbarCreated_ = 0;
 
-  bool timerRunning_ = false;
-  UINT timerInterval_ = 0;
   // Set while this code writes into a control or changes the window's state,
   // so that only what the user does reaches Form1.
   bool mirroring_ = false;

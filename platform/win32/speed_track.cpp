@@ -63,7 +63,7 @@ SpeedTrack::SpeedTrack(Form1& form, const ControlEntry& bar, const ControlEntry&
 
 HWND SpeedTrack::Create(HWND parent, int id, HINSTANCE instance) {
   // The window text is what a screen reader names the control by.
-  const ControlEntry* track = FindControl("picSpeed");
+  const ControlEntry* track = EntryFor(ControlRole::kSpeedTrack);
   const std::wstring name = track != nullptr ? ToWide(AccessibleNameOf(*track)) : L"";
   window_ = ::CreateWindowExW(0, kClassName, name.c_str(),
                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0, 0, 0, 0, parent,

@@ -29,7 +29,7 @@ namespace stampix::win32 {
 // path that Windows takes.
 class Win32Ticks final : public WakeTimer {
  public:
-  // Takes FormPart::kTimer from view and the releases from releases; all
+  // Takes the timer (FormView::SetTimer) from view and the releases from releases; all
   // references must outlive this. settingsKey: below HKEY_CURRENT_USER.
   Win32Ticks(Form1& form, SchedulingView& view, ReleaseTicks& releases, std::wstring settingsKey,
              std::function<bool()> running);

@@ -32,6 +32,49 @@ TEST(LayoutTest, ControlNamesAreUniqueAndParentsExist) {
   EXPECT_EQ(FindControl("nothing"), nullptr);
 }
 
+TEST(LayoutTest, EachSingleControlIsFoundByItsRole) {
+  struct Case {
+    ControlRole role;
+    std::string_view name;
+    ControlKind kind;
+  };
+  const Case cases[] = {
+      {ControlRole::kLogo, "imgSysIcons(2)", ControlKind::kImage},
+      {ControlRole::kTitle, "lblHelp(0)", ControlKind::kLabel},
+      {ControlRole::kVersionLabel, "lblHelp(3)", ControlKind::kLabel},
+      {ControlRole::kAboutLabel, "lblHelp(1)", ControlKind::kLabel},
+      {ControlRole::kFormatField, "txtFormat", ControlKind::kComboBox},
+      {ControlRole::kAmPmBox, "chkOptions(0)", ControlKind::kCheckBox},
+      {ControlRole::kRuleField, "txtRemove", ControlKind::kTextBox},
+      {ControlRole::kRuleList, "lstRemove", ControlKind::kListBox},
+      {ControlRole::kSpeedTrack, "picSpeed", ControlKind::kSliderTrack},
+      {ControlRole::kSpeedBar, "shpSpeed", ControlKind::kFilledRect},
+      {ControlRole::kSpeedReadout, "lblSpeed", ControlKind::kLabel},
+      {ControlRole::kTimer, "Timer1", ControlKind::kTimer},
+      {ControlRole::kMenu, "mnuMain", ControlKind::kMenu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    const ControlEntry* entry = EntryFor(c.role);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->name, c.name);
+    EXPECT_EQ(entry->kind, c.kind);
+    int holders = 0;
+    for (const ControlEntry& other : Controls()) holders += other.role == c.role ? 1 : 0;
+    EXPECT_EQ(holders, 1);
+  }
+}
+
+TEST(LayoutTest, ArrayMembersShareTheirArraysRole) {
+  for (const ControlEntry& c : Controls()) {
+    SCOPED_TRACE(std::string(c.name));
+    EXPECT_EQ(c.role == ControlRole::kRuleButton, RuleButtonOf(c.name).has_value());
+    EXPECT_EQ(c.role == ControlRole::kMenuItem, MenuItemOf(c.name).has_value());
+    EXPECT_EQ(c.role == ControlRole::kFieldLabel, !c.labelFor.empty());
+    EXPECT_EQ(c.role == ControlRole::kDecoration, c.kind == ControlKind::kLine);
+  }
+}
+
 TEST(LayoutTest, FocusMovesInTheFormOrder) {
   const std::string_view order[] = {"txtFormat",    "chkOptions(0)", "txtRemove",
                                     "btnRemove(0)", "lstRemove",     "btnRemove(2)",

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/qt/qt_text.h"
 #include "platform/qt/speed_track_widget.h"
@@ -76,6 +77,21 @@ class OptionsWindowTest : public ::testing::Test {
 };
 
 int Px(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+
+TEST_F(OptionsWindowTest, AViewSetterOnTheQtThreadReachesItsWidget) {
+  window_->SetTemplateText(u"$c @ $t");
+  EXPECT_EQ(Control<QComboBox>("txtFormat")->currentText(), QStringLiteral("$c @ $t"));
+}
+
+#if STAMPIX_CHECK_QT_THREAD
+using OptionsWindowDeathTest = OptionsWindowTest;
+
+TEST_F(OptionsWindowDeathTest, AViewSetterOffTheQtThreadAborts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(std::thread([this] { window_->SetTemplateText(u"$t"); }).join(),
+               "widget code off the Qt thread in .*SetTemplateText");
+}
+#endif
 
 TEST_F(OptionsWindowTest, EveryShownControlComesFromTheLayoutTable) {
   int checked = 0;
