@@ -296,6 +296,41 @@ bus_has() {
 }
 bus_lacks() { ! bus_has "$1"; }
 
+# --- sway, which refuses root -----------------------------------------------
+
+# Runs the calling test again as nobody when it runs as root; then checks
+# that the binary can be run as the user it runs as.
+e2e_as_unprivileged() {
+  if [ "$(id -u)" -eq 0 ]; then
+    exec setpriv --reuid nobody --regid nogroup --clear-groups \
+      env STAMPIX_BIN="$STAMPIX_BIN" PATH="$PATH" bash "$0" "$@"
+  fi
+  [ -x "$STAMPIX_BIN" ] || e2e_fail "$STAMPIX_BIN cannot be run as $(id -un)"
+}
+
+# sway_private_dirs NAME: a fresh E2E_DIR (stampix-e2e-NAME.*) with the
+# runtime, config and home folders of sway and its programs, and none of the
+# calling desktop's session variables.
+sway_private_dirs() {
+  E2E_DIR=$(mktemp -d "/tmp/stampix-e2e-$1.XXXXXX")
+  trap e2e_cleanup EXIT
+  mkdir -m 0700 "$E2E_DIR/run"
+  mkdir "$E2E_DIR/config" "$E2E_DIR/home"
+  export XDG_RUNTIME_DIR="$E2E_DIR/run" XDG_CONFIG_HOME="$E2E_DIR/config" HOME="$E2E_DIR/home"
+  export LANG=C.UTF-8 LC_ALL=C.UTF-8
+  unset WAYLAND_DISPLAY XDG_SESSION_TYPE SESSION_MANAGER SWAYSOCK
+}
+
+sway_socket() { ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -n1 | grep .; }
+
+# Waits for the sway just started to take IPC calls and exports SWAYSOCK for
+# swaymsg.
+sway_wait_ipc() {
+  wait_until 20 "sway's IPC socket" sway_socket
+  SWAYSOCK=$(sway_socket)
+  export SWAYSOCK
+}
+
 # xfce4-panel with the systray plugin alone: it owns
 # org.kde.StatusNotifierWatcher and hosts StatusNotifierItems (and XEmbed
 # icons). Its settings come from an xfconfd started here, which reads them
