@@ -296,6 +296,31 @@ bus_has() {
 }
 bus_lacks() { ! bus_has "$1"; }
 
+# start_stampix_before_tray [ARGS...]: the first half of the login race.
+# Stampix started with ARGS before any tray, as with /noicon, stamping a new
+# xterm "Target" (its window in target); then a while without a tray.
+start_stampix_before_tray() {
+  start_xterm "Target"
+  target=$XTERM_WINDOW
+  start_stampix "$@"
+  activate "$target"
+  wait_until 15 "stamping without a tray" is_stamped "$target" Target
+  grep -q 'no system tray' "$E2E_DIR/stampix.log" || e2e_fail "no notice of the missing tray"
+  sleep 5
+}
+
+# exit_by_docked_menu ICON TARGET CAPTION: a right click on the docked icon
+# opens one menu, whose Exit ends Stampix and gives TARGET its CAPTION back.
+exit_by_docked_menu() {
+  xdotool mousemove --window "$1" 10 10 click 3
+  wait_until 10 "the menu open" menu_open
+  sleep 0.3
+  [ "$(popup_count "$STAMPIX_PID")" -eq 1 ] || e2e_fail "more than one menu open"
+  xdotool key x
+  wait_stampix_exit 0
+  title_is "$2" "$3" || e2e_fail "caption after Exit: $(title_of "$2")"
+}
+
 # --- sway, which refuses root -----------------------------------------------
 
 # Runs the calling test again as nobody when it runs as root; then checks
