@@ -321,6 +321,20 @@ exit_by_docked_menu() {
   title_is "$2" "$3" || e2e_fail "caption after Exit: $(title_of "$2")"
 }
 
+# e2e_needs_root WHAT: ends the test as skipped (77) unless it runs as
+# root, which WHAT needs.
+e2e_needs_root() {
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIP: $1 needs root"
+    exit 77
+  fi
+}
+
+# The caption record of this user and display, as Stampix names it.
+caption_record_path() {
+  printf '%s/stampix-captions-%s\n' "$XDG_RUNTIME_DIR" "$(printf '%s' "$DISPLAY" | tr -c 'A-Za-z0-9.-' _)"
+}
+
 # --- sway, which refuses root -----------------------------------------------
 
 # Runs the calling test again as nobody when it runs as root; then checks
