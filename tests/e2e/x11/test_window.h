@@ -3,18 +3,15 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <string>
+
+#include "platform/xcb/xcb_reply.h"
 
 namespace e2e {
 
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
-// xcb's replies and events, which it allocates with malloc.
+// xcb's replies and events.
 template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+using Reply = stampix::XcbPtr<T>;
 
 // The top-level window of a target program of the tests' own, on a
 // connection of its own, as an ordinary application has one.
