@@ -4,6 +4,29 @@
 
 namespace e2e {
 
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
+  Reply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(
+      connection,
+      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+      nullptr)};
+  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+TitleAtoms TitleAtoms::Intern(xcb_connection_t* connection) {
+  return {.utf8String = InternAtom(connection, "UTF8_STRING"),
+          .netWmName = InternAtom(connection, "_NET_WM_NAME")};
+}
+
+void WriteTitle(xcb_connection_t* connection, xcb_window_t window, const TitleAtoms& atoms,
+                const std::string& title) {
+  const auto size = static_cast<std::uint32_t>(title.size());
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atoms.netWmName, atoms.utf8String,
+                      8, size, title.data());
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+                      8, size, title.data());
+  xcb_flush(connection);
+}
+
 TestWindow::~TestWindow() {
   if (connection_ != nullptr) xcb_disconnect(connection_);
 }
@@ -12,8 +35,7 @@ bool TestWindow::Open(std::uint16_t width, std::uint16_t height, const std::stri
   connection_ = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(connection_) != 0) return false;
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-  utf8_ = Atom("UTF8_STRING");
-  netWmName_ = Atom("_NET_WM_NAME");
+  atoms_ = TitleAtoms::Intern(connection_);
   window_ = xcb_generate_id(connection_);
   const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, width, height,
@@ -23,15 +45,6 @@ bool TestWindow::Open(std::uint16_t width, std::uint16_t height, const std::stri
   xcb_map_window(connection_, window_);
   xcb_flush(connection_);
   return true;
-}
-
-void TestWindow::SetTitle(const std::string& title) {
-  const auto size = static_cast<std::uint32_t>(title.size());
-  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, netWmName_, utf8_, 8, size,
-                      title.data());
-  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME,
-                      XCB_ATOM_STRING, 8, size, title.data());
-  xcb_flush(connection_);
 }
 
 std::string TestWindow::Read(xcb_atom_t property) {
@@ -47,14 +60,6 @@ std::string TestWindow::Read(xcb_atom_t property) {
 xcb_atom_t TestWindow::ChangedProperty(const xcb_generic_event_t& event) {
   if ((event.response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return XCB_ATOM_NONE;
   return reinterpret_cast<const xcb_property_notify_event_t&>(event).atom;
-}
-
-xcb_atom_t TestWindow::Atom(const char* name) {
-  Reply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(
-      connection_,
-      xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-      nullptr)};
-  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 }  // namespace e2e

@@ -13,6 +13,21 @@ namespace e2e {
 template <typename T>
 using Reply = stampix::XcbPtr<T>;
 
+// The atom of name; XCB_ATOM_NONE when the server does not answer.
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name);
+
+// The title atoms a target program writes.
+struct TitleAtoms {
+  xcb_atom_t utf8String = XCB_ATOM_NONE;
+  xcb_atom_t netWmName = XCB_ATOM_NONE;
+  static TitleAtoms Intern(xcb_connection_t* connection);
+};
+
+// As a toolkit does it: _NET_WM_NAME, then WM_NAME, in two requests,
+// flushed.
+void WriteTitle(xcb_connection_t* connection, xcb_window_t window, const TitleAtoms& atoms,
+                const std::string& title);
+
 // The top-level window of a target program of the tests' own, on a
 // connection of its own, as an ordinary application has one.
 class TestWindow {
@@ -26,8 +41,7 @@ class TestWindow {
   // every change of its properties. False when the display cannot be opened.
   bool Open(std::uint16_t width, std::uint16_t height, const std::string& title);
 
-  // As a toolkit does it: _NET_WM_NAME, then WM_NAME, in two requests.
-  void SetTitle(const std::string& title);
+  void SetTitle(const std::string& title) { WriteTitle(connection_, window_, atoms_, title); }
   std::string Read(xcb_atom_t property);
 
   // The property a PropertyNotify of this connection names, XCB_ATOM_NONE
@@ -36,15 +50,12 @@ class TestWindow {
 
   xcb_connection_t* connection() const { return connection_; }
   xcb_window_t window() const { return window_; }
-  xcb_atom_t netWmName() const { return netWmName_; }
+  xcb_atom_t netWmName() const { return atoms_.netWmName; }
 
  private:
-  xcb_atom_t Atom(const char* name);
-
   xcb_connection_t* connection_ = nullptr;
   xcb_window_t window_ = XCB_WINDOW_NONE;
-  xcb_atom_t utf8_ = XCB_ATOM_NONE;
-  xcb_atom_t netWmName_ = XCB_ATOM_NONE;
+  TitleAtoms atoms_;
 };
 
 }  // namespace e2e
