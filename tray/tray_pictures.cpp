@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "tray/seven_segment.h"
+
 namespace stampix {
 namespace {
 
@@ -64,25 +66,6 @@ TrayLayout TrayLayoutFor(int size) {
           .tile = std::max(3, (3 * size + 8) / 16)};
 }
 
-// Seven segments a..g as bits 0..6, for the digits 1 to 4 drawn.
-constexpr std::array<std::uint8_t, 5> kTraySegments{0x3F, 0x06, 0x5B, 0x4F, 0x66};
-
-bool TraySegmentLit(const TrayLayout& l, int digit, int cx, int cy) {
-  const std::uint8_t s = kTraySegments[static_cast<std::size_t>(digit)];
-  const int t = l.stroke;
-  const int mid = (l.digitHeight - t) / 2;
-  const bool top = cy < t;
-  const bool middle = cy >= mid && cy < mid + t;
-  const bool bottom = cy >= l.digitHeight - t;
-  const bool left = cx < t;
-  const bool right = cx >= l.digitWidth - t;
-  const bool upper = cy < mid + t;
-  const bool lower = cy >= mid;
-  return ((s & 0x01) && top) || ((s & 0x02) && right && upper) || ((s & 0x04) && right && lower) ||
-         ((s & 0x08) && bottom) || ((s & 0x10) && left && lower) || ((s & 0x20) && left && upper) ||
-         ((s & 0x40) && middle);
-}
-
 bool TrayInk(const TrayLayout& l, int x, int y) {
   const int cy = y - l.top;
   if (cy < 0 || cy >= l.digitHeight) return false;
@@ -91,7 +74,7 @@ bool TrayInk(const TrayLayout& l, int x, int y) {
     const int width = digit < 0 ? l.stroke : l.digitWidth;
     const int cx = x - cellLeft;
     if (cx >= 0 && cx < width) {
-      if (digit >= 0) return TraySegmentLit(l, digit, cx, cy);
+      if (digit >= 0) return SegmentLit({l.digitWidth, l.digitHeight, l.stroke}, digit, cx, cy);
       // The colon's dots, as far from the top as from the bottom.
       const int inner = (l.digitHeight - 3 * l.stroke) / 2;
       const int dot = l.stroke + std::max(0, (inner - l.stroke) / 2);
@@ -218,22 +201,8 @@ constexpr int kDigitTop = 8;
 constexpr int kDigitHeight = 7;
 constexpr int kDigitWidth = 4;
 
-// Seven segments a..g as bits 0..6.
-constexpr std::array<std::uint8_t, 10> kSegments{0x3F, 0x06, 0x5B, 0x4F, 0x66,
-                                                 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-
-bool SegmentLit(int digit, int cx, int cy) {
-  const std::uint8_t s = kSegments[static_cast<std::size_t>(digit)];
-  const int mid = kDigitHeight / 2;
-  const int right = kDigitWidth - 1;
-  const int bottom = kDigitHeight - 1;
-  const bool upper = cy <= mid;
-  const bool lower = cy >= mid;
-  return ((s & 0x01) && cy == 0) || ((s & 0x02) && cx == right && upper) ||
-         ((s & 0x04) && cx == right && lower) || ((s & 0x08) && cy == bottom) ||
-         ((s & 0x10) && cx == 0 && lower) || ((s & 0x20) && cx == 0 && upper) ||
-         ((s & 0x40) && cy == mid);
-}
+// The digits of the 24 grid, one pixel thick.
+constexpr DigitCell kClockDigit{kDigitWidth, kDigitHeight, 1};
 
 bool ClockInk(int gx, int gy) {
   const int cy = gy - kDigitTop;
@@ -247,7 +216,7 @@ bool ClockInk(int gx, int gy) {
     const int cx = gx - cell.left;
     if (cell.digit < 0) {
       if (cx >= 0 && cx < 2 && (cy == 1 || cy == kDigitHeight - 2)) return true;
-    } else if (cx >= 0 && cx < kDigitWidth && SegmentLit(cell.digit, cx, cy)) {
+    } else if (cx >= 0 && cx < kDigitWidth && SegmentLit(kClockDigit, cell.digit, cx, cy)) {
       return true;
     }
   }

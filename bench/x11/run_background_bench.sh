@@ -15,12 +15,7 @@ rate=10
 
 source "$(dirname "$0")/../../scripts/lib/processes.sh"
 source "$(dirname "$0")/desktop.sh"
-dir=$(mktemp -d "${TMPDIR:-/tmp}/stampix-bench.XXXXXX")
-trap 'stop_started "$dir"' EXIT
-
-mkdir -m 0700 "$dir/run" && mkdir -p "$dir/config/Quillon"
-export XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/config" LC_ALL=C.UTF-8
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+bench_private_dir
 start_bench_desktop "$dir"
 
 printf '[Stampix]\nFormat=$c - $tt\nSpeed=250\nRemoveCount=0\n' >"$XDG_CONFIG_HOME/Quillon/Stampix.ini"
@@ -53,9 +48,6 @@ poll 20 "the xterm" sh -c "xdotool search --pid $xterm_pid | grep -q ."
 target=$(xdotool search --pid "$xterm_pid" | head -n1)
 bring_to_front "$target"
 
-# CPU time (ns) and times scheduled in, summed over the threads: fields 1
-# and 3 of schedstat, as in run_bench.sh.
-schedstat() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1; runs += $3} END {print ns, runs}'; }
 measure() {
   local label=$1 start_ns start_runs end_ns end_runs start
   sleep 1

@@ -13,12 +13,7 @@ stampix="$build/platform/qt/stampix"
 
 source "$(dirname "$0")/../../scripts/lib/processes.sh"
 source "$(dirname "$0")/desktop.sh"
-dir=$(mktemp -d "${TMPDIR:-/tmp}/stampix-bench.XXXXXX")
-trap 'stop_started "$dir"' EXIT
-
-mkdir -m 0700 "$dir/run" && mkdir "$dir/config"
-export XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/config" LC_ALL=C.UTF-8
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+bench_private_dir
 start_bench_desktop "$dir"
 xterm -T "Bench target" -e sleep 86400 &
 xterm_pid=$!
@@ -31,9 +26,6 @@ poll 10 "the xterm in front" sh -c "[ \"\$(xdotool getactivewindow)\" = $target 
 echo "== x11_tick_bench"
 "$bench" --benchmark_min_time=0.5
 
-# CPU time (ns) and times scheduled in, summed over the threads: field 1
-# and 3 of schedstat (/proc/PID/stat counts in 10 ms ticks, too coarse).
-schedstat() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1; runs += $3} END {print ns, runs}'; }
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 for speed in 250 1; do
   mkdir -p "$XDG_CONFIG_HOME/Quillon"

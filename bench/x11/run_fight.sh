@@ -11,12 +11,7 @@ fighter_bin="$build/tests/e2e/x11/title_fighter"
 
 source "$(dirname "$0")/../../scripts/lib/processes.sh"
 source "$(dirname "$0")/desktop.sh"
-dir=$(mktemp -d "${TMPDIR:-/tmp}/stampix-bench.XXXXXX")
-trap 'stop_started "$dir"' EXIT
-
-mkdir -m 0700 "$dir/run" && mkdir "$dir/config"
-export XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/config" LC_ALL=C.UTF-8
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+bench_private_dir
 start_bench_desktop "$dir"
 "$fighter_bin" Fighter >"$dir/fighter.out" &
 pids+=($!)
@@ -36,8 +31,6 @@ pid=$!
 pids+=("$pid")
 poll 20 "the first stamp" grep -q ' - ' "$dir/fighter.spy"
 
-# CPU time (ns) and times scheduled in, summed over the threads.
-schedstat() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1; runs += $3} END {print ns, runs}'; }
 read -r start_ns start_runs < <(schedstat "$pid")
 start_writes=$(grep -c ' - ' "$dir/fighter.spy" || true)
 start=$(date +%s.%N)

@@ -16,13 +16,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/lib/processes.sh"
 # shellcheck source=SCRIPTDIR/desktop.sh
 source "$here/desktop.sh"
-dir=$(mktemp -d "${TMPDIR:-/tmp}/stampix-bench.XXXXXX")
-trap 'stop_started "$dir"' EXIT
-
-mkdir -m 0700 "$dir/run" && mkdir -p "$dir/config/Quillon"
-export XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/config" LC_ALL=C.UTF-8 NO_AT_BRIDGE=1
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/no-session-bus"
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+bench_private_dir
+export NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/no-session-bus"
 start_bench_desktop "$dir"
 /usr/bin/python3 "$here/../../tests/e2e/desktops/gtk3_headerbar_target.py" "Header bar" "$dir/gtk.id" \
   >/dev/null 2>&1 &
@@ -40,7 +35,6 @@ printf '%s\n' '[Stampix]' "Format=\$c - \$tt" 'Speed=250' 'RemoveCount=0' >"$XDG
 pid=$!
 pids+=("$pid")
 
-schedstat() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1; runs += $3} END {print ns, runs}'; }
 label_shown() {
   local w
   w=$(xdotool search --classname '^stampix-overlay$' 2>/dev/null | head -n1) &&

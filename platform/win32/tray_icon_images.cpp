@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tray/seven_segment.h"
+
 namespace stampix::win32 {
 namespace {
 
@@ -47,26 +49,6 @@ const Layout& LayoutOf(int size) {
   return kLayouts.front();
 }
 
-// Seven segments a..g as bits 0..6.
-constexpr std::array<std::uint8_t, 10> kSegments{0x3F, 0x06, 0x5B, 0x4F, 0x66,
-                                                 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-
-bool SegmentInk(const Layout& l, int digit, int x, int y) {
-  const std::uint8_t s = kSegments[static_cast<std::size_t>(digit)];
-  const int t = l.stroke;
-  const int midTop = (l.digitHeight - t) / 2;
-  const bool top = y < t;
-  const bool bottom = y >= l.digitHeight - t;
-  const bool middle = y >= midTop && y < midTop + t;
-  const bool left = x < t;
-  const bool right = x >= l.digitWidth - t;
-  const bool upper = y < midTop + t;
-  const bool lower = y >= midTop;
-  return ((s & 0x01) && top) || ((s & 0x02) && right && upper) || ((s & 0x04) && right && lower) ||
-         ((s & 0x08) && bottom) || ((s & 0x10) && left && lower) || ((s & 0x20) && left && upper) ||
-         ((s & 0x40) && middle);
-}
-
 bool Ink(const Layout& l, int x, int y) {
   const int width = 2 * l.digitWidth + l.gapX;
   const int height = 2 * l.digitHeight + l.gapY;
@@ -78,7 +60,7 @@ bool Ink(const Layout& l, int x, int y) {
       const int cx = x - left - column * (l.digitWidth + l.gapX);
       const int cy = y - top - row * (l.digitHeight + l.gapY);
       if (cx >= 0 && cx < l.digitWidth && cy >= 0 && cy < l.digitHeight &&
-          SegmentInk(l, kDigits[row][column], cx, cy)) {
+          SegmentLit({l.digitWidth, l.digitHeight, l.stroke}, kDigits[row][column], cx, cy)) {
         return true;
       }
     }

@@ -17,13 +17,17 @@ std::u16string Latin1ToUtf16(std::string_view bytes) {
   return text;
 }
 
+// What a STRING property may hold: tab, newline and Latin-1's graphic
+// characters, no other control.
+constexpr bool IsLatin1StringCharacter(char32_t c) {
+  return c == 0x09 || c == 0x0A || (c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFF);
+}
+
 // Compound text starts with ASCII in GL and the Latin-1 right half in GR;
 // only escape sequences (and CSI) switch away from that.
 bool IsPlainLatin1CompoundText(std::string_view bytes) {
-  return std::all_of(bytes.begin(), bytes.end(), [](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b == 0x09 || b == 0x0A || (b >= 0x20 && b <= 0x7E) || b >= 0xA0;
-  });
+  return std::all_of(bytes.begin(), bytes.end(),
+                     [](char c) { return IsLatin1StringCharacter(static_cast<unsigned char>(c)); });
 }
 
 std::string_view UpToNul(std::string_view bytes) { return bytes.substr(0, bytes.find('\0')); }
@@ -58,9 +62,7 @@ std::u16string DecodeTitleProperty(TitleEncoding encoding, std::uint8_t format,
 }
 
 bool FitsLatin1String(std::u16string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char16_t c) {
-    return c == 0x09 || c == 0x0A || (c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFF);
-  });
+  return std::all_of(text.begin(), text.end(), IsLatin1StringCharacter);
 }
 
 std::string ToLatin1String(std::u16string_view text) {

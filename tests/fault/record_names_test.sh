@@ -7,10 +7,7 @@
 # DISPLAY=unix:N. Needs root to act as another user.
 source "$(dirname "$0")/../e2e/x11/lib.sh"
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: acting as another user needs root"
-  exit 77
-fi
+e2e_needs_root "acting as another user"
 e2e_begin
 
 start_xterm "Report - Editor"; target=$XTERM_WINDOW

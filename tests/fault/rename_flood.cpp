@@ -6,29 +6,15 @@
 //                                           prints its id (decimal) first
 //        rename_flood RATE WINDOW SECONDS   another program's window (decimal
 //                                           id); prints "last N" when done
-#include <xcb/xcb.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <thread>
 
+#include "tests/e2e/x11/test_window.h"
+
 namespace {
-
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  const std::unique_ptr<xcb_intern_atom_reply_t, FreeDeleter> reply{xcb_intern_atom_reply(
-      connection,
-      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-      nullptr)};
-  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 xcb_window_t OwnWindow(xcb_connection_t* connection) {
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
@@ -53,18 +39,11 @@ int main(int argc, char** argv) {
     std::fputs("rename_flood: cannot open the display\n", stderr);
     return 1;
   }
-  const xcb_atom_t utf8 = Atom(connection, "UTF8_STRING");
-  const xcb_atom_t netWmName = Atom(connection, "_NET_WM_NAME");
+  const e2e::TitleAtoms atoms = e2e::TitleAtoms::Intern(connection);
   const xcb_window_t window =
       own ? OwnWindow(connection) : static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 10));
   const auto rename = [&](long count) {
-    const std::string name = "Frame " + std::to_string(count) + " - Editor";
-    const auto length = static_cast<std::uint32_t>(name.size());
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, netWmName, utf8, 8, length,
-                        name.data());
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
-                        XCB_ATOM_STRING, 8, length, name.data());
-    xcb_flush(connection);
+    e2e::WriteTitle(connection, window, atoms, "Frame " + std::to_string(count) + " - Editor");
   };
   if (own) {
     rename(0);

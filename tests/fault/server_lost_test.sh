@@ -6,7 +6,7 @@
 source "$(dirname "$0")/../e2e/x11/lib.sh"
 e2e_begin
 
-record="$XDG_RUNTIME_DIR/stampix-captions-$(printf '%s' "$DISPLAY" | tr -c 'A-Za-z0-9.-' _)"
+record=$(caption_record_path)
 mkdir -p "$(dirname "$SETTINGS_FILE")"
 printf '[Stampix]\nFormat=[$t] $c\nAMPM=True\nSpeed=40\nRemoveCount=2\nRemoveList1=Report>>>Rpt\nRemoveList2=a>>>b\n' >"$SETTINGS_FILE"
 

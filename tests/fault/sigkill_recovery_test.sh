@@ -6,7 +6,7 @@
 source "$(dirname "$0")/../e2e/x11/lib.sh"
 e2e_begin
 
-record="$XDG_RUNTIME_DIR/stampix-captions-$(printf '%s' "$DISPLAY" | tr -c 'A-Za-z0-9.-' _)"
+record=$(caption_record_path)
 record_private() { [ "$(stat -c '%a %u' "$record")" = "600 $(id -u)" ]; }
 
 start_xterm "Report - Editor"; target=$XTERM_WINDOW

@@ -6,10 +6,7 @@
 # Needs root for a small tmpfs of its own; skips otherwise.
 source "$(dirname "$0")/../e2e/x11/lib.sh"
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: mounting a small tmpfs needs root"
-  exit 77
-fi
+e2e_needs_root "mounting a small tmpfs"
 
 MOUNTS=()
 unmount_all() {

@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 
+#include "platform/qt/tray/dbus_properties.h"
 #include "platform/qt/tray/dbus_types.h"
 
 namespace stampix {
@@ -11,7 +12,6 @@ namespace stampix {
 namespace {
 
 constexpr const char* kInterface = "com.canonical.dbusmenu";
-constexpr const char* kPropertiesInterface = "org.freedesktop.DBus.Properties";
 constexpr int kRootId = 0;
 constexpr unsigned kDbusMenuVersion = 3;
 
@@ -143,12 +143,11 @@ QVariantMap DbusMenu::ItemProperties(int id) const {
   return properties;
 }
 
-QVariant DbusMenu::Property(const QString& name) const {
-  if (name == u"Version") return QVariant::fromValue(kDbusMenuVersion);
-  if (name == u"TextDirection") return QStringLiteral("ltr");
-  if (name == u"Status") return QStringLiteral("normal");
-  if (name == u"IconThemePath") return QStringList();
-  return {};
+QVariantMap DbusMenu::Properties() {
+  return {{QStringLiteral("Version"), QVariant::fromValue(kDbusMenuVersion)},
+          {QStringLiteral("TextDirection"), QStringLiteral("ltr")},
+          {QStringLiteral("Status"), QStringLiteral("normal")},
+          {QStringLiteral("IconThemePath"), QStringList()}};
 }
 
 void DbusMenu::Refresh(const QDBusConnection& connection) {
@@ -190,9 +189,7 @@ bool DbusMenu::Valid(int id) const {
 
 bool DbusMenu::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
   EnsureBuilt();
-  if (message.interface() == QLatin1String(kPropertiesInterface)) {
-    return HandleProperties(message, connection);
-  }
+  if (IsPropertiesCall(message)) return AnswerPropertiesCall(message, connection, Properties());
   const QString member = message.member();
   if (member == u"GetLayout" || member == u"GetGroupProperties" || member == u"GetProperty") {
     return HandleLayout(message, connection);
@@ -200,26 +197,6 @@ bool DbusMenu::handleMessage(const QDBusMessage& message, const QDBusConnection&
   if (member == u"Event" || member == u"EventGroup") return HandleEvents(message, connection);
   if (member == u"AboutToShow" || member == u"AboutToShowGroup") {
     return HandleAboutToShow(message, connection);
-  }
-  return false;
-}
-
-bool DbusMenu::HandleProperties(const QDBusMessage& message, const QDBusConnection& connection) {
-  const QString member = message.member();
-  const QList<QVariant> args = message.arguments();
-  if (member == u"Get" && args.size() == 2) {
-    const QVariant value = Property(args.at(1).toString());
-    if (!value.isValid()) return false;
-    connection.send(message.createReply(QVariant::fromValue(QDBusVariant(value))));
-    return true;
-  }
-  if (member == u"GetAll") {
-    QVariantMap all;
-    for (const char* name : {"Version", "TextDirection", "Status", "IconThemePath"}) {
-      all.insert(QString::fromLatin1(name), Property(QString::fromLatin1(name)));
-    }
-    connection.send(message.createReply(all));
-    return true;
   }
   return false;
 }

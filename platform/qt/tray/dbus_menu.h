@@ -46,7 +46,6 @@ class DbusMenu final : public QDBusVirtualObject {
   // when they do.
   bool Valid(int id) const;
   // The groups of methods handleMessage answers.
-  bool HandleProperties(const QDBusMessage& message, const QDBusConnection& connection);
   bool HandleLayout(const QDBusMessage& message, const QDBusConnection& connection);
   bool HandleEvents(const QDBusMessage& message, const QDBusConnection& connection);
   bool HandleAboutToShow(const QDBusMessage& message, const QDBusConnection& connection);
@@ -55,7 +54,8 @@ class DbusMenu final : public QDBusVirtualObject {
   // The signals that bring a host's copy from before to the entries now.
   void TellChanged(const QDBusConnection& connection, const std::vector<MenuEntry>& before);
   QVariantMap ItemProperties(int id) const;
-  QVariant Property(const QString& name) const;
+  // The menu object's own properties, for org.freedesktop.DBus.Properties.
+  static QVariantMap Properties();
 
   std::function<std::vector<MenuEntry>()> build_;
   std::function<void(int)> chosen_;

@@ -7,11 +7,11 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
-#include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QtEndian>
 #include <cstdio>
 
+#include "platform/qt/tray/dbus_properties.h"
 #include "platform/qt/tray/dbus_types.h"
 
 namespace stampix {
@@ -19,7 +19,6 @@ namespace stampix {
 namespace {
 
 constexpr const char* kItemInterface = "org.kde.StatusNotifierItem";
-constexpr const char* kPropertiesInterface = "org.freedesktop.DBus.Properties";
 
 const char kIntrospection[] = R"xml(<interface name="org.kde.StatusNotifierItem">
   <property name="Category" type="s" access="read"/>
@@ -99,22 +98,9 @@ class SniObject final : public QDBusVirtualObject {
   }
 
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (IsPropertiesCall(message)) return AnswerPropertiesCall(message, connection, Properties());
     const QString member = message.member();
     const QList<QVariant> args = message.arguments();
-    if (message.interface() == QLatin1String(kPropertiesInterface)) {
-      if (member == u"Get" && args.size() == 2) {
-        const QVariantMap all = Properties();
-        const QString name = args.at(1).toString();
-        if (!all.contains(name)) return false;
-        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(all.value(name)))));
-        return true;
-      }
-      if (member == u"GetAll") {
-        connection.send(message.createReply(Properties()));
-        return true;
-      }
-      return false;
-    }
     const std::function<void(QPoint)>* handler = nullptr;
     if (member == u"Activate") {
       handler = &events_.activate;

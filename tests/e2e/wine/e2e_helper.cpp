@@ -132,6 +132,9 @@ std::string FromHex(const char* hex) {
   return bytes;
 }
 
+// A decimal argument; what is not a number counts as 0.
+unsigned long Number(const char* text) { return std::strtoul(text, nullptr, 10); }
+
 // Raw UTF-8 to standard output: no code page of the console in between.
 void Print(const std::string& bytes) {
   DWORD written = 0;
@@ -147,6 +150,14 @@ std::wstring ClassOf(const char* name) {
 HWND Target(const char* name) { return ::FindWindowW(ClassOf(name).c_str(), nullptr); }
 
 HWND Stampix() { return ::FindWindowW(L"Quillon.Stampix.Options", nullptr); }
+
+// The speed track in Stampix's window.
+HWND StampixTrack() {
+  HWND window = Stampix();
+  return window != nullptr
+             ? ::FindWindowExW(window, nullptr, L"Quillon.Stampix.SpeedTrack", nullptr)
+             : nullptr;
+}
 
 // The child of Stampix's window whose text is `text` (UTF-8).
 HWND StampixButton(const char* text) {
@@ -248,14 +259,14 @@ bool StampedFrom(const std::wstring& caption, const std::wstring& own) {
   return true;
 }
 
-int FrontLatency(const char* name) {
-  HWND window = Target(name);
-  if (window == nullptr) return 1;
-  const std::wstring own = CaptionOf(window);
+// Does `poke`, then prints the milliseconds until the window shows `own`
+// stamped: exit 1 if the poke fails or no stamp comes within 3 s.
+template <typename Poke>
+int PrintStampLatency(HWND window, const std::wstring& own, Poke poke) {
   LARGE_INTEGER frequency{}, start{}, now{};
   ::QueryPerformanceFrequency(&frequency);
   ::QueryPerformanceCounter(&start);
-  if (!::SetForegroundWindow(window)) return 1;
+  if (!poke()) return 1;
   for (;;) {
     ::QueryPerformanceCounter(&now);
     const double ms = 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) /
@@ -269,6 +280,13 @@ int FrontLatency(const char* name) {
     if (ms > 3000) return 1;
     ::Sleep(0);
   }
+}
+
+int FrontLatency(const char* name) {
+  HWND window = Target(name);
+  if (window == nullptr) return 1;
+  return PrintStampLatency(window, CaptionOf(window),
+                           [window] { return ::SetForegroundWindow(window) != FALSE; });
 }
 
 LRESULT CALLBACK ChildProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -305,25 +323,32 @@ int OpenChild(const char* parentName, const char* className) {
 int RenameLatency(const char* name, const char* number) {
   HWND window = Target(name);
   if (window == nullptr) return 1;
-  const unsigned long n = std::strtoul(number, nullptr, 10);
-  const std::wstring renamed = L"Rename " + std::to_wstring(n);
-  LARGE_INTEGER frequency{}, start{}, now{};
-  ::QueryPerformanceFrequency(&frequency);
-  ::QueryPerformanceCounter(&start);
-  if (!::PostMessageW(window, kRenameMessage, n, 0)) return 1;
-  for (;;) {
-    ::QueryPerformanceCounter(&now);
-    const double ms = 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) /
-                      static_cast<double>(frequency.QuadPart);
-    if (StampedFrom(CaptionOf(window), renamed)) {
-      char line[32];
-      std::snprintf(line, sizeof line, "%.2f", ms);
-      Print(line);
-      return 0;
-    }
-    if (ms > 3000) return 1;
-    ::Sleep(0);
-  }
+  const unsigned long n = Number(number);
+  return PrintStampLatency(window, L"Rename " + std::to_wstring(n), [window, n] {
+    return ::PostMessageW(window, kRenameMessage, n, 0) != FALSE;
+  });
+}
+
+// Exit 0 if the window answers a message within `ms`.
+int Responsive(HWND window, const char* ms) {
+  DWORD_PTR result = 0;
+  return window != nullptr &&
+                 ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, Number(ms), &result) != 0
+             ? 0
+             : 1;
+}
+
+// Prints "LEFT TOP WIDTH HEIGHT" of the window's client area on screen.
+int PrintClientRect(HWND window) {
+  RECT client{};
+  if (window == nullptr || !::GetClientRect(window, &client)) return 1;
+  POINT origin{0, 0};
+  ::ClientToScreen(window, &origin);
+  char line[64];
+  std::snprintf(line, sizeof(line), "%ld %ld %ld %ld", origin.x, origin.y, client.right,
+                client.bottom);
+  Print(line);
+  return 0;
 }
 
 }  // namespace
@@ -348,8 +373,7 @@ int main(int argc, char** argv) {
   if (command == "stampix-send" && argc == 4) {
     HWND ticks = ::FindWindowW(L"Quillon.Stampix.Ticks", nullptr);
     DWORD_PTR result = 0;
-    return ticks != nullptr && ::SendMessageTimeoutW(ticks, std::strtoul(argv[2], nullptr, 10),
-                                                     std::strtoul(argv[3], nullptr, 10), 0,
+    return ticks != nullptr && ::SendMessageTimeoutW(ticks, Number(argv[2]), Number(argv[3]), 0,
                                                      SMTO_NORMAL, 5000, &result) != 0
                ? 0
                : 1;
@@ -381,10 +405,7 @@ int main(int argc, char** argv) {
   }
   if (command == "hang" && argc == 4) {
     HWND window = Target(argv[2]);
-    return window != nullptr &&
-                   ::PostMessageW(window, kHangMessage, std::strtoul(argv[3], nullptr, 10), 0)
-               ? 0
-               : 1;
+    return window != nullptr && ::PostMessageW(window, kHangMessage, Number(argv[3]), 0) ? 0 : 1;
   }
   if (command == "close" && argc == 3) {
     HWND window = Target(argv[2]);
@@ -442,24 +463,8 @@ int main(int argc, char** argv) {
     HWND window = Stampix();
     return window != nullptr && ::PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0) ? 0 : 1;
   }
-  if (command == "stampix-responsive" && argc == 3) {
-    HWND window = Stampix();
-    DWORD_PTR result = 0;
-    return window != nullptr &&
-                   ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL,
-                                         std::strtoul(argv[2], nullptr, 10), &result) != 0
-               ? 0
-               : 1;
-  }
-  if (command == "responsive" && argc == 4) {
-    HWND window = Target(argv[2]);
-    DWORD_PTR result = 0;
-    return window != nullptr &&
-                   ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL,
-                                         std::strtoul(argv[3], nullptr, 10), &result) != 0
-               ? 0
-               : 1;
-  }
+  if (command == "stampix-responsive" && argc == 3) return Responsive(Stampix(), argv[2]);
+  if (command == "responsive" && argc == 4) return Responsive(Target(argv[2]), argv[3]);
   if (command == "stampix-endsession" && argc == 2) {
     HWND window = Stampix();
     if (window == nullptr) return 1;
@@ -534,21 +539,7 @@ int main(int argc, char** argv) {
     Print(line);
     return 0;
   }
-  if (command == "stampix-track-rect" && argc == 2) {
-    HWND window = Stampix();
-    HWND track = window != nullptr
-                     ? ::FindWindowExW(window, nullptr, L"Quillon.Stampix.SpeedTrack", nullptr)
-                     : nullptr;
-    RECT client{};
-    if (track == nullptr || !::GetClientRect(track, &client)) return 1;
-    POINT origin{0, 0};
-    ::ClientToScreen(track, &origin);
-    char line[64];
-    std::snprintf(line, sizeof(line), "%ld %ld %ld %ld", origin.x, origin.y, client.right,
-                  client.bottom);
-    Print(line);
-    return 0;
-  }
+  if (command == "stampix-track-rect" && argc == 2) return PrintClientRect(StampixTrack());
   if (command == "stampix-children" && argc == 2) {
     HWND window = Stampix();
     if (window == nullptr) return 1;
@@ -561,10 +552,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "stampix-track-msaa" && argc == 2) {
-    HWND window = Stampix();
-    HWND track = window != nullptr
-                     ? ::FindWindowExW(window, nullptr, L"Quillon.Stampix.SpeedTrack", nullptr)
-                     : nullptr;
+    HWND track = StampixTrack();
     if (track == nullptr || FAILED(::CoInitialize(nullptr))) return 1;
     IAccessible* object = nullptr;
     int code = 1;
@@ -629,23 +617,12 @@ int main(int argc, char** argv) {
     }
     return 1;
   }
-  if (command == "stampix-client-rect" && argc == 2) {
-    HWND window = Stampix();
-    RECT client{};
-    if (window == nullptr || !::GetClientRect(window, &client)) return 1;
-    POINT origin{0, 0};
-    ::ClientToScreen(window, &origin);
-    char line[64];
-    std::snprintf(line, sizeof(line), "%ld %ld %ld %ld", origin.x, origin.y, client.right,
-                  client.bottom);
-    Print(line);
-    return 0;
-  }
+  if (command == "stampix-client-rect" && argc == 2) return PrintClientRect(Stampix());
   if (command == "stampix-dpi" && argc == 3) {
     HWND window = Stampix();
     RECT place{};
     if (window == nullptr || !::GetWindowRect(window, &place)) return 1;
-    const auto dpi = static_cast<WORD>(std::strtoul(argv[2], nullptr, 10));
+    const auto dpi = static_cast<WORD>(Number(argv[2]));
     DWORD_PTR result = 0;
     return ::SendMessageTimeoutW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
                                  reinterpret_cast<LPARAM>(&place), SMTO_NORMAL, 5000, &result) != 0

@@ -296,6 +296,80 @@ bus_has() {
 }
 bus_lacks() { ! bus_has "$1"; }
 
+# start_stampix_before_tray [ARGS...]: the first half of the login race.
+# Stampix started with ARGS before any tray, as with /noicon, stamping a new
+# xterm "Target" (its window in target); then a while without a tray.
+start_stampix_before_tray() {
+  start_xterm "Target"
+  target=$XTERM_WINDOW
+  start_stampix "$@"
+  activate "$target"
+  wait_until 15 "stamping without a tray" is_stamped "$target" Target
+  grep -q 'no system tray' "$E2E_DIR/stampix.log" || e2e_fail "no notice of the missing tray"
+  sleep 5
+}
+
+# exit_by_docked_menu ICON TARGET CAPTION: a right click on the docked icon
+# opens one menu, whose Exit ends Stampix and gives TARGET its CAPTION back.
+exit_by_docked_menu() {
+  xdotool mousemove --window "$1" 10 10 click 3
+  wait_until 10 "the menu open" menu_open
+  sleep 0.3
+  [ "$(popup_count "$STAMPIX_PID")" -eq 1 ] || e2e_fail "more than one menu open"
+  xdotool key x
+  wait_stampix_exit 0
+  title_is "$2" "$3" || e2e_fail "caption after Exit: $(title_of "$2")"
+}
+
+# e2e_needs_root WHAT: ends the test as skipped (77) unless it runs as
+# root, which WHAT needs.
+e2e_needs_root() {
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIP: $1 needs root"
+    exit 77
+  fi
+}
+
+# The caption record of this user and display, as Stampix names it.
+caption_record_path() {
+  printf '%s/stampix-captions-%s\n' "$XDG_RUNTIME_DIR" "$(printf '%s' "$DISPLAY" | tr -c 'A-Za-z0-9.-' _)"
+}
+
+# --- sway, which refuses root -----------------------------------------------
+
+# Runs the calling test again as nobody when it runs as root; then checks
+# that the binary can be run as the user it runs as.
+e2e_as_unprivileged() {
+  if [ "$(id -u)" -eq 0 ]; then
+    exec setpriv --reuid nobody --regid nogroup --clear-groups \
+      env STAMPIX_BIN="$STAMPIX_BIN" PATH="$PATH" bash "$0" "$@"
+  fi
+  [ -x "$STAMPIX_BIN" ] || e2e_fail "$STAMPIX_BIN cannot be run as $(id -un)"
+}
+
+# sway_private_dirs NAME: a fresh E2E_DIR (stampix-e2e-NAME.*) with the
+# runtime, config and home folders of sway and its programs, and none of the
+# calling desktop's session variables.
+sway_private_dirs() {
+  E2E_DIR=$(mktemp -d "/tmp/stampix-e2e-$1.XXXXXX")
+  trap e2e_cleanup EXIT
+  mkdir -m 0700 "$E2E_DIR/run"
+  mkdir "$E2E_DIR/config" "$E2E_DIR/home"
+  export XDG_RUNTIME_DIR="$E2E_DIR/run" XDG_CONFIG_HOME="$E2E_DIR/config" HOME="$E2E_DIR/home"
+  export LANG=C.UTF-8 LC_ALL=C.UTF-8
+  unset WAYLAND_DISPLAY XDG_SESSION_TYPE SESSION_MANAGER SWAYSOCK
+}
+
+sway_socket() { ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -n1 | grep .; }
+
+# Waits for the sway just started to take IPC calls and exports SWAYSOCK for
+# swaymsg.
+sway_wait_ipc() {
+  wait_until 20 "sway's IPC socket" sway_socket
+  SWAYSOCK=$(sway_socket)
+  export SWAYSOCK
+}
+
 # xfce4-panel with the systray plugin alone: it owns
 # org.kde.StatusNotifierWatcher and hosts StatusNotifierItems (and XEmbed
 # icons). Its settings come from an xfconfd started here, which reads them

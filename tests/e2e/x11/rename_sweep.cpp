@@ -6,81 +6,37 @@
 // Usage: rename_sweep RENAMES   Prints the window id (decimal) on its first
 // line, waits until the window is stamped, then sweeps and prints
 // "renames N lost L"; exit status 0 only when none was lost.
-#include <xcb/xcb.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string>
-#include <string_view>
 #include <thread>
+
+#include "tests/e2e/x11/test_window.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+using e2e::Reply;
 
 class Sweep {
  public:
-  bool Open() {
-    connection_ = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection_) != 0) return false;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-    utf8_ = Atom("UTF8_STRING");
-    netWmName_ = Atom("_NET_WM_NAME");
-    window_ = xcb_generate_id(connection_);
-    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 200, 100, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &mask);
-    Rename("r0");
-    xcb_map_window(connection_, window_);
-    xcb_flush(connection_);
-    return true;
-  }
-  ~Sweep() {
-    if (connection_ != nullptr) xcb_disconnect(connection_);
-  }
-  xcb_window_t window() const { return window_; }
-
-  // As a toolkit does it: _NET_WM_NAME, then WM_NAME, in two requests.
-  void Rename(const std::string& name) {
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, netWmName_, utf8_, 8,
-                        static_cast<std::uint32_t>(name.size()), name.data());
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME,
-                        XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(name.size()), name.data());
-    xcb_flush(connection_);
-  }
-
-  std::string Title() {
-    Reply<xcb_get_property_reply_t> reply{xcb_get_property_reply(
-        connection_,
-        xcb_get_property(connection_, 0, window_, netWmName_, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
-        nullptr)};
-    if (!reply) return {};
-    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
-  }
+  bool Open() { return window_.Open(200, 100, "r0"); }
+  xcb_window_t window() const { return window_.window(); }
+  void Rename(const std::string& name) { window_.SetTitle(name); }
+  std::string Title() { return window_.Read(window_.netWmName()); }
 
   // Waits for a change of the window's _NET_WM_NAME until the deadline.
   bool NextTitleChange(Clock::time_point deadline) {
+    xcb_connection_t* connection = window_.connection();
     while (Clock::now() < deadline) {
-      Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection_)};
+      Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection)};
       if (!event) {
-        if (xcb_connection_has_error(connection_) != 0) return false;
+        if (xcb_connection_has_error(connection) != 0) return false;
         std::this_thread::sleep_for(std::chrono::microseconds(100));
         continue;
       }
-      if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY &&
-          reinterpret_cast<xcb_property_notify_event_t*>(event.get())->atom == netWmName_) {
-        return true;
-      }
+      if (e2e::TestWindow::ChangedProperty(*event) == window_.netWmName()) return true;
     }
     return false;
   }
@@ -96,18 +52,7 @@ class Sweep {
   }
 
  private:
-  xcb_atom_t Atom(const char* name) {
-    Reply<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(
-        connection_,
-        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr)};
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-  }
-
-  xcb_connection_t* connection_ = nullptr;
-  xcb_window_t window_ = XCB_WINDOW_NONE;
-  xcb_atom_t utf8_ = XCB_ATOM_NONE;
-  xcb_atom_t netWmName_ = XCB_ATOM_NONE;
+  e2e::TestWindow window_;
 };
 
 }  // namespace

@@ -35,12 +35,6 @@ wait_until 10 "the double click showing the window" options_window_visible
 options=$(options_window)
 wait_until 10 "the options window focused" is_active "$options"
 
-xdotool mousemove --window "$icon" 10 10 click 3
-wait_until 10 "the menu open" menu_open
-sleep 0.3
-[ "$(popup_count "$STAMPIX_PID")" -eq 1 ] || e2e_fail "more than one menu open"
-xdotool key x
-wait_stampix_exit 0
-title_is "$target" "Target" || e2e_fail "caption after Exit: $(title_of "$target")"
+exit_by_docked_menu "$icon" "$target" Target
 docked_icon && e2e_fail "the icon stayed after Exit"
 e2e_log "ok"

@@ -7,12 +7,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_own_session_bus "$@"
 e2e_begin
 
-start_xterm "Target"; target=$XTERM_WINDOW
-start_stampix
-activate "$target"
-wait_until 15 "stamping without a tray" is_stamped "$target" Target
-grep -q 'no system tray' "$E2E_DIR/stampix.log" || e2e_fail "no notice of the missing tray"
-sleep 5
+start_stampix_before_tray
 
 start_xfce_panel
 wait_until 15 "the icon in the panel that came late" sni_registered

@@ -10,20 +10,10 @@ source "$(dirname "$0")/lib.sh"
 for tool in sway swaybar swaymsg setpriv Xvfb xterm xdotool xprop import; do
   command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux tests)"
 done
-if [ "$(id -u)" -eq 0 ]; then
-  exec setpriv --reuid nobody --regid nogroup --clear-groups \
-    env STAMPIX_BIN="$STAMPIX_BIN" PATH="$PATH" bash "$0" "$@"
-fi
-[ -x "$STAMPIX_BIN" ] || e2e_fail "$STAMPIX_BIN cannot be run as $(id -un)"
+e2e_as_unprivileged "$@"
 e2e_own_session_bus "$@"
 
-E2E_DIR=$(mktemp -d /tmp/stampix-e2e-sway.XXXXXX)
-trap e2e_cleanup EXIT
-mkdir -m 0700 "$E2E_DIR/run"
-mkdir "$E2E_DIR/config" "$E2E_DIR/home"
-export XDG_RUNTIME_DIR="$E2E_DIR/run" XDG_CONFIG_HOME="$E2E_DIR/config" HOME="$E2E_DIR/home"
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE SESSION_MANAGER SWAYSOCK
+sway_private_dirs sway
 
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$E2E_DIR/display" 2>"$E2E_DIR/xvfb.log" &
 e2e_track $!
@@ -42,10 +32,7 @@ CONF
 DISPLAY=$OUTER WLR_BACKENDS=x11 WLR_RENDERER=pixman sway -c "$E2E_DIR/sway.conf" \
   >"$E2E_DIR/sway.log" 2>&1 &
 e2e_track $!
-sway_socket() { ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -n1 | grep .; }
-wait_until 20 "sway's IPC socket" sway_socket
-SWAYSOCK=$(sway_socket)
-export SWAYSOCK
+sway_wait_ipc
 wait_until 20 "swaybar's StatusNotifierWatcher" bus_has org.kde.StatusNotifierWatcher
 start_notification_daemon
 # XWayland's display, as sway gives it to the programs it starts.

@@ -7,12 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 
-start_xterm "Target"; target=$XTERM_WINDOW
-start_stampix
-activate "$target"
-wait_until 15 "stamping without a tray" is_stamped "$target" Target
-grep -q 'no system tray' "$E2E_DIR/stampix.log" || e2e_fail "no notice of the missing tray"
-sleep 5
+start_stampix_before_tray
 
 start_trayer
 wait_until 15 "the icon docked in the trayer that came late" docked_icon
@@ -36,13 +31,7 @@ wait_until 15 "stamping on by a click in the restarted trayer" is_stamped "$targ
   xwininfo -tree -id "$w" | grep 'Parent window id:' | grep -v 'the root window'
 done | wc -l)" -eq 1 ] || e2e_fail "more than one docked icon"
 
-xdotool mousemove --window "$icon" 10 10 click 3
-wait_until 10 "the menu open" menu_open
-sleep 0.3
-[ "$(popup_count "$STAMPIX_PID")" -eq 1 ] || e2e_fail "more than one menu open"
-xdotool key x
-wait_stampix_exit 0
-title_is "$target" "Target" || e2e_fail "caption after Exit: $(title_of "$target")"
+exit_by_docked_menu "$icon" "$target" Target
 
 # An explicit /noicon is kept when a tray comes.
 start_stampix /noicon

@@ -11,20 +11,11 @@ source "$(dirname "$0")/lib.sh"
 for tool in sway swaybar swaymsg setpriv xterm xprop zenity; do
   command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh linux)"
 done
-if [ "$(id -u)" -eq 0 ]; then
-  exec setpriv --reuid nobody --regid nogroup --clear-groups \
-    env STAMPIX_BIN="$STAMPIX_BIN" PATH="$PATH" bash "$0" "$@"
-fi
-[ -x "$STAMPIX_BIN" ] || e2e_fail "$STAMPIX_BIN cannot be run as $(id -un)"
+e2e_as_unprivileged "$@"
 e2e_own_session_bus "$@"
 
-E2E_DIR=$(mktemp -d /tmp/stampix-e2e-xwayland.XXXXXX)
-trap e2e_cleanup EXIT
-mkdir -m 0700 "$E2E_DIR/run"
-mkdir "$E2E_DIR/config" "$E2E_DIR/home"
-export XDG_RUNTIME_DIR="$E2E_DIR/run" XDG_CONFIG_HOME="$E2E_DIR/config" HOME="$E2E_DIR/home"
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE SESSION_MANAGER SWAYSOCK DISPLAY
+sway_private_dirs xwayland
+unset DISPLAY
 
 cat >"$E2E_DIR/sway.conf" <<'CONF'
 xwayland enable
@@ -36,10 +27,7 @@ CONF
 WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$E2E_DIR/sway.conf" \
   >"$E2E_DIR/sway.log" 2>&1 &
 e2e_track $!
-sway_socket() { ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -n1 | grep .; }
-wait_until 20 "sway's IPC socket" sway_socket
-SWAYSOCK=$(sway_socket)
-export SWAYSOCK
+sway_wait_ipc
 wait_until 20 "swaybar's StatusNotifierWatcher" bus_has org.kde.StatusNotifierWatcher
 # XWayland's display and sway's Wayland socket, as sway gives them to the
 # programs it starts.

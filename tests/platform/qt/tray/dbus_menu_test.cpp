@@ -169,6 +169,40 @@ TEST_F(DbusMenuTest, LayoutKeepsToTheAskedDepthAndProperties) {
   EXPECT_EQ(missing.type(), QDBusMessage::ErrorMessage);
 }
 
+TEST_F(DbusMenuTest, BusPropertiesAnswerGetAndGetAllButNoUnknownName) {
+  const auto properties = [this](const QString& method, const QList<QVariant>& args) {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(server_->baseService(), QString::fromLatin1(DbusMenu::kPath),
+                                       QStringLiteral("org.freedesktop.DBus.Properties"), method);
+    call.setArguments(args);
+    return client_->call(call, QDBus::BlockWithGui, 5000);
+  };
+  const QString iface = QStringLiteral("com.canonical.dbusmenu");
+  const QDBusMessage all = properties(QStringLiteral("GetAll"), {iface});
+  ASSERT_EQ(all.type(), QDBusMessage::ReplyMessage) << all.errorMessage().toStdString();
+  ASSERT_EQ(all.arguments().size(), 1);
+  const QVariantMap map = qdbus_cast<QVariantMap>(all.arguments().at(0));
+  EXPECT_EQ(map.keys(), (QStringList{QStringLiteral("IconThemePath"), QStringLiteral("Status"),
+                                     QStringLiteral("TextDirection"), QStringLiteral("Version")}));
+  EXPECT_EQ(map.value(QStringLiteral("Status")).toString(), u"normal");
+
+  const QDBusMessage version =
+      properties(QStringLiteral("Get"), {iface, QStringLiteral("Version")});
+  ASSERT_EQ(version.type(), QDBusMessage::ReplyMessage) << version.errorMessage().toStdString();
+  ASSERT_EQ(version.arguments().size(), 1);
+  const QVariant value = qdbus_cast<QDBusVariant>(version.arguments().at(0)).variant();
+  EXPECT_EQ(value.metaType(), QMetaType::fromType<uint>());
+  EXPECT_EQ(value.toUInt(), 3u);
+
+  EXPECT_EQ(properties(QStringLiteral("Get"), {iface, QStringLiteral("Nothing")}).type(),
+            QDBusMessage::ErrorMessage);
+  EXPECT_EQ(
+      properties(QStringLiteral("Set"), {iface, QStringLiteral("Status"),
+                                         QVariant::fromValue(QDBusVariant(QStringLiteral("x")))})
+          .type(),
+      QDBusMessage::ErrorMessage);
+}
+
 TEST_F(DbusMenuTest, ClickedEventsChooseTheirItemOthersNothing) {
   const QVariant data = QVariant::fromValue(QDBusVariant(0));
   struct Case {
