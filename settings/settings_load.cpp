@@ -41,8 +41,8 @@ bool IsTrueIgnoringCase(std::u16string_view value) { return IsIgnoringCase(value
 // limit: cut to it), then each entry.
 std::vector<std::u16string> ReadList(SettingsStore& store, SettingKey countKey, SettingKey entryKey,
                                      std::u16string (*keyOf)(int), std::size_t limit, bool& ok) {
-  const int count = std::clamp<int>(ReadStoredNumber(Read(store, countKey, ok)), 0,
-                                    static_cast<int>(limit));
+  const int count =
+      std::clamp<int>(ReadStoredNumber(Read(store, countKey, ok)), 0, static_cast<int>(limit));
   std::vector<std::u16string> entries;
   for (int i = 1; i <= count; ++i) {
     entries.push_back(Read(store, keyOf(i), KeyInfo(entryKey).defaultValue, ok));
@@ -78,12 +78,12 @@ bool LoadSettings(SettingsStore& store, SettingsTarget& target) {
   target.SetSkippedPrograms(ReadList(store, SettingKey::kSkipCount, SettingKey::kSkipList,
                                      SkipListKey, kMaxSkippedPrograms, ok));
 
-  std::vector<std::u16string> shown = ReadList(store, SettingKey::kLabelOnCount,
-                                               SettingKey::kLabelOnList, LabelOnListKey,
-                                               kMaxLabelChoices, ok);
-  std::vector<std::u16string> hidden = ReadList(store, SettingKey::kLabelOffCount,
-                                                SettingKey::kLabelOffList, LabelOffListKey,
-                                                kMaxLabelChoices, ok);
+  std::vector<std::u16string> shown =
+      ReadList(store, SettingKey::kLabelOnCount, SettingKey::kLabelOnList, LabelOnListKey,
+               kMaxLabelChoices, ok);
+  std::vector<std::u16string> hidden =
+      ReadList(store, SettingKey::kLabelOffCount, SettingKey::kLabelOffList, LabelOffListKey,
+               kMaxLabelChoices, ok);
   target.SetLabelChoices(std::move(shown), std::move(hidden));
   // Only the word the save writes switches them off: a junk value leaves the
   // labels as a first run has them.

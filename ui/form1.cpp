@@ -190,10 +190,14 @@ void Form1::StartData() {
     State& state_;
   } target(*this, *state_);
   state_->storedOptionsRead = LoadSettings(state_->services.settings, target);
-  state_->stored = SavedOptions{state_->formatText,          state_->ampm == 1,
-                                state_->timerInterval,       state_->rules.Entries(),
-                                state_->skipped.Programs(),  state_->labelChoices.Shown(),
-                                state_->labelChoices.Hidden(), state_->titleLabels};
+  state_->stored = SavedOptions{state_->formatText,
+                                state_->ampm == 1,
+                                state_->timerInterval,
+                                state_->rules.Entries(),
+                                state_->skipped.Programs(),
+                                state_->labelChoices.Shown(),
+                                state_->labelChoices.Hidden(),
+                                state_->titleLabels};
 }
 
 void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, UnloadMode Mode) {

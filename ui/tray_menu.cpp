@@ -61,12 +61,13 @@ std::vector<PopUpMenuItem> TrayMenuItems(const TrayMenuState& state) {
     // The program's entry only while labels are on: off, it would change
     // nothing that shows.
     if (state.labelsOn) {
-      items.push_back({.caption = hasProgram ? TitleLabelCaption(state.programInFront)
-                                             : std::u16string(u"Show the time over this program's title bar"),
-                       .entry = TrayMenuEntry::kTitleLabel,
-                       .checkable = true,
-                       .checked = hasProgram && state.labelShown,
-                       .enabled = hasProgram});
+      items.push_back(
+          {.caption = hasProgram ? TitleLabelCaption(state.programInFront)
+                                 : std::u16string(u"Show the time over this program's title bar"),
+           .entry = TrayMenuEntry::kTitleLabel,
+           .checkable = true,
+           .checked = hasProgram && state.labelShown,
+           .enabled = hasProgram});
     }
     items.push_back({.caption = u"Show the time over &title bars",
                      .entry = TrayMenuEntry::kTitleLabels,

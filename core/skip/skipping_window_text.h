@@ -49,7 +49,6 @@ class SkippingWindowText final : public WindowText {
   const std::u16string& ProgramOf(WindowHandle window);
 
  private:
-
   WindowText& windows_;
   ProgramNames& names_;
   const SkipList& skipped_;

@@ -25,7 +25,8 @@ LabelChoice TitleLabelChoices::ChoiceFor(std::u16string_view program) const {
   const std::u16string_view name = TrimmedProgramName(program);
   if (name.empty()) return LabelChoice::kAsDetected;
   const auto in = [&](const std::vector<std::u16string>& list) {
-    return std::ranges::any_of(list, [&](const std::u16string& entry) { return Same(entry, name); });
+    return std::ranges::any_of(list,
+                               [&](const std::u16string& entry) { return Same(entry, name); });
   };
   if (in(shown_)) return LabelChoice::kShown;
   if (in(hidden_)) return LabelChoice::kHidden;

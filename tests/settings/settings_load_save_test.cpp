@@ -197,7 +197,10 @@ TEST(SettingsLoadTest, TitleLabelChoicesAreReadByTheirCountsAndTheSwitchOnlyByFa
        true},
       {"EntriesWithoutCount", {{u"LabelOn1", u"XTerm"}, {u"LabelOff1", u"gedit"}}, {}, {}, true},
       {"JunkCounts", {{u"LabelOnCount", u"x"}, {u"LabelOffCount", u"-2"}}, {}, {}, true},
-      {"MissingEntryReadsEmpty", {{u"LabelOffCount", u"2"}, {u"LabelOff1", u"a"}}, {}, {u"a", u""},
+      {"MissingEntryReadsEmpty",
+       {{u"LabelOffCount", u"2"}, {u"LabelOff1", u"a"}},
+       {},
+       {u"a", u""},
        true},
       {"SwitchedOff", {{u"TitleLabels", u"False"}}, {}, {}, false},
       {"SwitchedOffAnyCase", {{u"TitleLabels", u"FALSE"}}, {}, {}, false},
@@ -308,10 +311,8 @@ TEST(SettingsSaveTest, TitleLabelKeysAreWrittenOnlyWhileTheyHoldSomethingButTheD
     store.Put(u"TitleLabels", u"False");
     SavedOptions options{u"$c", false, 250, {}, {}, c.shown, c.hidden, c.labels};
     ASSERT_TRUE(SaveSettings(store, options));
-    std::map<std::u16string, std::u16string> expected{{u"Format", u"$c"},
-                                                      {u"AMPM", u"False"},
-                                                      {u"Speed", u"250"},
-                                                      {u"RemoveCount", u"0"}};
+    std::map<std::u16string, std::u16string> expected{
+        {u"Format", u"$c"}, {u"AMPM", u"False"}, {u"Speed", u"250"}, {u"RemoveCount", u"0"}};
     expected.insert(c.written.begin(), c.written.end());
     EXPECT_EQ(store.Values(), expected);
     const RecordingTarget loaded = Load(store);
