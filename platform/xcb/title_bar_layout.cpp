@@ -41,4 +41,16 @@ std::optional<Rect> PlaceTitleLabel(const Rect& client, const FrameExtents& marg
   return Rect{labelRight - labelWidth, top + (strip - labelHeight) / 2, labelWidth, labelHeight};
 }
 
+std::optional<Rect> PlaceOverFrameTitle(const Rect& client, const FrameExtents& frame,
+                                        std::int32_t labelWidth, std::int32_t labelHeight) {
+  const auto strip = static_cast<std::int32_t>(frame.top);
+  if (strip <= 0 || labelHeight > strip) return std::nullopt;
+  const std::int32_t left = client.x - static_cast<std::int32_t>(frame.left);
+  const std::int32_t right = client.x + client.width + static_cast<std::int32_t>(frame.right);
+  const std::int32_t labelRight = right - kCaptionButtons * strip;
+  if (labelRight - labelWidth < left) return std::nullopt;
+  return Rect{labelRight - labelWidth, client.y - strip + (strip - labelHeight) / 2, labelWidth,
+              labelHeight};
+}
+
 }  // namespace stampix
