@@ -55,7 +55,7 @@ TEST(TitleLabelChoices, AssignCleansTheStoredListsAndTheFirstListWins) {
 TEST(TitleLabelChoices, EachListHoldsAtMostItsLimit) {
   TitleLabelChoices choices(NameCase::kSensitive);
   for (std::size_t i = 0; i < kMaxLabelChoices; ++i) {
-    ASSERT_TRUE(choices.Choose(u"p" + std::u16string(i + 1, u'x'), true));
+    ASSERT_TRUE(choices.Choose(std::u16string(i + 1, u'x'), true));
   }
   choices.Choose(u"hidden", false);
   EXPECT_FALSE(choices.Choose(u"hidden", true)) << "no room: the choice stays as it was";
