@@ -47,7 +47,7 @@ std::optional<Rect> PlaceTitleLabel(const Rect& client, const FrameExtents& marg
 
 // Where a label goes over the title strip a window manager draws above the
 // client (frame: its _NET_FRAME_EXTENTS): right-aligned left of room for
-// three caption buttons as wide as the strip is high, in the strip's middle.
+// four buttons as wide as the strip is high, in the strip's middle.
 // nullopt without a strip, or when the strip cannot hold the label.
 std::optional<Rect> PlaceOverFrameTitle(const Rect& client, const FrameExtents& frame,
                                         std::int32_t labelWidth, std::int32_t labelHeight);

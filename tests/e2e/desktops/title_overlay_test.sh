@@ -87,7 +87,7 @@ overlay_in_frame_strip() {
   read -r cx cy cw _ < <(geometry "$1")
   read -r fl fr ft _ < <(frame_extents "$1")
   [ "${ft:-0}" -gt 0 ] && [ "$oy" -ge $((cy - ft)) ] && [ $((oy + oh)) -le "$cy" ] &&
-    [ "$ox" -ge $((cx - fl)) ] && [ $((ox + ow)) -le $((cx + cw + fr - 2 * ft)) ]
+    [ "$ox" -ge $((cx - fl)) ] && [ $((ox + ow)) -le $((cx + cw + fr - 3 * ft)) ]
 }
 # stays_hidden MS: no label for that many milliseconds.
 stays_hidden() {
