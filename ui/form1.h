@@ -182,7 +182,8 @@ class Form1 {
   void TrayRecreated();
   // The tray menu as it stands now: Disable, Options, Exit and, where the
   // platform offers them, a separator, "Don't stamp <program>" for the
-  // program in front at this call, and "Start at &login" (read afresh). What
+  // program in front at this call, the time over its title bar and over
+  // title bars at all, and "Start at &login" (read afresh). What
   // the pop-up shows, and what a tray host that draws the menu itself gets.
   std::vector<PopUpMenuItem> TrayMenuNow();
   // The item at index of the menu TrayMenuNow built last was chosen.
