@@ -98,11 +98,12 @@ bool Session::Start() {
 }
 
 bool Session::NothingStored() {
-  // The show request is no option; the rule and skip lists follow their
-  // counts, which every save writes.
+  // The show request is no option; the lists follow their counts, which
+  // every save writes while a list holds anything.
   for (const SettingKeyInfo& key : kSettingKeys) {
     if (key.key == SettingKey::kShowNow || key.key == SettingKey::kRemoveList ||
-        key.key == SettingKey::kSkipList) {
+        key.key == SettingKey::kSkipList || key.key == SettingKey::kLabelOnList ||
+        key.key == SettingKey::kLabelOffList) {
       continue;
     }
     const std::optional<std::u16string> value = services_.form.settings.GetSetting(key.name, u"");

@@ -52,6 +52,11 @@
 // "Don't stamp <program>" list.
 #include "core/skip/program_names.h"
 
+// TitleBars: whether a window draws its own title bar, for the time label
+// over it (optional: a binding that shows no label passes none, and the
+// tray menu then offers no label entries).
+#include "core/skip/title_bars.h"
+
 // Autostart: the "Start at login" entry of the user's session.
 #include "platform/autostart.h"
 

@@ -16,7 +16,16 @@ enum class TrackPointer { kDefault, kSizeWestEast };
 
 // What choosing a tray menu entry asks for; a binding hands back which entry
 // was chosen and never reads it.
-enum class TrayMenuEntry { kNone, kDisable, kOptions, kExit, kDontStamp, kStartAtLogin };
+enum class TrayMenuEntry {
+  kNone,
+  kDisable,
+  kOptions,
+  kExit,
+  kDontStamp,
+  kTitleLabel,   // the time over the program's title bar
+  kTitleLabels,  // the time over title bars at all
+  kStartAtLogin
+};
 
 // One entry of the pop-up menu. A separator has no caption and is never
 // chosen; captions mark their access key with "&" ("&&" for an ampersand).

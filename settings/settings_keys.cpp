@@ -4,7 +4,7 @@
 
 namespace stampix {
 
-static_assert(KeyInfo(SettingKey::kSkipList).key == SettingKey::kSkipList,
+static_assert(KeyInfo(SettingKey::kTitleLabels).key == SettingKey::kTitleLabels,
               "kSettingKeys is indexed by SettingKey");
 
 std::u16string RemoveListKey(int n) {
@@ -13,6 +13,14 @@ std::u16string RemoveListKey(int n) {
 
 std::u16string SkipListKey(int n) {
   return std::u16string(KeyInfo(SettingKey::kSkipList).name) + DecimalText(n);
+}
+
+std::u16string LabelOnListKey(int n) {
+  return std::u16string(KeyInfo(SettingKey::kLabelOnList).name) + DecimalText(n);
+}
+
+std::u16string LabelOffListKey(int n) {
+  return std::u16string(KeyInfo(SettingKey::kLabelOffList).name) + DecimalText(n);
 }
 
 }  // namespace stampix

@@ -15,7 +15,12 @@ enum class SettingKey : std::uint8_t {
   kRemoveList,
   kShowNow,
   kSkipCount,
-  kSkipList
+  kSkipList,
+  kLabelOnCount,
+  kLabelOnList,
+  kLabelOffCount,
+  kLabelOffList,
+  kTitleLabels
 };
 
 struct SettingKeyInfo {
@@ -25,7 +30,7 @@ struct SettingKeyInfo {
 };
 
 // The one table of stored keys, read by both the load and the save.
-inline constexpr std::array<SettingKeyInfo, 8> kSettingKeys{{
+inline constexpr std::array<SettingKeyInfo, 13> kSettingKeys{{
     {SettingKey::kFormat, u"Format", u"$c - $tt"},
     {SettingKey::kAmPm, u"AMPM", u"False"},
     {SettingKey::kSpeed, u"Speed", u"250"},
@@ -37,6 +42,14 @@ inline constexpr std::array<SettingKeyInfo, 8> kSettingKeys{{
     // knows nothing of them is shown the store it always wrote.
     {SettingKey::kSkipCount, u"SkipCount", u"0"},
     {SettingKey::kSkipList, u"SkipList", u""},
+    // The programs whose time label over the title bar the user forced on
+    // or off, and the switch for all labels; each written only while it
+    // holds something other than the default, as the skip list is.
+    {SettingKey::kLabelOnCount, u"LabelOnCount", u"0"},
+    {SettingKey::kLabelOnList, u"LabelOn", u""},
+    {SettingKey::kLabelOffCount, u"LabelOffCount", u"0"},
+    {SettingKey::kLabelOffList, u"LabelOff", u""},
+    {SettingKey::kTitleLabels, u"TitleLabels", u"True"},
 }};
 
 constexpr const SettingKeyInfo& KeyInfo(SettingKey key) {
@@ -47,6 +60,9 @@ constexpr const SettingKeyInfo& KeyInfo(SettingKey key) {
 std::u16string RemoveListKey(int n);
 // SkipList1, SkipList2, ...
 std::u16string SkipListKey(int n);
+// LabelOn1, ... and LabelOff1, ...
+std::u16string LabelOnListKey(int n);
+std::u16string LabelOffListKey(int n);
 
 // The rule the first run starts with.
 inline constexpr std::u16string_view kFirstRunRule = u" - Microsoft Internet Explorer";

@@ -4,6 +4,7 @@
 
 #include "core/composer/rules.h"
 #include "core/skip/skip_list.h"
+#include "core/skip/title_label_choices.h"
 #include "settings/settings_keys.h"
 #include "settings/stored_number.h"
 
@@ -23,15 +24,30 @@ std::u16string Read(SettingsStore& store, SettingKey key, bool& ok) {
   return Read(store, info.name, info.defaultValue, ok);
 }
 
-bool IsTrueIgnoringCase(std::u16string_view value) {
-  constexpr std::u16string_view kTrue = u"true";
-  if (value.size() != kTrue.size()) return false;
+// word in lower case.
+bool IsIgnoringCase(std::u16string_view value, std::u16string_view word) {
+  if (value.size() != word.size()) return false;
   for (std::size_t i = 0; i < value.size(); ++i) {
     char16_t c = value[i];
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    if (c != kTrue[i]) return false;
+    if (c != word[i]) return false;
   }
   return true;
+}
+
+bool IsTrueIgnoringCase(std::u16string_view value) { return IsIgnoringCase(value, u"true"); }
+
+// A stored list: its count (junk, negative or missing: none; more than
+// limit: cut to it), then each entry.
+std::vector<std::u16string> ReadList(SettingsStore& store, SettingKey countKey, SettingKey entryKey,
+                                     std::u16string (*keyOf)(int), std::size_t limit, bool& ok) {
+  const int count =
+      std::clamp<int>(ReadStoredNumber(Read(store, countKey, ok)), 0, static_cast<int>(limit));
+  std::vector<std::u16string> entries;
+  for (int i = 1; i <= count; ++i) {
+    entries.push_back(Read(store, keyOf(i), KeyInfo(entryKey).defaultValue, ok));
+  }
+  return entries;
 }
 
 }  // namespace
@@ -59,15 +75,21 @@ bool LoadSettings(SettingsStore& store, SettingsTarget& target) {
 
   target.PlaceSlider(ReadStoredNumber(Read(store, SettingKey::kSpeed, ok)));
 
-  // Junk, negative or missing counts read as none; more than the list holds
-  // are cut to it.
-  const int skipCount = std::clamp<int>(ReadStoredNumber(Read(store, SettingKey::kSkipCount, ok)),
-                                        0, static_cast<int>(kMaxSkippedPrograms));
-  std::vector<std::u16string> skipped;
-  for (int i = 1; i <= skipCount; ++i) {
-    skipped.push_back(Read(store, SkipListKey(i), KeyInfo(SettingKey::kSkipList).defaultValue, ok));
+  target.SetSkippedPrograms(ReadList(store, SettingKey::kSkipCount, SettingKey::kSkipList,
+                                     SkipListKey, kMaxSkippedPrograms, ok));
+
+  std::vector<std::u16string> shown =
+      ReadList(store, SettingKey::kLabelOnCount, SettingKey::kLabelOnList, LabelOnListKey,
+               kMaxLabelChoices, ok);
+  std::vector<std::u16string> hidden =
+      ReadList(store, SettingKey::kLabelOffCount, SettingKey::kLabelOffList, LabelOffListKey,
+               kMaxLabelChoices, ok);
+  target.SetLabelChoices(std::move(shown), std::move(hidden));
+  // Only the word the save writes switches them off: a junk value leaves the
+  // labels as a first run has them.
+  if (IsIgnoringCase(Read(store, SettingKey::kTitleLabels, ok), u"false")) {
+    target.SwitchTitleLabelsOff();
   }
-  target.SetSkippedPrograms(std::move(skipped));
   return ok;
 }
 

@@ -21,9 +21,15 @@ class SettingsTarget {
   virtual void PlaceSlider(std::int16_t s) = 0;
   // The stored programs left alone, as stored: not yet trimmed or deduplicated.
   virtual void SetSkippedPrograms(std::vector<std::u16string> programs) = 0;
+  // The programs whose title label was forced on and off, as stored.
+  virtual void SetLabelChoices(std::vector<std::u16string> shown,
+                               std::vector<std::u16string> hidden) = 0;
+  // Only called when the stored switch says no title labels at all.
+  virtual void SwitchTitleLabelsOff() = 0;
 };
 
-// Reads Format, AMPM, RemoveCount, the rules, Speed and the skipped programs. A failed read counts
+// Reads Format, AMPM, RemoveCount, the rules, Speed, the skipped programs,
+// the title label choices and their switch. A failed read counts
 // as the key's default, so a broken store starts the program as a first run
 // would instead of stopping it. Returns false when any read failed: the
 // options then came (partly) from the defaults, and saving them would put

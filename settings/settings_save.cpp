@@ -17,13 +17,19 @@ SettingEntries SettingsEntriesFor(const SavedOptions& options) {
   for (std::size_t p = 0; p < options.rules.size(); ++p) {
     entries.emplace_back(RemoveListKey(static_cast<int>(p + 1)), options.rules[p]);
   }
-  if (!options.skipped.empty()) {
-    entries.emplace_back(name(SettingKey::kSkipCount),
-                         DecimalText(static_cast<std::int64_t>(options.skipped.size())));
-    for (std::size_t p = 0; p < options.skipped.size(); ++p) {
-      entries.emplace_back(SkipListKey(static_cast<int>(p + 1)), options.skipped[p]);
+  // Lists an older version never wrote are left out while empty.
+  const auto list = [&](SettingKey countKey, std::u16string (*keyOf)(int),
+                        const std::vector<std::u16string>& programs) {
+    if (programs.empty()) return;
+    entries.emplace_back(name(countKey), DecimalText(static_cast<std::int64_t>(programs.size())));
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+      entries.emplace_back(keyOf(static_cast<int>(p + 1)), programs[p]);
     }
-  }
+  };
+  list(SettingKey::kSkipCount, SkipListKey, options.skipped);
+  list(SettingKey::kLabelOnCount, LabelOnListKey, options.labelsShown);
+  list(SettingKey::kLabelOffCount, LabelOffListKey, options.labelsHidden);
+  if (!options.titleLabels) entries.emplace_back(name(SettingKey::kTitleLabels), u"False");
   return entries;
 }
 

@@ -14,11 +14,16 @@ struct SavedOptions {
   std::int32_t interval = 250;
   std::vector<std::u16string> rules;
   std::vector<std::u16string> skipped;
+  std::vector<std::u16string> labelsShown{};
+  std::vector<std::u16string> labelsHidden{};
+  bool titleLabels = true;
 };
 
 // Exactly the keys a save leaves: Format, AMPM "True"/"False", Speed,
 // RemoveCount and RemoveList1..n, then SkipCount and SkipList1..n while any
-// program is skipped. Old rule keys and a pending ShowNow are not among them.
+// program is skipped, LabelOnCount and LabelOn1..n, LabelOffCount and
+// LabelOff1..n while those lists hold any, and TitleLabels "False" while the
+// labels are off. Old rule keys and a pending ShowNow are not among them.
 SettingEntries SettingsEntriesFor(const SavedOptions& options);
 
 // Replaces the section in one step, so a failure or a crash part way leaves

@@ -33,6 +33,7 @@ struct Form1::State {
   explicit State(FormServices s)
       : services(std::move(s)),
         skipped(services.programNameCase),
+        labelChoices(services.programNameCase),
         windows(services.windowText,
                 services.programNames != nullptr ? *services.programNames : noNames, skipped),
         tracker(windows, services.steadyClock),
@@ -42,6 +43,8 @@ struct Form1::State {
   FormServices services;
   NoProgramNames noNames;
   SkipList skipped;
+  TitleLabelChoices labelChoices;
+  bool titleLabels = true;
   // The tracker sees a skipped program's window as no window in front.
   SkippingWindowText windows;
   TitleTracker tracker;
@@ -176,14 +179,25 @@ void Form1::StartData() {
       state_.skipped.Assign(programs);
       state_.Tell(FormPart::kSkippedPrograms);
     }
+    void SetLabelChoices(std::vector<std::u16string> shown,
+                         std::vector<std::u16string> hidden) override {
+      state_.labelChoices.Assign(shown, hidden);
+    }
+    void SwitchTitleLabelsOff() override { state_.titleLabels = false; }
 
    private:
     Form1& form_;
     State& state_;
   } target(*this, *state_);
   state_->storedOptionsRead = LoadSettings(state_->services.settings, target);
-  state_->stored = SavedOptions{state_->formatText, state_->ampm == 1, state_->timerInterval,
-                                state_->rules.Entries(), state_->skipped.Programs()};
+  state_->stored = SavedOptions{state_->formatText,
+                                state_->ampm == 1,
+                                state_->timerInterval,
+                                state_->rules.Entries(),
+                                state_->skipped.Programs(),
+                                state_->labelChoices.Shown(),
+                                state_->labelChoices.Hidden(),
+                                state_->titleLabels};
 }
 
 void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, UnloadMode Mode) {
@@ -198,7 +212,9 @@ void Form1::Form_QueryUnload(std::int16_t& /*Cancel*/, UnloadMode Mode) {
       !state_->storedOptionsRead ||
       SaveSettings(s.settings,
                    SavedOptions{state_->formatText, state_->ampm == 1, state_->timerInterval,
-                                state_->rules.Entries(), state_->skipped.Programs()});
+                                state_->rules.Entries(), state_->skipped.Programs(),
+                                state_->labelChoices.Shown(), state_->labelChoices.Hidden(),
+                                state_->titleLabels});
   state_->tracker.RestoreCaption();
   mdlSysTrayIcon::SysTrayIcon(s.notifyArea, TrayAction::kDelete, TrayPicture::kWindowIcon,
                               s.host.FormWindowHandle(), state_->timerEnabled);
@@ -424,12 +440,21 @@ std::vector<PopUpMenuItem> Form1::TrayMenuNow() {
   // Named as the menu opens: that is the window the user means.
   state_->menuProgram =
       s.programNames != nullptr ? state_->windows.ProgramInFront() : std::u16string();
-  const TrayMenuState menu{.disableChecked = state_->disableChecked,
-                           .canSkip = s.programNames != nullptr,
-                           .programInFront = state_->menuProgram,
-                           .programSkipped = state_->skipped.Contains(state_->menuProgram),
-                           .canStartAtLogin = s.autostart != nullptr,
-                           .startsAtLogin = s.autostart != nullptr && s.autostart->Enabled()};
+  const bool canLabel = s.programNames != nullptr && s.titleBars != nullptr;
+  // Checked as the label stands for the program's window in front: the
+  // user's choice, else what the window says of its title bar.
+  const WindowHandle menuWindow = state_->windows.WindowOfProgramInFront();
+  const bool drawsOwn = canLabel && menuWindow != 0 && s.titleBars->DrawsOwnTitleBar(menuWindow);
+  const TrayMenuState menu{
+      .disableChecked = state_->disableChecked,
+      .canSkip = s.programNames != nullptr,
+      .programInFront = state_->menuProgram,
+      .programSkipped = state_->skipped.Contains(state_->menuProgram),
+      .canLabel = canLabel,
+      .labelsOn = state_->titleLabels,
+      .labelShown = LabelShows(state_->labelChoices.ChoiceFor(state_->menuProgram), drawsOwn),
+      .canStartAtLogin = s.autostart != nullptr,
+      .startsAtLogin = s.autostart != nullptr && s.autostart->Enabled()};
   state_->menuItems = TrayMenuItems(menu);
   return state_->menuItems;
 }
@@ -456,22 +481,49 @@ void Form1::TrayMenuChosen(std::size_t index) {
       ToggleSkipped(program);
       break;
     }
+    case TrayMenuEntry::kTitleLabel: {
+      const std::u16string program = state_->menuProgram;
+      ChooseTitleLabel(program, !item.checked);
+      break;
+    }
+    case TrayMenuEntry::kTitleLabels:
+      SwitchTitleLabels();
+      break;
     case TrayMenuEntry::kStartAtLogin:
       ToggleStartAtLogin();
       break;
   }
 }
 
-void Form1::ToggleSkipped(const std::u16string& program) {
-  state_->skipped.Toggle(program);
-  state_->Tell(FormPart::kSkippedPrograms);
+void Form1::KeepMenuChoice() {
   // A choice of ours, kept at once so that a kill does not lose it; the
   // described options keep what the store holds until the shut-down. A
   // save that fails leaves the shut-down's to keep it.
-  if (state_->storedOptionsRead) {
-    state_->stored.skipped = state_->skipped.Programs();
-    SaveSettings(state_->services.settings, state_->stored);
-  }
+  if (!state_->storedOptionsRead) return;
+  state_->stored.skipped = state_->skipped.Programs();
+  state_->stored.labelsShown = state_->labelChoices.Shown();
+  state_->stored.labelsHidden = state_->labelChoices.Hidden();
+  state_->stored.titleLabels = state_->titleLabels;
+  SaveSettings(state_->services.settings, state_->stored);
+}
+
+void Form1::ChooseTitleLabel(const std::u16string& program, bool shown) {
+  state_->labelChoices.Choose(program, shown);
+  KeepMenuChoice();
+  // The ticks that follow the target show or take the label at once.
+  if (state_->timerEnabled) state_->Tell(FormPart::kTimer);
+}
+
+void Form1::SwitchTitleLabels() {
+  state_->titleLabels = !state_->titleLabels;
+  KeepMenuChoice();
+  if (state_->timerEnabled) state_->Tell(FormPart::kTimer);
+}
+
+void Form1::ToggleSkipped(const std::u16string& program) {
+  state_->skipped.Toggle(program);
+  state_->Tell(FormPart::kSkippedPrograms);
+  KeepMenuChoice();
   // A target that is now skipped gets its own caption back at once; the
   // timer is told anew, so that the ticks that follow (the window in front,
   // no longer skipped, taken and stamped) run at once too.
@@ -566,5 +618,14 @@ std::u16string Form1::SkippedProgramsNote() const {
   return note;
 }
 const TitleTracker& Form1::Tracker() const { return state_->tracker; }
+
+bool Form1::TitleLabelsOn() const { return state_->titleLabels; }
+
+LabelChoice Form1::TitleLabelChoiceFor(WindowHandle window) {
+  if (state_->services.programNames == nullptr || window == 0) return LabelChoice::kAsDetected;
+  return state_->labelChoices.ChoiceFor(state_->windows.ProgramOf(window));
+}
+
+const TitleLabelChoices& Form1::LabelChoices() const { return state_->labelChoices; }
 
 }  // namespace stampix

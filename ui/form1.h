@@ -12,6 +12,8 @@
 #include "core/composer/surroundings.h"
 #include "core/recovery/caption_record.h"
 #include "core/skip/program_names.h"
+#include "core/skip/title_bars.h"
+#include "core/skip/title_label_choices.h"
 #include "core/tracker/window_text.h"
 #include "platform/autostart.h"
 #include "platform/form_host.h"
@@ -47,6 +49,10 @@ struct FormServices {
   // without one no program can be skipped.
   ProgramNames* programNames = nullptr;
   NameCase programNameCase = NameCase::kSensitive;
+  // What windows say of their title bars, where the platform can show the
+  // time over a title bar; without it (or without programNames) the menu
+  // offers no title label entries.
+  TitleBars* titleBars = nullptr;
   // Starting at login; without one the menu's entry is disabled.
   Autostart* autostart = nullptr;
   // The desktop's notifications; without them notices come as the options
@@ -176,7 +182,8 @@ class Form1 {
   void TrayRecreated();
   // The tray menu as it stands now: Disable, Options, Exit and, where the
   // platform offers them, a separator, "Don't stamp <program>" for the
-  // program in front at this call, and "Start at &login" (read afresh). What
+  // program in front at this call, the time over its title bar and over
+  // title bars at all, and "Start at &login" (read afresh). What
   // the pop-up shows, and what a tray host that draws the menu itself gets.
   std::vector<PopUpMenuItem> TrayMenuNow();
   // The item at index of the menu TrayMenuNow built last was chosen.
@@ -229,6 +236,14 @@ class Form1 {
   std::u16string SkippedProgramsNote() const;
   const TitleTracker& Tracker() const;
 
+  // Whether the time is shown over title bars at all (the menu's switch).
+  bool TitleLabelsOn() const;
+  // The user's choice for the label over window's title bar, by its
+  // program; kAsDetected where the platform names no programs.
+  LabelChoice TitleLabelChoiceFor(WindowHandle window);
+  // The programs whose label the user forced on, and off.
+  const TitleLabelChoices& LabelChoices() const;
+
  private:
   // The left click's and "&Disable"'s switch: releases the target when off.
   void SwitchStamping();
@@ -236,6 +251,11 @@ class Form1 {
   void PopUpTrayMenu();
   void ToggleSkipped(const std::u16string& program);
   void ToggleStartAtLogin();
+  // The menu's entries for the time over title bars.
+  void ChooseTitleLabel(const std::u16string& program, bool shown);
+  void SwitchTitleLabels();
+  // Stores a choice made from the menu at once, beside what the store holds.
+  void KeepMenuChoice();
   // One tracker tick, as Timer1 runs it.
   void TickTracker();
   // The tray tip names a window in front that cannot be stamped, and why.

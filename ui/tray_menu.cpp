@@ -4,12 +4,27 @@
 
 namespace stampix {
 
-std::u16string DontStampCaption(std::u16string_view program) {
-  std::u16string caption = u"Don't stamp ";
-  for (const char16_t c : program) {
+namespace {
+
+void AppendAsText(std::u16string& caption, std::u16string_view text) {
+  for (const char16_t c : text) {
     if (c == u'&') caption += u'&';
     caption += c;
   }
+}
+
+}  // namespace
+
+std::u16string DontStampCaption(std::u16string_view program) {
+  std::u16string caption = u"Don't stamp ";
+  AppendAsText(caption, program);
+  return caption;
+}
+
+std::u16string TitleLabelCaption(std::u16string_view program) {
+  std::u16string caption = u"Show the time over ";
+  AppendAsText(caption, program);
+  caption += u"'s title bar";
   return caption;
 }
 
@@ -42,6 +57,23 @@ std::vector<PopUpMenuItem> TrayMenuItems(const TrayMenuState& state) {
                    .checkable = true,
                    .checked = hasProgram && state.programSkipped,
                    .enabled = hasProgram});
+  if (state.canLabel) {
+    // The program's entry only while labels are on: off, it would change
+    // nothing that shows.
+    if (state.labelsOn) {
+      items.push_back(
+          {.caption = hasProgram ? TitleLabelCaption(state.programInFront)
+                                 : std::u16string(u"Show the time over this program's title bar"),
+           .entry = TrayMenuEntry::kTitleLabel,
+           .checkable = true,
+           .checked = hasProgram && state.labelShown,
+           .enabled = hasProgram});
+    }
+    items.push_back({.caption = u"Show the time over &title bars",
+                     .entry = TrayMenuEntry::kTitleLabels,
+                     .checkable = true,
+                     .checked = state.labelsOn});
+  }
   items.push_back({.caption = u"Start at &login",
                    .entry = TrayMenuEntry::kStartAtLogin,
                    .checkable = true,

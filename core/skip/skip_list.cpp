@@ -2,28 +2,12 @@
 
 #include <algorithm>
 
+#include "core/skip/program_name_match.h"
+
 namespace stampix {
-namespace {
-
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-
-std::u16string_view Trimmed(std::u16string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-// Program names compare without regard to ASCII case only: Windows' own file
-// name comparison folds more, but image names of real programs are ASCII.
-char16_t Folded(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
-}  // namespace
 
 bool SkipList::Same(std::u16string_view a, std::u16string_view b) const {
-  if (nameCase_ == NameCase::kSensitive) return a == b;
-  return std::ranges::equal(a, b, [](char16_t x, char16_t y) { return Folded(x) == Folded(y); });
+  return SameProgram(a, b, nameCase_);
 }
 
 void SkipList::Assign(const std::vector<std::u16string>& programs) {
@@ -32,21 +16,21 @@ void SkipList::Assign(const std::vector<std::u16string>& programs) {
 }
 
 bool SkipList::Contains(std::u16string_view program) const {
-  const std::u16string_view name = Trimmed(program);
+  const std::u16string_view name = TrimmedProgramName(program);
   return !name.empty() && std::ranges::any_of(programs_, [&](const std::u16string& entry) {
     return Same(entry, name);
   });
 }
 
 bool SkipList::Add(std::u16string_view program) {
-  const std::u16string_view name = Trimmed(program);
+  const std::u16string_view name = TrimmedProgramName(program);
   if (name.empty() || Contains(name) || programs_.size() >= kMaxSkippedPrograms) return false;
   programs_.emplace_back(name);
   return true;
 }
 
 bool SkipList::Toggle(std::u16string_view program) {
-  const std::u16string_view name = Trimmed(program);
+  const std::u16string_view name = TrimmedProgramName(program);
   const auto found = std::ranges::find_if(
       programs_, [&](const std::u16string& entry) { return Same(entry, name); });
   if (!name.empty() && found != programs_.end()) {

@@ -10,7 +10,10 @@ const std::u16string& SkippingWindowText::ProgramOf(WindowHandle window) {
     namedWindow_ = window;
     namedIdentity_ = identity;
     namedProgram_ = identity != 0 ? names_.ProgramOf(window) : std::u16string();
-    if (!namedProgram_.empty()) lastProgram_ = namedProgram_;
+    if (!namedProgram_.empty()) {
+      lastProgram_ = namedProgram_;
+      lastWindow_ = window;
+    }
   }
   return namedProgram_;
 }
@@ -33,16 +36,21 @@ std::u16string SkippingWindowText::ProgramInFront() {
   // Asked afresh: a program may name its window only after mapping it.
   namedWindow_ = 0;
   const std::u16string& now = ProgramOf(window);
+  programWindow_ = window;
   if (!now.empty()) return now;
+  bool last = false;
   switch (names_.FallbackInFront()) {
     case ProgramFallback::kLastWhenUnnamed:
-      return lastProgram_;
+      last = true;
+      break;
     case ProgramFallback::kLastWhenNoWindow:
-      return window == 0 ? lastProgram_ : std::u16string();
+      last = window == 0;
+      break;
     case ProgramFallback::kNone:
       break;
   }
-  return {};
+  programWindow_ = last && !lastProgram_.empty() ? lastWindow_ : 0;
+  return last ? lastProgram_ : std::u16string();
 }
 
 }  // namespace stampix

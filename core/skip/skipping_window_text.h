@@ -41,12 +41,14 @@ class SkippingWindowText final : public WindowText {
   // ProgramFallback says (on Windows the last program that was). Empty when
   // there is none.
   std::u16string ProgramInFront();
+  // The window of the program ProgramInFront named last (0: none).
+  WindowHandle WindowOfProgramInFront() const { return programWindow_; }
 
- private:
   // The name of window's program, asked of the platform only when another
-  // window comes to the front.
+  // window than the one named last is asked for.
   const std::u16string& ProgramOf(WindowHandle window);
 
+ private:
   WindowText& windows_;
   ProgramNames& names_;
   const SkipList& skipped_;
@@ -54,6 +56,8 @@ class SkippingWindowText final : public WindowText {
   std::uint64_t namedIdentity_ = 0;
   std::u16string namedProgram_;
   std::u16string lastProgram_;
+  WindowHandle lastWindow_ = 0;  // the window of lastProgram_
+  WindowHandle programWindow_ = 0;
   WindowHandle loggedSkip_ = 0;  // the skipped window last logged
 };
 

@@ -37,6 +37,7 @@
 #include "platform/qt/x11_title_overlay.h"
 #include "platform/xcb/x11_display.h"
 #include "platform/xcb/x11_program_names.h"
+#include "platform/xcb/x11_title_bars.h"
 #include "platform/xcb/x11_window_text.h"
 #include "ui/notice_board.h"
 #include "ui/tick_scheduler.h"
@@ -216,6 +217,7 @@ int RunProgram(char** argv, stampix::X11Display& display,
       instance.AnotherInstanceRunning() ? std::nullopt : CaptionRecords();
   stampix::QtRecordWriteTimer recordTimer;
   stampix::X11ProgramNames programNames(display);
+  stampix::X11TitleBars titleBars(display, windowText);
   stampix::XdgAutostart autostart(stampix::ConfigHome(),
                                   stampix::XdgAutostart::RunningBinaryPath());
   // Ticks follow the desktop's events and the clock instants at which the
@@ -233,6 +235,7 @@ int RunProgram(char** argv, stampix::X11Display& display,
                .view = &view,
                .programNames = &programNames,
                .programNameCase = stampix::NameCase::kInsensitive,
+               .titleBars = &titleBars,
                .autostart = &autostart,
                .notices = &notices,
                .settingsName = stampix::ToU16(settings.path())},

@@ -87,14 +87,15 @@ void X11Ticks::SetTitleOverlay(X11TitleOverlay* overlay, Surroundings* clock) {
 }
 
 // Over the window that holds the stamp while it is in front, with what the
-// stamp adds to its caption; nowhere while stamping is off.
+// stamp adds to its caption, as the user chose for its program; nowhere
+// while stamping or the labels are off.
 void X11Ticks::FollowWithOverlay() {
   if (overlay_ == nullptr || windows_.ConnectionBroken()) return;
   const TitleTracker& tracker = form_.Tracker();
   const WindowHandle target = tracker.hWndTarget();
   const bool stamping = target != 0 && target == tracker.hWndActive() && form_.TimerEnabled() &&
                         !form_.DisableChecked();
-  if (!stamping) {
+  if (!stamping || !form_.TitleLabelsOn()) {
     overlay_->Follow(0, u"", windows_.ForegroundReported());
     return;
   }
@@ -104,7 +105,7 @@ void X11Ticks::FollowWithOverlay() {
         return ComposeOverlayText({form_.FormatText(), u"", nullptr, form_.AmPmValue() != 0},
                                   *overlayClock_);
       },
-      windows_.ForegroundReported());
+      windows_.ForegroundReported(), form_.TitleLabelChoiceFor(target));
 }
 
 // Widgets are the Qt thread's; a tick reaches them only when it answers a

@@ -104,11 +104,12 @@ void X11TitleOverlay::Follow(WindowHandle window, const std::u16string& text,
 }
 
 void X11TitleOverlay::Follow(WindowHandle window, const std::function<std::u16string()>& text,
-                             bool windowManagerRuns) {
+                             bool windowManagerRuns, LabelChoice choice) {
   const auto client = static_cast<xcb_window_t>(window);
   if (windowManagerRuns != windowManagerRuns_) stale_ = true;
   windowManagerRuns_ = windowManagerRuns;
   if (client != target_.client) Retarget(client);
+  choice_ = choice;
   textSource_ = text;
   if (stale_ && target_.client != XCB_WINDOW_NONE) {
     stale_ = false;
@@ -118,7 +119,9 @@ void X11TitleOverlay::Follow(WindowHandle window, const std::function<std::u16st
   Apply();
 }
 
-bool X11TitleOverlay::LabelWanted() const { return look_ && look_->drawsOwn && look_->visible; }
+bool X11TitleOverlay::LabelWanted() const {
+  return look_ && look_->visible && LabelShows(choice_, look_->drawsOwn);
+}
 
 void X11TitleOverlay::Retarget(xcb_window_t client) {
   Release();
@@ -236,6 +239,7 @@ std::optional<X11TitleOverlay::Look> X11TitleOverlay::ReadLook(bool windowManage
   }
   look.client = Rect{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
   if (hints.gtkFrameExtents) look.margins = *hints.gtkFrameExtents;
+  if (hints.wmFrameExtents) look.windowManagerFrame = *hints.wmFrameExtents;
   return look;
 }
 
@@ -251,7 +255,7 @@ void X11TitleOverlay::Update() {
 }
 
 void X11TitleOverlay::Apply() {
-  if (!look_ || !look_->drawsOwn || !look_->visible || text_.empty()) {
+  if (!LabelWanted() || text_.empty()) {
     Hide();
     return;
   }
@@ -260,7 +264,10 @@ void X11TitleOverlay::Apply() {
     Draw();
   }
   const std::optional<Rect> place =
-      PlaceTitleLabel(look_->client, look_->margins, labelWidth_, labelHeight_, scale_);
+      look_->drawsOwn || look_->windowManagerFrame.top == 0
+          ? PlaceTitleLabel(look_->client, look_->margins, labelWidth_, labelHeight_, scale_)
+          : PlaceOverFrameTitle(look_->client, look_->windowManagerFrame, labelWidth_,
+                                labelHeight_);
   if (!place) {
     Hide();
     return;

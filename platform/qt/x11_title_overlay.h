@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/skip/title_label_choices.h"
 #include "core/tracker/window_text.h"
 #include "platform/xcb/title_bar_layout.h"
 #include "platform/xcb/x11_display.h"
@@ -35,9 +36,11 @@ class X11TitleOverlay {
   // mapped, not hidden and not full screen.
   void Follow(WindowHandle window, const std::u16string& text, bool windowManagerRuns);
   // The same with the text made only where the label shows: composing it
-  // costs as much as the stamp, and most windows get no label.
+  // costs as much as the stamp, and most windows get no label. choice: the
+  // user's for the window's program; a label forced on over a title bar
+  // the window manager draws goes over the manager's title strip.
   void Follow(WindowHandle window, const std::function<std::u16string()>& text,
-              bool windowManagerRuns);
+              bool windowManagerRuns, LabelChoice choice = LabelChoice::kAsDetected);
   // Every event read on the connection: moves, restacks and state changes
   // of the followed window mark it for a fresh look by the next Update.
   void Observe(const xcb_generic_event_t& event);
@@ -57,6 +60,7 @@ class X11TitleOverlay {
     bool visible = false;  // mapped, not hidden, not full screen
     Rect client;           // in root coordinates
     FrameExtents margins;
+    FrameExtents windowManagerFrame;  // _NET_FRAME_EXTENTS
   };
 
   void Retarget(xcb_window_t client);
@@ -76,6 +80,7 @@ class X11TitleOverlay {
 
   Target target_;
   bool windowManagerRuns_ = false;
+  LabelChoice choice_ = LabelChoice::kAsDetected;
   bool stale_ = false;  // the target's look must be read again
   std::optional<Look> look_;
   std::u16string text_;

@@ -12,6 +12,9 @@ constexpr std::uint32_t kMotifDecorationsFlag = 1U << 1;
 constexpr double kStripHeight = 46.0;
 // Caption buttons a title bar most often has: minimise, maximise, close.
 constexpr std::int32_t kCaptionButtons = 3;
+// Buttons a window manager's title strip has at most on its right: xfwm4's
+// shade, hide, maximise and close.
+constexpr std::int32_t kFrameButtons = 4;
 
 }  // namespace
 
@@ -39,6 +42,18 @@ std::optional<Rect> PlaceTitleLabel(const Rect& client, const FrameExtents& marg
   const std::int32_t labelRight = right - kCaptionButtons * strip;
   if (labelRight - labelWidth < left) return std::nullopt;
   return Rect{labelRight - labelWidth, top + (strip - labelHeight) / 2, labelWidth, labelHeight};
+}
+
+std::optional<Rect> PlaceOverFrameTitle(const Rect& client, const FrameExtents& frame,
+                                        std::int32_t labelWidth, std::int32_t labelHeight) {
+  const auto strip = static_cast<std::int32_t>(frame.top);
+  if (strip <= 0 || labelHeight > strip) return std::nullopt;
+  const std::int32_t left = client.x - static_cast<std::int32_t>(frame.left);
+  const std::int32_t right = client.x + client.width + static_cast<std::int32_t>(frame.right);
+  const std::int32_t labelRight = right - kFrameButtons * strip;
+  if (labelRight - labelWidth < left) return std::nullopt;
+  return Rect{labelRight - labelWidth, client.y - strip + (strip - labelHeight) / 2, labelWidth,
+              labelHeight};
 }
 
 }  // namespace stampix

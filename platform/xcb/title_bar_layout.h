@@ -45,4 +45,11 @@ std::optional<Rect> PlaceTitleLabel(const Rect& client, const FrameExtents& marg
                                     std::int32_t labelWidth, std::int32_t labelHeight,
                                     double scale);
 
+// Where a label goes over the title strip a window manager draws above the
+// client (frame: its _NET_FRAME_EXTENTS): right-aligned left of room for
+// four buttons as wide as the strip is high, in the strip's middle.
+// nullopt without a strip, or when the strip cannot hold the label.
+std::optional<Rect> PlaceOverFrameTitle(const Rect& client, const FrameExtents& frame,
+                                        std::int32_t labelWidth, std::int32_t labelHeight);
+
 }  // namespace stampix

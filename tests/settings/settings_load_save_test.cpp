@@ -36,6 +36,12 @@ class RecordingTarget final : public SettingsTarget {
   void SetSkippedPrograms(std::vector<std::u16string> programs) override {
     skipped = std::move(programs);
   }
+  void SetLabelChoices(std::vector<std::u16string> shown,
+                       std::vector<std::u16string> hidden) override {
+    labelsShown = std::move(shown);
+    labelsHidden = std::move(hidden);
+  }
+  void SwitchTitleLabelsOff() override { titleLabels = false; }
 
   std::vector<std::string> calls;
   std::optional<std::u16string> templateText;
@@ -43,6 +49,9 @@ class RecordingTarget final : public SettingsTarget {
   std::vector<std::u16string> rules;
   std::optional<int> speed;
   std::optional<std::vector<std::u16string>> skipped;
+  std::optional<std::vector<std::u16string>> labelsShown;
+  std::optional<std::vector<std::u16string>> labelsHidden;
+  bool titleLabels = true;
 };
 
 RecordingTarget Load(MemorySettingsStore& store) {
@@ -59,8 +68,12 @@ TEST(SettingsLoadTest, NothingStoredGivesTheFirstRunOptionsInLoadOrder) {
   EXPECT_EQ(loaded.rules, std::vector<std::u16string>{u" - Microsoft Internet Explorer"});
   EXPECT_EQ(loaded.speed, 250);
   EXPECT_EQ(loaded.calls, (std::vector<std::string>{"template", "rule", "slider"}));
-  EXPECT_EQ(store.ReadKeys(), (std::vector<std::u16string>{u"Format", u"AMPM", u"RemoveCount",
-                                                           u"Speed", u"SkipCount"}));
+  EXPECT_EQ(store.ReadKeys(),
+            (std::vector<std::u16string>{u"Format", u"AMPM", u"RemoveCount", u"Speed", u"SkipCount",
+                                         u"LabelOnCount", u"LabelOffCount", u"TitleLabels"}));
+  EXPECT_EQ(loaded.labelsShown, std::vector<std::u16string>{});
+  EXPECT_EQ(loaded.labelsHidden, std::vector<std::u16string>{});
+  EXPECT_TRUE(loaded.titleLabels);
 }
 
 TEST(SettingsLoadTest, AmPmIsOnOnlyForTrueInAnyCase) {
@@ -148,6 +161,63 @@ TEST(SettingsLoadTest, AFailingStoreReadsAsDefaultsAndSaysSo) {
   EXPECT_EQ(loaded.speed, 250);
 }
 
+TEST(SettingsLoadTest, AFailingStoreLeavesTheTitleLabelsAsAFirstRunHasThem) {
+  MemorySettingsStore store;
+  store.Put(u"LabelOnCount", u"1");
+  store.Put(u"LabelOn1", u"XTerm");
+  store.Put(u"TitleLabels", u"False");
+  store.FailReads(true);
+  RecordingTarget loaded;
+  EXPECT_FALSE(LoadSettings(store, loaded));
+  EXPECT_EQ(loaded.labelsShown, std::vector<std::u16string>{});
+  EXPECT_EQ(loaded.labelsHidden, std::vector<std::u16string>{});
+  EXPECT_TRUE(loaded.titleLabels);
+}
+
+TEST(SettingsLoadTest, TitleLabelChoicesAreReadByTheirCountsAndTheSwitchOnlyByFalse) {
+  using Programs = std::vector<std::u16string>;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::u16string, std::u16string>> stored;
+    Programs shown;
+    Programs hidden;
+    bool labels;
+  };
+  const Case cases[] = {
+      {"StoreOfAnOlderVersion", {{u"Format", u"$c"}, {u"SkipCount", u"0"}}, {}, {}, true},
+      {"BothLists",
+       {{u"LabelOnCount", u"2"},
+        {u"LabelOn1", u"XTerm"},
+        {u"LabelOn2", u"firefox"},
+        {u"LabelOn3", u"beyond the count"},
+        {u"LabelOffCount", u"1"},
+        {u"LabelOff1", u"gedit"}},
+       {u"XTerm", u"firefox"},
+       {u"gedit"},
+       true},
+      {"EntriesWithoutCount", {{u"LabelOn1", u"XTerm"}, {u"LabelOff1", u"gedit"}}, {}, {}, true},
+      {"JunkCounts", {{u"LabelOnCount", u"x"}, {u"LabelOffCount", u"-2"}}, {}, {}, true},
+      {"MissingEntryReadsEmpty",
+       {{u"LabelOffCount", u"2"}, {u"LabelOff1", u"a"}},
+       {},
+       {u"a", u""},
+       true},
+      {"SwitchedOff", {{u"TitleLabels", u"False"}}, {}, {}, false},
+      {"SwitchedOffAnyCase", {{u"TitleLabels", u"FALSE"}}, {}, {}, false},
+      {"JunkSwitchLeavesThemOn", {{u"TitleLabels", u"no"}}, {}, {}, true},
+      {"EmptySwitchLeavesThemOn", {{u"TitleLabels", u""}}, {}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemorySettingsStore store;
+    for (const auto& [key, value] : c.stored) store.Put(key, value);
+    const RecordingTarget loaded = Load(store);
+    EXPECT_EQ(loaded.labelsShown, c.shown);
+    EXPECT_EQ(loaded.labelsHidden, c.hidden);
+    EXPECT_EQ(loaded.titleLabels, c.labels);
+  }
+}
+
 TEST(SettingsLoadTest, SkippedProgramsAreReadByTheirCount) {
   using Programs = std::vector<std::u16string>;
   struct Case {
@@ -205,6 +275,51 @@ TEST(SettingsSaveTest, SkippedProgramsAreStoredBesideTheOptionsOnlyWhileThereAre
   ASSERT_TRUE(SaveSettings(store, options));
   EXPECT_EQ(store.Values().count(u"SkipCount"), 0u);
   EXPECT_EQ(store.Values().count(u"SkipList1"), 0u);
+}
+
+TEST(SettingsSaveTest, TitleLabelKeysAreWrittenOnlyWhileTheyHoldSomethingButTheDefault) {
+  struct Case {
+    const char* name;
+    std::vector<std::u16string> shown;
+    std::vector<std::u16string> hidden;
+    bool labels;
+    std::map<std::u16string, std::u16string> written;  // beyond the described options
+  };
+  const Case cases[] = {
+      {"Nothing chosen", {}, {}, true, {}},
+      {"Shown only",
+       {u"XTerm", u"R&D"},
+       {},
+       true,
+       {{u"LabelOnCount", u"2"}, {u"LabelOn1", u"XTerm"}, {u"LabelOn2", u"R&D"}}},
+      {"Hidden only", {}, {u"gedit"}, true, {{u"LabelOffCount", u"1"}, {u"LabelOff1", u"gedit"}}},
+      {"Switched off", {}, {}, false, {{u"TitleLabels", u"False"}}},
+      {"All",
+       {u"a"},
+       {u"b"},
+       false,
+       {{u"LabelOnCount", u"1"},
+        {u"LabelOn1", u"a"},
+        {u"LabelOffCount", u"1"},
+        {u"LabelOff1", u"b"},
+        {u"TitleLabels", u"False"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemorySettingsStore store;
+    store.Put(u"LabelOnCount", u"7");  // a previous save's, gone with the list
+    store.Put(u"TitleLabels", u"False");
+    SavedOptions options{u"$c", false, 250, {}, {}, c.shown, c.hidden, c.labels};
+    ASSERT_TRUE(SaveSettings(store, options));
+    std::map<std::u16string, std::u16string> expected{
+        {u"Format", u"$c"}, {u"AMPM", u"False"}, {u"Speed", u"250"}, {u"RemoveCount", u"0"}};
+    expected.insert(c.written.begin(), c.written.end());
+    EXPECT_EQ(store.Values(), expected);
+    const RecordingTarget loaded = Load(store);
+    EXPECT_EQ(loaded.labelsShown, c.shown) << "read back as saved";
+    EXPECT_EQ(loaded.labelsHidden, c.hidden);
+    EXPECT_EQ(loaded.titleLabels, c.labels);
+  }
 }
 
 TEST(SettingsSaveTest, WritesExactlyTheOptionKeysInOneReplace) {

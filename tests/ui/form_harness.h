@@ -87,6 +87,7 @@ struct HarnessOptions {
   ProgramNames* programNames = nullptr;
   NameCase programNameCase = NameCase::kSensitive;
   Autostart* autostart = nullptr;
+  TitleBars* titleBars = nullptr;
   // The tracker's steady clock; empty: the real one.
   std::function<std::chrono::steady_clock::time_point()> steadyClock = {};
 };
@@ -113,6 +114,7 @@ struct FormHarness {
             .view = &view,
             .programNames = options.programNames,
             .programNameCase = options.programNameCase,
+            .titleBars = options.titleBars,
             .autostart = options.autostart,
             .steadyClock = options.steadyClock})) {
     form->SetTargetObserver(options.targetObserver);

@@ -10,6 +10,7 @@
 #include "core/text/utf8.h"
 #include "platform/sim/fake_autostart.h"
 #include "platform/sim/fake_program_names.h"
+#include "platform/sim/fake_title_bars.h"
 #include "tests/ui/form_harness.h"
 
 namespace stampix {
@@ -270,6 +271,235 @@ TEST(TrayMenu, HostChoicesOfNoActionableItemDoNothing) {
   EXPECT_TRUE(autostart.enabled) << "the next entry still works";
   h.form->TrayMenuChosen(IndexOf(MenuItem::kDisable));
   EXPECT_TRUE(h.form->DisableChecked());
+}
+
+}  // namespace
+}  // namespace stampix
+
+namespace stampix {
+namespace {
+
+TEST(TrayMenu, TitleLabelEntriesFollowTheSwitchAndTheLabelInFront) {
+  struct Case {
+    const char* name;
+    TrayMenuState state;
+    std::vector<std::u16string> captions;  // after the separator
+    std::vector<bool> checked;
+    std::vector<bool> enabled;
+  };
+  const TrayMenuState base{.canSkip = true, .programInFront = u"gedit", .canStartAtLogin = true};
+  const auto with = [&](auto change) {
+    TrayMenuState state = base;
+    change(state);
+    return state;
+  };
+  const Case cases[] = {
+      {"platform without labels",
+       base,
+       {u"Don't stamp gedit", u"Start at &login"},
+       {false, false},
+       {true, true}},
+      {"label over the window in front",
+       with([](TrayMenuState& s) {
+         s.canLabel = true;
+         s.labelShown = true;
+       }),
+       {u"Don't stamp gedit", u"Show the time over gedit's title bar",
+        u"Show the time over &title bars", u"Start at &login"},
+       {false, true, true, false},
+       {true, true, true, true}},
+      {"no label over it",
+       with([](TrayMenuState& s) { s.canLabel = true; }),
+       {u"Don't stamp gedit", u"Show the time over gedit's title bar",
+        u"Show the time over &title bars", u"Start at &login"},
+       {false, false, true, false},
+       {true, true, true, true}},
+      {"labels switched off: no entry for the program",
+       with([](TrayMenuState& s) {
+         s.canLabel = true;
+         s.labelsOn = false;
+         s.labelShown = true;
+       }),
+       {u"Don't stamp gedit", u"Show the time over &title bars", u"Start at &login"},
+       {false, false, false},
+       {true, true, true}},
+      {"no program in front",
+       with([](TrayMenuState& s) {
+         s.canLabel = true;
+         s.programInFront.clear();
+         s.labelShown = true;
+       }),
+       {u"Don't stamp this program", u"Show the time over this program's title bar",
+        u"Show the time over &title bars", u"Start at &login"},
+       {false, false, true, false},
+       {false, false, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<PopUpMenuItem> items = TrayMenuItems(c.state);
+    ASSERT_EQ(items.size(), 4 + c.captions.size());
+    for (std::size_t i = 0; i < c.captions.size(); ++i) {
+      const PopUpMenuItem& item = items[4 + i];
+      EXPECT_EQ(Utf16ToUtf8(item.caption), Utf16ToUtf8(c.captions[i]));
+      EXPECT_TRUE(item.checkable);
+      EXPECT_EQ(item.checked, c.checked[i]) << i;
+      EXPECT_EQ(item.enabled, c.enabled[i]) << i;
+    }
+  }
+}
+
+TEST(TrayMenu, TitleLabelCaptionKeepsTheProgramsAmpersandsAsText) {
+  EXPECT_EQ(TitleLabelCaption(u"R&D tool"), u"Show the time over R&&D tool's title bar");
+}
+
+// Indices in the menu of a platform that shows the time over title bars.
+constexpr std::size_t kTitleLabelItem = 5;
+constexpr std::size_t kTitleLabelsItem = 6;
+constexpr std::size_t kLabelsStartAtLoginItem = 7;
+
+// gedit draws its own title bar; the window manager draws xterm's.
+class TitleLabelMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Start(); }
+
+  void Start(MemorySettingsStore* sharedStore = nullptr) {
+    HarnessOptions options;
+    options.programNames = &names;
+    options.programNameCase = NameCase::kInsensitive;
+    options.autostart = &autostart;
+    options.titleBars = &titleBars;
+    options.sharedStore = sharedStore;
+    h = std::make_unique<FormHarness>(options);
+    ASSERT_TRUE(h->form->Form_Load());
+    editor = h->desktop.AddWindow(u"Notes");
+    terminal = h->desktop.AddWindow(u"Shell");
+    names.names = {{editor, u"gedit"}, {terminal, u"XTerm"}};
+    titleBars.drawOwn = {editor};
+    Front(editor);
+  }
+  void Front(WindowHandle window) {
+    h->desktop.SetForeground(window);
+    h->Tick();
+    h->Tick();
+  }
+  const std::vector<PopUpMenuItem>& Choose(std::optional<std::size_t> item) {
+    h->host.ScriptMenu(std::vector<std::optional<std::size_t>>{item});
+    h->Click(kRightDown);
+    return h->host.lastMenu();
+  }
+  bool LabelChecked() {
+    const std::vector<PopUpMenuItem>& menu = Choose(std::nullopt);
+    EXPECT_EQ(menu[kTitleLabelItem].entry, TrayMenuEntry::kTitleLabel);
+    return menu[kTitleLabelItem].checked;
+  }
+
+  FakeProgramNames names;
+  FakeAutostart autostart;
+  FakeTitleBars titleBars;
+  std::unique_ptr<FormHarness> h;
+  WindowHandle editor = 0;
+  WindowHandle terminal = 0;
+};
+
+TEST_F(TitleLabelMenuTest, TheEntriesStandBesideDontStampAndStartAtLoginStaysLast) {
+  const std::vector<PopUpMenuItem>& menu = Choose(std::nullopt);
+  EXPECT_EQ(Captions(menu), (std::vector<std::u16string>{
+                                u"&Disable", u"&Options", u"E&xit", u"", u"Don't stamp gedit",
+                                u"Show the time over gedit's title bar",
+                                u"Show the time over &title bars", u"Start at &login"}));
+  EXPECT_EQ(menu[kLabelsStartAtLoginItem].entry, TrayMenuEntry::kStartAtLogin);
+  EXPECT_TRUE(menu[kTitleLabelsItem].checked) << "labels are on by default";
+}
+
+TEST_F(TitleLabelMenuTest, UncheckingWhereTheWindowDrawsItsOwnForcesTheLabelOffAndBackOn) {
+  EXPECT_TRUE(LabelChecked()) << "gedit draws its own title bar";
+  EXPECT_TRUE(titleBars.asked.contains(editor));
+  EXPECT_EQ(h->form->TitleLabelChoiceFor(editor), LabelChoice::kAsDetected);
+  Choose(kTitleLabelItem);
+  EXPECT_EQ(h->form->TitleLabelChoiceFor(editor), LabelChoice::kHidden);
+  EXPECT_FALSE(LabelChecked());
+  EXPECT_EQ(h->form->TitleLabelChoiceFor(terminal), LabelChoice::kAsDetected) << "gedit alone";
+  Choose(kTitleLabelItem);
+  EXPECT_EQ(h->form->TitleLabelChoiceFor(editor), LabelChoice::kShown);
+  EXPECT_TRUE(LabelChecked());
+  EXPECT_TRUE(h->form->LabelChoices().Hidden().empty()) << "in one list at a time";
+}
+
+TEST_F(TitleLabelMenuTest, CheckingWhereTheWindowManagerDrawsTheTitleForcesTheLabelOn) {
+  Front(terminal);
+  EXPECT_FALSE(LabelChecked());
+  Choose(kTitleLabelItem);
+  EXPECT_EQ(h->form->TitleLabelChoiceFor(terminal), LabelChoice::kShown);
+  EXPECT_TRUE(LabelChecked());
+  EXPECT_EQ(h->form->LabelChoices().Shown(), std::vector<std::u16string>{u"XTerm"});
+}
+
+TEST_F(TitleLabelMenuTest, WithNoWindowInFrontTheLastProgramsWindowDecidesTheCheck) {
+  h->desktop.SetForeground(0);
+  const std::vector<PopUpMenuItem>& menu = Choose(std::nullopt);
+  EXPECT_EQ(menu[kTitleLabelItem].caption, u"Show the time over gedit's title bar");
+  EXPECT_TRUE(menu[kTitleLabelItem].checked) << "gedit's window draws its own";
+}
+
+TEST_F(TitleLabelMenuTest, SwitchingLabelsOffHidesTheProgramsEntryAndIsKeptAtOnce) {
+  MemorySettingsStore shared;
+  Start(&shared);
+  Choose(kTitleLabelsItem);
+  EXPECT_FALSE(h->form->TitleLabelsOn());
+  EXPECT_EQ(shared.Peek(u"TitleLabels"), u"False") << "stored before any shut-down";
+  const std::vector<PopUpMenuItem>& menu = Choose(std::nullopt);
+  ASSERT_EQ(menu.size(), 7u);
+  EXPECT_EQ(menu[kTitleLabelItem].entry, TrayMenuEntry::kTitleLabels);
+  EXPECT_FALSE(menu[kTitleLabelItem].checked);
+
+  Start(&shared);  // killed: the next start reads the switch
+  EXPECT_FALSE(h->form->TitleLabelsOn());
+  Choose(kTitleLabelItem);  // the switch, in the program's entry's place
+  EXPECT_TRUE(h->form->TitleLabelsOn());
+  EXPECT_EQ(shared.Peek(u"TitleLabels"), std::nullopt) << "written only while off";
+}
+
+TEST_F(TitleLabelMenuTest, ChoicesAreStoredAtOnceAloneAndReadAtTheNextStart) {
+  MemorySettingsStore shared;
+  shared.Put(u"Format", u"$tt $c");
+  Start(&shared);
+  h->form->SetFormatText(u"changed $c");
+  Choose(kTitleLabelItem);  // gedit off
+  Front(terminal);
+  Choose(kTitleLabelItem);  // XTerm on
+  EXPECT_EQ(shared.Peek(u"LabelOffCount"), u"1");
+  EXPECT_EQ(shared.Peek(u"LabelOff1"), u"gedit");
+  EXPECT_EQ(shared.Peek(u"LabelOnCount"), u"1");
+  EXPECT_EQ(shared.Peek(u"LabelOn1"), u"XTerm");
+  EXPECT_EQ(shared.Peek(u"Format"), u"$tt $c") << "the template as stored, not as changed";
+
+  Start(&shared);
+  EXPECT_EQ(h->form->TitleLabelChoiceFor(editor), LabelChoice::kHidden);
+  EXPECT_EQ(h->form->TitleLabelChoiceFor(terminal), LabelChoice::kShown);
+  std::int16_t cancel = 0;
+  h->form->Form_QueryUnload(cancel, UnloadMode::kControlMenu);
+  EXPECT_EQ(shared.Peek(u"LabelOn1"), u"XTerm") << "kept by the shut-down's save too";
+  EXPECT_EQ(shared.Peek(u"LabelOff1"), u"gedit");
+}
+
+TEST_F(TitleLabelMenuTest, AHostDrawnMenuChoosesForTheProgramInFrontWhenItWasBuilt) {
+  h->form->TrayMenuNow();  // gedit in front, its label shown
+  Front(terminal);
+  h->form->TrayMenuChosen(kTitleLabelItem);
+  EXPECT_EQ(h->form->TitleLabelChoiceFor(editor), LabelChoice::kHidden);
+  EXPECT_EQ(h->form->TitleLabelChoiceFor(terminal), LabelChoice::kAsDetected);
+}
+
+TEST_F(TitleLabelMenuTest, AStoreThatFailedAtStartIsNotWrittenByAChoice) {
+  MemorySettingsStore shared;
+  shared.Put(u"Format", u"$tt $c");
+  shared.FailReads(true);
+  Start(&shared);
+  shared.FailReads(false);
+  Choose(kTitleLabelItem);
+  EXPECT_EQ(h->form->TitleLabelChoiceFor(editor), LabelChoice::kHidden) << "in force all the same";
+  EXPECT_EQ(shared.Peek(u"LabelOff1"), std::nullopt);
+  EXPECT_EQ(shared.Peek(u"Format"), u"$tt $c");
 }
 
 }  // namespace

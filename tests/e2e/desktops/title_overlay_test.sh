@@ -8,7 +8,11 @@
 #   follows a move of the window;
 #   takes it away while stamping is off (xfce: a click on the tray icon);
 #   takes it away when an xterm comes to the front, and gives the xterm none;
-#   takes it away at SIGTERM.
+#   takes it away at SIGTERM;
+#   honours the user's word (xfce: from the tray menu, every desktop: from
+#   the stored options): a label forced on over the xterm sits in the
+#   window manager's title strip left of its buttons, one forced off leaves
+#   the header bar bare, and with labels switched off there is none.
 # Usage: title_overlay_test.sh DESKTOP [SCALE [THEME]]
 #   SCALE 1 or 2 (the desktop's Xft.dpi and GDK_SCALE), THEME a GTK_THEME.
 # shellcheck source=SCRIPTDIR/desktop.sh
@@ -25,6 +29,12 @@ done
 if [ "$desktop" = xfce ]; then start_desktop xfce; else DESKTOP_NO_PANEL=1 start_desktop "$desktop"; fi
 # What a desktop at this scale tells its programs.
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$((96 * scale))"
+# xfwm4 at twice the size, as xfce's window scaling sets it: its title strip
+# then holds the label as the header bar does.
+if [ "$desktop" = xfce ] && [ "$scale" = 2 ]; then
+  xfconf-query -c xfwm4 -p /general/theme -s Default-xhdpi ||
+    e2e_fail "xfwm4's theme could not be set"
+fi
 
 GTK_THEME=$theme GDK_SCALE=$scale "$PY" "$DESKTOP_DIR/gtk3_headerbar_target.py" "Header" \
   "$E2E_DIR/gtk.id" >"$E2E_DIR/gtk.out" 2>"$E2E_DIR/gtk.log" &
@@ -66,6 +76,29 @@ overlay_in_strip() {
     [ "$oy" -ge "$top" ] && [ $((oy + oh)) -le $((top + strip)) ] &&
     [ "$oh" -ge $((10 * scale)) ]
 }
+
+# The window manager's frame around W: "LEFT RIGHT TOP BOTTOM".
+frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ','; }
+# The label over the title strip the window manager draws above W's client,
+# left of room for the strip's buttons.
+overlay_in_frame_strip() {
+  local ox oy ow oh cx cy cw fl fr ft
+  read -r ox oy ow oh < <(geometry "$(overlay_window)")
+  read -r cx cy cw _ < <(geometry "$1")
+  read -r fl fr ft _ < <(frame_extents "$1")
+  [ "${ft:-0}" -gt 0 ] && [ "$oy" -ge $((cy - ft)) ] && [ $((oy + oh)) -le "$cy" ] &&
+    [ "$ox" -ge $((cx - fl)) ] && [ $((ox + ow)) -le $((cx + cw + fr - 3 * ft)) ]
+}
+# stays_hidden MS: no label for that many milliseconds.
+stays_hidden() {
+  local until=$(($(date +%s%3N) + $1))
+  while [ "$(date +%s%3N)" -lt "$until" ]; do
+    overlay_hidden || return 1
+    sleep 0.1
+  done
+}
+# The program name Stampix gives a window: the class part of its WM_CLASS.
+program_of() { xprop -id "$1" WM_CLASS | sed -n 's/.*, "\(.*\)"$/\1/p'; }
 
 # The label's text by OCR: enlarged, light on dark turned dark on light.
 overlay_text() {
@@ -120,9 +153,85 @@ wait_until 2 "the label to go" overlay_hidden
 sleep 1
 overlay_hidden || e2e_fail "the label came back over the xterm"
 
+gtk_program=$(program_of "$gtk")
+[ -n "$gtk_program" ] || e2e_fail "the GTK window names no program: $(xprop -id "$gtk" WM_CLASS)"
+if [ "$desktop" = xfce ]; then
+  # The entry's check state as the panel would show it (empty: not offered).
+  entry_state() { sni menu | awk -F'\t' -v want="$1" '$2 == want { print $3 }'; }
+  xterm_entry="Show the time over XTerm's title bar"
+  # dbusmenu doubles a label's own underscores.
+  gtk_entry="Show the time over ${gtk_program//_/__}'s title bar"
+  all_entry="Show the time over _title bars"
+  e2e_log "the tray menu forces the label on over the xterm"
+  [ "$(entry_state "$xterm_entry")" = 0 ] || e2e_fail "menu with the xterm in front: $(sni menu)"
+  sni click "$xterm_entry"
+  wait_until 2 "a label over the xterm" overlay_shown
+  wait_until 2 "the label in the window manager's title strip, left of its buttons" \
+    overlay_in_frame_strip "$XTERM_WINDOW"
+  wait_until 5 "the time in the xterm's label (OCR read '$(overlay_text)')" overlay_shows_time
+  screenshot "overlay-forced-$desktop-$scale-$theme"
+  [ "$(entry_state "$xterm_entry")" = 1 ] || e2e_fail "the entry not checked: $(sni menu)"
+  wait_until 5 "the choice stored" settings_has '^LabelOn1=XTerm$'
+  sni click "$xterm_entry"
+  wait_until 2 "the xterm's label to go when unchecked" overlay_hidden
+
+  e2e_log "the tray menu forces the label off over the header bar"
+  desktop_activate "$gtk"
+  wait_until 2 "the label over the header bar" overlay_shown
+  [ "$(entry_state "$gtk_entry")" = 1 ] || e2e_fail "menu with the GTK window in front: $(sni menu)"
+  sni click "$gtk_entry"
+  wait_until 2 "the label to go when forced off" overlay_hidden
+  stays_hidden 1500 || e2e_fail "the label came back over a program forced off"
+  wait_until 5 "the choice stored" settings_has "^LabelOff[0-9]*=$(regex_quote "$gtk_program")\$"
+  sni click "$gtk_entry"
+  wait_until 2 "the label back when checked again" overlay_shown
+
+  e2e_log "the tray menu switches all labels off and on"
+  sni click "$all_entry"
+  wait_until 2 "the label to go with labels off" overlay_hidden
+  [ -z "$(entry_state "$gtk_entry")" ] || e2e_fail "the program's entry offered with labels off"
+  [ "$(entry_state "$all_entry")" = 0 ] || e2e_fail "the switch not unchecked: $(sni menu)"
+  wait_until 5 "the switch stored" settings_has '^TitleLabels=False$'
+  desktop_activate "$XTERM_WINDOW"
+  desktop_activate "$gtk"
+  stays_hidden 1500 || e2e_fail "a label with labels switched off"
+  sni click "$all_entry"
+  wait_until 2 "the label back with labels on" overlay_shown
+  wait_until 5 "the switch's key gone" not_in_settings '^TitleLabels='
+fi
+
 desktop_activate "$gtk"
 wait_until 2 "the label to come back" overlay_shown
 kill -TERM "$STAMPIX_PID"
 wait_until 10 "stampix to end" not_alive "$STAMPIX_PID"
 if overlay_window >/dev/null; then e2e_fail "the label outlived Stampix"; fi
+
+e2e_log "stored choices: the label forced on over the xterm, off over the header bar"
+mkdir -p "$(dirname "$SETTINGS_FILE")"
+printf '[Stampix]\nLabelOnCount=1\nLabelOn1=XTerm\nLabelOffCount=1\nLabelOff1=%s\n' \
+  "$gtk_program" >"$SETTINGS_FILE"
+desktop_start_stampix
+desktop_activate "$XTERM_WINDOW"
+wait_until 10 "stampix to stamp the xterm" is_stamped "$XTERM_WINDOW" "Plain terminal"
+wait_until 2 "a label over the xterm" overlay_shown
+wait_until 2 "the label in the window manager's title strip, left of its buttons" \
+  overlay_in_frame_strip "$XTERM_WINDOW"
+wait_until 5 "the time in the xterm's label (OCR read '$(overlay_text)')" overlay_shows_time
+screenshot "overlay-stored-$desktop-$scale-$theme"
+desktop_activate "$gtk"
+wait_until 2 "the xterm's label to go" overlay_hidden
+stays_hidden 1500 || e2e_fail "a label over the header bar of a program forced off"
+kill -TERM "$STAMPIX_PID"
+wait_until 10 "stampix to end" not_alive "$STAMPIX_PID"
+settings_has '^LabelOn1=XTerm$' || e2e_fail "the choices not kept: $(cat "$SETTINGS_FILE")"
+
+e2e_log "stored switch: no labels at all"
+printf '[Stampix]\nTitleLabels=False\n' >"$SETTINGS_FILE"
+desktop_start_stampix
+desktop_activate "$gtk"
+wait_until 10 "stampix to stamp the GTK window" is_stamped "$gtk" "Header"
+stays_hidden 1500 || e2e_fail "a label over the header bar with labels switched off"
+kill -TERM "$STAMPIX_PID"
+wait_until 10 "stampix to end" not_alive "$STAMPIX_PID"
+settings_has '^TitleLabels=False$' || e2e_fail "the switch not kept: $(cat "$SETTINGS_FILE")"
 e2e_log "PASS"

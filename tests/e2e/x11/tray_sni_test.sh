@@ -44,8 +44,9 @@ timeout 5 /usr/bin/python3 "$E2E_LIB_DIR/sni_client.py" "$STAMPIX_PID" ayatana-s
 sleep 0.5
 sni_tip_is "Q Stampix" || e2e_fail "a middle click or a token switched stamping"
 # Below the described three: a separator, the program in front (the
-# xterm's class) and starting at login.
-expected_menu=$'1\t_Disable\t0\n2\t_Options\t-1\n3\tE_xit\t-1\n4\t\t-1\n5\tDon\'t stamp XTerm\t0\n6\tStart at _login\t0'
+# xterm's class), the time over its title bar (which the window manager
+# draws: no label) and over title bars at all (on), and starting at login.
+expected_menu=$'1\t_Disable\t0\n2\t_Options\t-1\n3\tE_xit\t-1\n4\t\t-1\n5\tDon\'t stamp XTerm\t0\n6\tShow the time over XTerm\'s title bar\t0\n7\tShow the time over _title bars\t1\n8\tStart at _login\t0'
 [ "$(sni menu)" = "$expected_menu" ] || e2e_fail "menu at start: $(sni menu)"
 
 activate "$target"

@@ -74,9 +74,9 @@ e2e_log "menu at $menu_x,$menu_y size ${menu_w}x$menu_h"
   e2e_fail "menu top $menu_y, the click was at y $icon_y"
 [ $((menu_x + menu_w)) -ge "$icon_x" ] || e2e_fail "menu left of the icon: x $menu_x"
 
-# E&xit, the third of five items and a separator below it: its middle a
-# little under half the menu's height.
-exit_y=$((menu_y + menu_h * 47 / 100))
+# E&xit, the third of seven items and a separator below it: its middle
+# about a third of the way down.
+exit_y=$((menu_y + menu_h * 34 / 100))
 DISPLAY=$OUTER xdotool mousemove $((menu_x + 20)) "$exit_y"
 sleep 0.3
 DISPLAY=$OUTER xdotool mousemove $((menu_x + 22)) "$exit_y" click 1

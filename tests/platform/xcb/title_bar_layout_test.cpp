@@ -86,5 +86,22 @@ TEST(PlaceTitleLabelTest, NoPlaceWhereTheWindowCannotHoldIt) {
             (Rect{800 - 90 - 90, 5, 90, 20}));
 }
 
+TEST(PlaceOverFrameTitleTest, InTheWindowManagersStripLeftOfItsButtons) {
+  // A frame 4 px wide at the sides and bottom with a 28 px title strip: the
+  // strip spans x 96..904, y 172..200; buttons 4 x 28 at its right.
+  const Rect client{100, 200, 800, 600};
+  const FrameExtents frame{4, 4, 28, 4};
+  EXPECT_EQ(PlaceOverFrameTitle(client, frame, 90, 20), (Rect{904 - 112 - 90, 172 + 4, 90, 20}));
+  // Never over the client: a label as high as the strip fills it exactly.
+  EXPECT_EQ(PlaceOverFrameTitle(client, frame, 90, 28), (Rect{904 - 112 - 90, 172, 90, 28}));
+}
+
+TEST(PlaceOverFrameTitleTest, NoPlaceWithoutAStripThatHoldsTheLabel) {
+  const Rect client{0, 50, 800, 600};
+  EXPECT_FALSE(PlaceOverFrameTitle(client, {}, 90, 20)) << "no frame";
+  EXPECT_FALSE(PlaceOverFrameTitle(client, {2, 2, 18, 2}, 90, 20)) << "strip lower than the label";
+  EXPECT_FALSE(PlaceOverFrameTitle({0, 50, 200, 600}, {0, 0, 30, 0}, 90, 20)) << "too narrow";
+}
+
 }  // namespace
 }  // namespace stampix
