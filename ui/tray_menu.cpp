@@ -31,13 +31,13 @@ std::u16string TitleLabelCaption(std::u16string_view program) {
 std::vector<PopUpMenuItem> TrayMenuItems(const TrayMenuState& state) {
   std::vector<PopUpMenuItem> items;
   const struct {
-    const char* name;
+    MenuItem item;
     TrayMenuEntry entry;
-  } described[] = {{"mnuMenu(0)", TrayMenuEntry::kDisable},
-                   {"mnuMenu(1)", TrayMenuEntry::kOptions},
-                   {"mnuMenu(2)", TrayMenuEntry::kExit}};
-  for (const auto& [name, entry] : described) {
-    const ControlEntry* item = FindControl(name);
+  } described[] = {{MenuItem::kDisable, TrayMenuEntry::kDisable},
+                   {MenuItem::kOptions, TrayMenuEntry::kOptions},
+                   {MenuItem::kExit, TrayMenuEntry::kExit}};
+  for (const auto& [menuItem, entry] : described) {
+    const ControlEntry* item = EntryOf(menuItem);
     items.push_back(
         {.caption = item != nullptr ? std::u16string(item->caption) : u"", .entry = entry});
   }
