@@ -106,13 +106,14 @@ void X11TitleOverlay::Follow(WindowHandle window, const std::u16string& text,
 void X11TitleOverlay::Follow(WindowHandle window, const std::function<std::u16string()>& text,
                              bool windowManagerRuns) {
   const auto client = static_cast<xcb_window_t>(window);
-  if (windowManagerRuns != windowManagerRuns_) stale_ = true;
+  // A window manager that starts or ends reframes every window.
+  const bool reframed = windowManagerRuns != windowManagerRuns_;
   windowManagerRuns_ = windowManagerRuns;
-  if (client != target_.client) Retarget(client);
+  if (client != target_.client || reframed) Retarget(client);
   textSource_ = text;
   if (stale_ && target_.client != XCB_WINDOW_NONE) {
     stale_ = false;
-    look_ = ReadLook(windowManagerRuns_);
+    look_ = ReadLook();
   }
   if (LabelWanted()) text_ = textSource_();
   Apply();
@@ -127,10 +128,13 @@ void X11TitleOverlay::Retarget(xcb_window_t client) {
   if (client == XCB_WINDOW_NONE) return;
   target_.frame = FrameOf(client);
   // The client's own events come through the window text's selection; the
-  // frame is watched here, for moves and restacking.
+  // frame is watched here, for moves, restacking and the keyboard grabs of
+  // menus and switchers (focus events reach the focus window's ancestors).
   if (target_.frame != XCB_WINDOW_NONE && target_.frame != client) {
-    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE;
     xcb_change_window_attributes(connection_, target_.frame, XCB_CW_EVENT_MASK, &mask);
+  } else if (target_.frame == client) {
+    WatchClientFocus(true);
   }
   stale_ = true;
 }
@@ -139,8 +143,26 @@ void X11TitleOverlay::Release() {
   if (target_.frame != XCB_WINDOW_NONE && target_.frame != target_.client) {
     const std::uint32_t none = 0;
     xcb_change_window_attributes(connection_, target_.frame, XCB_CW_EVENT_MASK, &none);
+  } else if (target_.frame != XCB_WINDOW_NONE) {
+    WatchClientFocus(false);
   }
   target_ = Target{};
+  keyboardGrabbed_ = false;
+}
+
+// A window without a frame: its focus events are added to, or taken from,
+// what the window text selects on it, which stays as it is.
+void X11TitleOverlay::WatchClientFocus(bool watch) {
+  XcbPtr<xcb_get_window_attributes_reply_t> attributes{xcb_get_window_attributes_reply(
+      connection_, xcb_get_window_attributes(connection_, target_.client), nullptr)};
+  if (!attributes) return;  // gone
+  std::uint32_t mask = attributes->your_event_mask;
+  if (watch) {
+    mask |= XCB_EVENT_MASK_FOCUS_CHANGE;
+  } else {
+    mask &= ~std::uint32_t{XCB_EVENT_MASK_FOCUS_CHANGE};
+  }
+  xcb_change_window_attributes(connection_, target_.client, XCB_CW_EVENT_MASK, &mask);
 }
 
 xcb_window_t X11TitleOverlay::FrameOf(xcb_window_t client) {
@@ -174,8 +196,26 @@ void X11TitleOverlay::Observe(const xcb_generic_event_t& event) {
       const auto& notify = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
       if (notify.window == target_.client || notify.window == target_.frame) {
         target_ = Target{};
+        keyboardGrabbed_ = false;
         look_.reset();
         Hide();
+      }
+      break;
+    }
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT: {
+      // A menu, a switcher or an overview grabs the keyboard while it shows:
+      // the focus leaves "for a grab" and comes back "from an ungrab" (or
+      // moves on for good).
+      const auto& focus = reinterpret_cast<const xcb_focus_in_event_t&>(event);
+      if (focus.event != target_.client && focus.event != target_.frame) break;
+      if (focus.detail == XCB_NOTIFY_DETAIL_POINTER) break;  // the pointer's window, not focus
+      if ((event.response_type & 0x7F) == XCB_FOCUS_OUT) {
+        if (focus.mode == XCB_NOTIFY_MODE_GRAB || focus.mode == XCB_NOTIFY_MODE_WHILE_GRABBED) {
+          keyboardGrabbed_ = true;
+        }
+      } else if (focus.mode == XCB_NOTIFY_MODE_UNGRAB || focus.mode == XCB_NOTIFY_MODE_NORMAL) {
+        keyboardGrabbed_ = false;
       }
       break;
     }
@@ -183,7 +223,7 @@ void X11TitleOverlay::Observe(const xcb_generic_event_t& event) {
       const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
       if (notify.window != target_.client) break;
       if (notify.atom == atoms_.netWmState || notify.atom == atoms_.gtkFrameExtents ||
-          notify.atom == atoms_.motifWmHints || notify.atom == atoms_.netFrameExtents) {
+          notify.atom == atoms_.motifWmHints) {
         stale_ = true;
       }
       break;
@@ -193,7 +233,7 @@ void X11TitleOverlay::Observe(const xcb_generic_event_t& event) {
   }
 }
 
-std::optional<X11TitleOverlay::Look> X11TitleOverlay::ReadLook(bool windowManagerRuns) {
+std::optional<X11TitleOverlay::Look> X11TitleOverlay::ReadLook() {
   const xcb_window_t client = target_.client;
   // One round trip for all of it.
   const auto geometryCookie = xcb_get_geometry(connection_, client);
@@ -204,7 +244,6 @@ std::optional<X11TitleOverlay::Look> X11TitleOverlay::ReadLook(bool windowManage
   };
   const auto gtkCookie = property(atoms_.gtkFrameExtents, XCB_ATOM_CARDINAL);
   const auto motifCookie = property(atoms_.motifWmHints, XCB_GET_PROPERTY_TYPE_ANY);
-  const auto frameCookie = property(atoms_.netFrameExtents, XCB_ATOM_CARDINAL);
   const auto stateCookie = property(atoms_.netWmState, XCB_ATOM_ATOM);
 
   XcbPtr<xcb_get_geometry_reply_t> geometry{
@@ -214,9 +253,7 @@ std::optional<X11TitleOverlay::Look> X11TitleOverlay::ReadLook(bool windowManage
   XcbPtr<xcb_get_window_attributes_reply_t> attributes{
       xcb_get_window_attributes_reply(connection_, attributesCookie, nullptr)};
   TitleBarHints hints;
-  hints.windowManagerRuns = windowManagerRuns;
   hints.gtkFrameExtents = Extents(Cardinals(connection_, gtkCookie));
-  hints.wmFrameExtents = Extents(Cardinals(connection_, frameCookie));
   if (const auto motif = Cardinals(connection_, motifCookie); motif && motif->size() >= 3) {
     hints.motifFlags = (*motif)[0];
     hints.motifDecorations = (*motif)[2];
@@ -243,7 +280,7 @@ void X11TitleOverlay::Update() {
   if (stale_ && target_.client != XCB_WINDOW_NONE) {
     stale_ = false;
     const bool wanted = LabelWanted();
-    look_ = ReadLook(windowManagerRuns_);
+    look_ = ReadLook();
     // A window that comes to want a label has no text made for it yet.
     if (!wanted && LabelWanted() && textSource_) text_ = textSource_();
   }
@@ -251,7 +288,7 @@ void X11TitleOverlay::Update() {
 }
 
 void X11TitleOverlay::Apply() {
-  if (!look_ || !look_->drawsOwn || !look_->visible || text_.empty()) {
+  if (!look_ || !look_->drawsOwn || !look_->visible || text_.empty() || keyboardGrabbed_) {
     Hide();
     return;
   }

@@ -32,7 +32,8 @@ class X11TitleOverlay {
 
   // The window the stamp is in (0 for none) and the label's text (empty
   // for none). Shown only while the window draws its own title bar, is
-  // mapped, not hidden and not full screen.
+  // mapped, not hidden and not full screen, and while no menu, switcher or
+  // overview holds the keyboard it had.
   void Follow(WindowHandle window, const std::u16string& text, bool windowManagerRuns);
   // The same with the text made only where the label shows: composing it
   // costs as much as the stamp, and most windows get no label.
@@ -61,8 +62,9 @@ class X11TitleOverlay {
 
   void Retarget(xcb_window_t client);
   void Release();
+  void WatchClientFocus(bool watch);
   xcb_window_t FrameOf(xcb_window_t client);
-  std::optional<Look> ReadLook(bool windowManagerRuns);
+  std::optional<Look> ReadLook();
   void Apply();
   void Hide();
   bool EnsureWindow();
@@ -77,6 +79,8 @@ class X11TitleOverlay {
   Target target_;
   bool windowManagerRuns_ = false;
   bool stale_ = false;  // the target's look must be read again
+  // A menu or switcher holds the keyboard the target had: no label over it.
+  bool keyboardGrabbed_ = false;
   std::optional<Look> look_;
   std::u16string text_;
   // Makes the label's text; called only while a label is wanted.

@@ -17,12 +17,8 @@ constexpr std::int32_t kCaptionButtons = 3;
 
 bool DrawsOwnTitleBar(const TitleBarHints& hints) {
   if (hints.gtkFrameExtents) return true;
-  if (hints.motifFlags && (*hints.motifFlags & kMotifDecorationsFlag) != 0 &&
-      hints.motifDecorations == 0) {
-    return true;
-  }
-  // A window manager that frames its windows draws no title above this one.
-  return hints.windowManagerRuns && hints.wmFrameExtents && hints.wmFrameExtents->top == 0;
+  return hints.motifFlags && (*hints.motifFlags & kMotifDecorationsFlag) != 0 &&
+         hints.motifDecorations == 0;
 }
 
 std::optional<Rect> PlaceTitleLabel(const Rect& client, const FrameExtents& margins,

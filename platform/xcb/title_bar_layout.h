@@ -20,12 +20,13 @@ struct TitleBarHints {
   // _MOTIF_WM_HINTS: its flags and decorations fields, when set.
   std::optional<std::uint32_t> motifFlags;
   std::uint32_t motifDecorations = 0;
-  std::optional<FrameExtents> wmFrameExtents;  // _NET_FRAME_EXTENTS, when set
-  bool windowManagerRuns = false;
 };
 
 // Whether the window draws its own title bar, so that a title property,
-// stamped or not, is seen on it by nobody looking at the screen.
+// stamped or not, is seen on it by nobody looking at the screen. Only what
+// the window asks for counts: a window manager that frames it without a
+// title (borderless, hidden titles) leaves no title bar at all, and a label
+// there would sit over the window's content.
 bool DrawsOwnTitleBar(const TitleBarHints& hints);
 
 struct Rect {

@@ -163,8 +163,13 @@ TEST_F(X11TitleOverlayTest, NoLabelWhereTheWindowManagerDrawsTheTitle) {
   Sync();
   EXPECT_EQ(ShownLabel(), XCB_WINDOW_NONE);
   EXPECT_FALSE(overlay_->shown());
-  // The frame going away (as when the window asks for none) brings it.
+  // A window manager that frames it without a title (borderless, hidden
+  // titles) leaves no title bar to put a label on.
   SetCardinals(display_->atoms().netFrameExtents, XCB_ATOM_CARDINAL, {0, 0, 0, 0});
+  Pump();
+  EXPECT_EQ(ShownLabel(), XCB_WINDOW_NONE);
+  // The window asking for no decorations, to draw its own, brings it.
+  SetCardinals(display_->atoms().motifWmHints, display_->atoms().motifWmHints, {2, 0, 0, 0, 0});
   Pump();
   EXPECT_NE(ShownLabel(), XCB_WINDOW_NONE);
 }
@@ -220,6 +225,95 @@ TEST_F(X11TitleOverlayTest, GoesWithNoTextNoWindowAndTheOverlay) {
   Sync();
   EXPECT_TRUE(OverrideRedirectWindows().empty());
 }
+
+// A popup menu of another program: it takes the keyboard while it shows,
+// as GTK's and Qt's menus and the desktops' switchers do.
+class KeyboardGrabbingMenu {
+ public:
+  explicit KeyboardGrabbingMenu(const std::string& display)
+      : connection_(xcb_connect(display.c_str(), nullptr)) {}
+  ~KeyboardGrabbingMenu() { xcb_disconnect(connection_); }
+  KeyboardGrabbingMenu(const KeyboardGrabbingMenu&) = delete;
+  KeyboardGrabbingMenu& operator=(const KeyboardGrabbingMenu&) = delete;
+
+  bool Open() {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    menu_ = xcb_generate_id(connection_);
+    const std::uint32_t overrideRedirect = 1;
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, menu_, screen->root, 300, 60, 120, 200, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_OVERRIDE_REDIRECT,
+                      &overrideRedirect);
+    xcb_map_window(connection_, menu_);
+    XcbPtr<xcb_grab_keyboard_reply_t> grab{
+        xcb_grab_keyboard_reply(connection_,
+                                xcb_grab_keyboard(connection_, 1, menu_, XCB_CURRENT_TIME,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                nullptr)};
+    return grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
+  }
+  void Close() {
+    xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+    xcb_destroy_window(connection_, menu_);
+    XcbPtr<xcb_get_input_focus_reply_t> sync{
+        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)};
+  }
+
+ private:
+  xcb_connection_t* connection_;
+  xcb_window_t menu_ = XCB_WINDOW_NONE;
+};
+
+// Framed as a window manager frames it, or a top-level of its own.
+class X11TitleOverlayGrabTest : public X11TitleOverlayTest,
+                                public ::testing::WithParamInterface<bool> {};
+
+TEST_P(X11TitleOverlayGrabTest, HidesWhileAMenuHoldsTheKeyboard) {
+  const bool framed = GetParam();
+  if (framed) {
+    const xcb_window_t frame = other_->CreateWindow();
+    xcb_reparent_window(connection_, client_, frame, 0, 30);
+    xcb_map_window(connection_, client_);
+    Sync();
+  }
+  DrawsOwnTitleBar();
+  other_->Focus(client_);
+  other_->Sync();
+  overlay_->Follow(client_, u"21:05:07", true);
+  Pump();
+  const xcb_window_t label = ShownLabel();
+  ASSERT_NE(label, XCB_WINDOW_NONE);
+
+  KeyboardGrabbingMenu menu(server_.display());
+  ASSERT_TRUE(menu.Open());
+  Pump();
+  // (The menu is an override-redirect window too.)
+  EXPECT_FALSE(Viewable(label)) << "a label over a window whose menu is open";
+  // The ticks that follow keep it hidden while the menu is open.
+  overlay_->Follow(client_, u"21:05:08", true);
+  Pump();
+  EXPECT_FALSE(Viewable(label));
+  menu.Close();
+  Pump();
+  EXPECT_EQ(ShownLabel(), label);
+
+  // What the window text selects on the client stays selected, with or
+  // without the label's own focus watch.
+  const auto selected = [&] {
+    XcbPtr<xcb_get_window_attributes_reply_t> attributes{xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, client_), nullptr)};
+    return attributes ? attributes->your_event_mask : 0U;
+  };
+  EXPECT_NE(selected() & XCB_EVENT_MASK_PROPERTY_CHANGE, 0U);
+  overlay_->Follow(0, u"", true);
+  Sync();
+  EXPECT_NE(selected() & XCB_EVENT_MASK_PROPERTY_CHANGE, 0U);
+  EXPECT_EQ(selected() & XCB_EVENT_MASK_FOCUS_CHANGE, 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, X11TitleOverlayGrabTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "framed" : "unframed";
+                         });
 
 }  // namespace
 }  // namespace stampix
