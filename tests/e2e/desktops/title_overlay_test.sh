@@ -6,6 +6,8 @@
 #   (read by OCR);
 #   lets a click on the label through to the program under it;
 #   follows a move of the window;
+#   goes while a menu of the window is open (and xfce: while Alt+Tab's
+#   switcher shows), and comes back when it closes;
 #   takes it away while stamping is off (xfce: a click on the tray icon);
 #   takes it away when an xterm comes to the front, and gives the xterm none;
 #   takes it away at SIGTERM.
@@ -103,6 +105,29 @@ e2e_log "the label follows a move"
 xdotool windowmove "$gtk" 200 300
 wait_until 5 "the window to move" sh -c "xwininfo -id $gtk | grep -q 'Absolute upper-left Y:  *[2-9][0-9][0-9]'"
 wait_until 2 "the label to follow the window" overlay_in_strip
+
+e2e_log "a menu open in the window: no label while it holds the keyboard"
+read -r gx gy gw gh < <(geometry "$gtk")
+read -r _ _ _ mb < <(gtk_margins)
+xdotool mousemove $((gx + gw / 2)) $((gy + gh - mb - 30 * scale)) click 3
+wait_until 5 "the GTK menu to open" grep -q 'menu shown' "$E2E_DIR/gtk.out"
+wait_until 2 "the label to go while the menu is open" overlay_hidden
+sleep 1
+overlay_hidden || e2e_fail "the label came back while the menu was open"
+xdotool key Escape
+wait_until 5 "the GTK menu to close" grep -q 'menu hidden' "$E2E_DIR/gtk.out"
+wait_until 2 "the label back once the menu is closed" overlay_shown
+
+if [ "$desktop" = xfce ]; then
+  e2e_log "Alt+Tab held: no label while the switcher shows"
+  xdotool keydown alt key Tab
+  wait_until 2 "the label to go while the switcher shows" overlay_hidden
+  sleep 1
+  overlay_hidden || e2e_fail "the label came back while the switcher showed"
+  xdotool key Escape keyup alt
+  desktop_activate "$gtk"
+  wait_until 2 "the label back once the switcher is gone" overlay_shown
+fi
 
 if [ "$desktop" = xfce ]; then
   e2e_log "stamping off and on again from the tray icon"

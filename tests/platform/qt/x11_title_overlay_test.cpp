@@ -226,6 +226,25 @@ TEST_F(X11TitleOverlayTest, GoesWithNoTextNoWindowAndTheOverlay) {
   EXPECT_TRUE(OverrideRedirectWindows().empty());
 }
 
+TEST_F(X11TitleOverlayTest, StaysBelowAPopupMappedAfterIt) {
+  DrawsOwnTitleBar();
+  overlay_->Follow(client_, u"21:05:07", false);
+  Sync();
+  const xcb_window_t label = ShownLabel();
+  ASSERT_NE(label, XCB_WINDOW_NONE);
+  // A tooltip or a menu that takes no keyboard, over the title bar.
+  const xcb_window_t popup = other_->CreateWindow();
+  for (const char16_t* text : {u"21:05:08", u"21:05:09"}) {
+    overlay_->Follow(client_, text, false);
+    Pump();
+    const std::vector<xcb_window_t> stack = TopLevels();
+    const auto at = std::find(stack.begin(), stack.end(), client_);
+    ASSERT_GE(stack.end() - at, 3);
+    EXPECT_EQ(*(at + 1), label);
+    EXPECT_EQ(*(at + 2), popup) << "the label rose above a later popup";
+  }
+}
+
 // A popup menu of another program: it takes the keyboard while it shows,
 // as GTK's and Qt's menus and the desktops' switchers do.
 class KeyboardGrabbingMenu {
