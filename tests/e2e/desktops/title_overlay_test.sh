@@ -2,7 +2,8 @@
 # The time over a title bar the window draws itself, on a real desktop:
 # a GTK 3 window with a header bar comes to the front, and the real Stampix
 #   shows its label (an override-redirect window) within 2 s, inside the
-#   window's top strip and left of its caption buttons, with the time in it
+#   window's top strip and left of its caption buttons, in the middle of the
+#   header bar (measured from the screen's pixels), with the time in it
 #   (read by OCR);
 #   lets a click on the label through to the program under it;
 #   follows a move of the window;
@@ -28,7 +29,10 @@ if [ "$desktop" = xfce ]; then start_desktop xfce; else DESKTOP_NO_PANEL=1 start
 # What a desktop at this scale tells its programs.
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$((96 * scale))"
 
-GTK_THEME=$theme GDK_SCALE=$scale "$PY" "$DESKTOP_DIR/gtk3_headerbar_target.py" "Header" \
+# GTK's own scale, and its text at the desktop's resolution: GTK scales its
+# text by both, so (as a desktop's settings daemon tells it) the resolution
+# it gets is the one per scaled pixel.
+GTK_THEME=$theme GDK_SCALE=$scale GDK_DPI_SCALE=$(awk "BEGIN {print 1 / $scale}") "$PY" "$DESKTOP_DIR/gtk3_headerbar_target.py" "Header" \
   "$E2E_DIR/gtk.id" >"$E2E_DIR/gtk.out" 2>"$E2E_DIR/gtk.log" &
 e2e_track $!
 wait_until 20 "the GTK window to map" test -s "$E2E_DIR/gtk.id"
@@ -69,6 +73,33 @@ overlay_in_strip() {
     [ "$oh" -ge $((10 * scale)) ]
 }
 
+# The height of the header bar, from the pixels: rows from the top of what
+# the window shows down to the first in the colour of its content (sampled
+# near its bottom), in a column left of the title.
+header_bar_height() {
+  local gx gy gw gh ml mt mb column top
+  read -r gx gy gw gh < <(geometry "$gtk")
+  read -r ml _ mt mb < <(gtk_margins)
+  column=$((gx + ml + 12 * scale)) top=$((gy + mt))
+  import -window root "$E2E_DIR/root.png"
+  convert "$E2E_DIR/root.png" -crop "1x$((gh - mt - mb))+$column+$top" +repage txt:- |
+    awk -v content=$((gh - mt - mb - 8 * scale)) 'NR > 1 {
+        split($1, at, "[,:]"); colour[at[2]] = $3 }
+      END { for (y = 0; y < content; y++) if (colour[y] == colour[content]) { print y; exit } }'
+}
+# How far the label's middle is from the header bar's, in half pixels.
+overlay_off_middle() {
+  local oy oh gy mt height
+  read -r _ oy _ oh < <(geometry "$(overlay_window)")
+  read -r _ gy _ _ < <(geometry "$gtk")
+  read -r _ _ mt _ < <(gtk_margins)
+  height=$(header_bar_height)
+  [ -n "$height" ] || return 1
+  local off=$((2 * (oy - gy - mt) + oh - height))
+  e2e_log "header bar $height px high; the label's middle ${off#-}/2 px off its middle" >&2
+  echo "${off#-}"
+}
+
 # The label's text by OCR: enlarged, light on dark turned dark on light.
 overlay_text() {
   import -window "$(overlay_window)" "$E2E_DIR/label.png"
@@ -93,6 +124,12 @@ start=$(date +%s%N)
 wait_until 2 "the label over the header bar" overlay_shown
 e2e_log "label shown $((($(date +%s%N) - start) / 1000000)) ms after the GTK window came to the front"
 wait_until 2 "the label to sit in the header bar, left of its buttons" overlay_in_strip
+# Within 2 px. Without a compositor GTK draws a frame of its own round the
+# header bar (4 px at 1x) and tells nobody: there it is only shown.
+off_middle=$(overlay_off_middle) || e2e_fail "no header bar found in the window's pixels"
+if xprop -id "$gtk" _GTK_FRAME_EXTENTS | grep -q ' = ' && [ "$off_middle" -gt 4 ]; then
+  e2e_fail "the label is not in the middle of the header bar"
+fi
 wait_until 5 "the label to show the time (OCR read '$(overlay_text)')" overlay_shows_time
 screenshot "overlay-$desktop-$scale-$theme"
 
