@@ -68,6 +68,8 @@ class X11TitleOverlay {
   void Apply();
   void Hide();
   bool EnsureWindow();
+  void DestroyWindow();
+  bool CompositorRuns();
   void Draw();
 
   X11Display& display_;
@@ -89,11 +91,16 @@ class X11TitleOverlay {
   std::int32_t labelWidth_ = 0;
   std::int32_t labelHeight_ = 0;
 
+  xcb_atom_t compositorSelection_ = XCB_ATOM_NONE;  // _NET_WM_CM_S<screen>
+
   xcb_window_t window_ = XCB_WINDOW_NONE;
+  // 32-bit with alpha, for a compositor to blend; the screen's depth else.
+  bool translucent_ = false;
+  xcb_colormap_t colormap_ = XCB_NONE;
   xcb_pixmap_t pixmap_ = XCB_PIXMAP_NONE;
   std::int32_t pixmapWidth_ = 0;
   std::int32_t pixmapHeight_ = 0;
-  xcb_gcontext_t gc_ = XCB_NONE;  // for any pixmap of the screen's depth
+  xcb_gcontext_t gc_ = XCB_NONE;  // for any pixmap of the window's depth
   bool mapped_ = false;
   std::optional<Rect> placed_;
 };

@@ -12,20 +12,32 @@
 #   takes it away while stamping is off (xfce: a click on the tray icon);
 #   takes it away when an xterm comes to the front, and gives the xterm none;
 #   takes it away at SIGTERM.
-# Usage: title_overlay_test.sh DESKTOP [SCALE [THEME]]
-#   SCALE 1 or 2 (the desktop's Xft.dpi and GDK_SCALE), THEME a GTK_THEME.
+#   is a rounded, translucent 32-bit window where a compositor runs (mutter;
+#   xfwm4 with COMPOSITOR on), one of the screen's depth where none does;
+# Usage: title_overlay_test.sh DESKTOP [SCALE [THEME [COMPOSITOR]]]
+#   SCALE 1 or 2 (the desktop's Xft.dpi and GDK_SCALE), THEME a GTK_THEME,
+#   COMPOSITOR on or off (xfce only; mutter always composites).
 # shellcheck source=SCRIPTDIR/desktop.sh
 source "$(dirname "$0")/desktop.sh"
 
-desktop=${1:?usage: title_overlay_test.sh DESKTOP [SCALE [THEME]]}
+desktop=${1:?usage: title_overlay_test.sh DESKTOP [SCALE [THEME [COMPOSITOR]]]}
 scale=${2:-1}
 theme=${3:-Adwaita}
+compositor=${4:-off}
+[ "$desktop" = mutter ] && compositor=on
 for tool in tesseract convert xwininfo; do
   command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh desktops)"
 done
 
 # xfce's panel hosts the tray icon that switches stamping off.
 if [ "$desktop" = xfce ]; then start_desktop xfce; else DESKTOP_NO_PANEL=1 start_desktop "$desktop"; fi
+if [ "$desktop" = xfce ] && [ "$compositor" = on ]; then
+  # The same window manager again, now with its compositor (XRender: no GL).
+  old_wm=$WM_PID
+  xfwm4 --replace --compositor=on --sm-client-disable >>"$E2E_DIR/wm.log" 2>&1 &
+  wait_until 10 "the first xfwm4 to make way" not_alive "$old_wm"
+  wm_started $!
+fi
 # What a desktop at this scale tells its programs.
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$((96 * scale))"
 
@@ -103,7 +115,9 @@ overlay_off_middle() {
 # The label's text by OCR: enlarged, light on dark turned dark on light.
 overlay_text() {
   import -window "$(overlay_window)" "$E2E_DIR/label.png"
-  convert "$E2E_DIR/label.png" -negate -resize $((400 / scale))% "$E2E_DIR/label-big.png"
+  # Less the backing's edge, which reads as a bar.
+  convert "$E2E_DIR/label.png" -background '#202020' -flatten -shave $((3 * scale))x$((2 * scale)) \
+    -negate -resize $((400 / scale))% "$E2E_DIR/label-big.png"
   tesseract "$E2E_DIR/label-big.png" - --psm 7 2>/dev/null | tr -d ' \n'
 }
 # Within 3 s of our clock: the label shows the time, not a stale one.
@@ -124,6 +138,9 @@ start=$(date +%s%N)
 wait_until 2 "the label over the header bar" overlay_shown
 e2e_log "label shown $((($(date +%s%N) - start) / 1000000)) ms after the GTK window came to the front"
 wait_until 2 "the label to sit in the header bar, left of its buttons" overlay_in_strip
+depth=$(xwininfo -id "$(overlay_window)" | awk '/Depth:/ {print $NF}')
+if [ "$compositor" = on ]; then want_depth=32; else want_depth=$(xwininfo -root | awk '/Depth:/ {print $NF}'); fi
+[ "$depth" = "$want_depth" ] || e2e_fail "the label is $depth bits deep, not $want_depth, with the compositor $compositor"
 # Within 2 px. Without a compositor GTK draws a frame of its own round the
 # header bar (4 px at 1x) and tells nobody: there it is only shown.
 off_middle=$(overlay_off_middle) || e2e_fail "no header bar found in the window's pixels"

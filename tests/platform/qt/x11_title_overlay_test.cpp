@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/xcb/xcb_reply.h"
@@ -243,6 +244,74 @@ TEST_F(X11TitleOverlayTest, StaysBelowAPopupMappedAfterIt) {
     EXPECT_EQ(*(at + 1), label);
     EXPECT_EQ(*(at + 2), popup) << "the label rose above a later popup";
   }
+}
+
+// A compositing manager: it owns the screen's _NET_WM_CM_S selection while
+// it runs.
+class CompositorSelectionOwner {
+ public:
+  explicit CompositorSelectionOwner(const std::string& display)
+      : connection_(xcb_connect(display.c_str(), nullptr)) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    const xcb_window_t owner = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, owner, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
+    constexpr std::string_view kName = "_NET_WM_CM_S0";
+    XcbPtr<xcb_intern_atom_reply_t> atom{xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 0, kName.size(), kName.data()), nullptr)};
+    xcb_set_selection_owner(connection_, owner, atom->atom, XCB_CURRENT_TIME);
+    XcbPtr<xcb_get_input_focus_reply_t> sync{
+        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)};
+  }
+  // Its selection goes with its connection.
+  ~CompositorSelectionOwner() { xcb_disconnect(connection_); }
+  CompositorSelectionOwner(const CompositorSelectionOwner&) = delete;
+  CompositorSelectionOwner& operator=(const CompositorSelectionOwner&) = delete;
+
+ private:
+  xcb_connection_t* connection_;
+};
+
+TEST_F(X11TitleOverlayTest, TranslucentAndRoundedOnlyWhileACompositorRuns) {
+  DrawsOwnTitleBar();
+  const auto depthOf = [&](xcb_window_t window) {
+    XcbPtr<xcb_get_geometry_reply_t> geometry{
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr)};
+    return geometry ? int{geometry->depth} : 0;
+  };
+  // Its pixels as B, G, R, A (premultiplied) bytes.
+  const auto pixelAt = [&](xcb_window_t window, std::int16_t x, std::int16_t y) {
+    XcbPtr<xcb_get_image_reply_t> image{xcb_get_image_reply(
+        connection_, xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, x, y, 1, 1, ~0U),
+        nullptr)};
+    const std::uint8_t* bytes = image ? xcb_get_image_data(image.get()) : nullptr;
+    return bytes ? std::vector<std::uint8_t>(bytes, bytes + 4) : std::vector<std::uint8_t>{};
+  };
+  {
+    CompositorSelectionOwner compositor(server_.display());
+    overlay_->Follow(client_, u"21:05:07", false);
+    Sync();
+    const xcb_window_t label = ShownLabel();
+    ASSERT_NE(label, XCB_WINDOW_NONE);
+    EXPECT_EQ(depthOf(label), 32);
+    const Rect placed = GeometryOf(label);
+    // A rounded corner lets the title bar through; inside the edge, the
+    // dark backing lets a little through.
+    EXPECT_EQ(pixelAt(label, 0, 0).at(3), 0);
+    const std::vector<std::uint8_t> inside =
+        pixelAt(label, 3, static_cast<std::int16_t>(placed.height / 2));
+    EXPECT_GE(inside.at(3), 200);
+    EXPECT_LT(inside.at(3), 255);
+    EXPECT_LE(inside.at(2), 0x30);
+    overlay_->Follow(0, u"", false);
+  }
+  // The compositor gone: the next window in front gets a label of the
+  // screen's own depth, which has no alpha to blend.
+  overlay_->Follow(client_, u"21:05:07", false);
+  Sync();
+  const xcb_window_t label = ShownLabel();
+  ASSERT_NE(label, XCB_WINDOW_NONE);
+  EXPECT_EQ(depthOf(label), 24);
 }
 
 // A popup menu of another program: it takes the keyboard while it shows,
