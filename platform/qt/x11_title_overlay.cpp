@@ -116,6 +116,13 @@ X11TitleOverlay::X11TitleOverlay(X11Display& display, const QFont& font)
                       compositor.c_str()),
       nullptr)};
   if (atom) compositorSelection_ = atom->atom;
+  constexpr std::string_view kOpaqueRegion = "_NET_WM_OPAQUE_REGION";
+  XcbPtr<xcb_intern_atom_reply_t> opaque{xcb_intern_atom_reply(
+      connection_,
+      xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(kOpaqueRegion.size()),
+                      kOpaqueRegion.data()),
+      nullptr)};
+  if (opaque) opaqueRegion_ = opaque->atom;
   // The size a title bar's text has at this scale, whatever Qt's own
   // scaling of its widgets.
   const double points = font_.pointSizeF() > 0 ? font_.pointSizeF() : 10.0;
@@ -284,7 +291,7 @@ void X11TitleOverlay::Observe(const xcb_generic_event_t& event) {
       const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
       if (notify.window != target_.client) break;
       if (notify.atom == atoms_.netWmState || notify.atom == atoms_.gtkFrameExtents ||
-          notify.atom == atoms_.motifWmHints) {
+          notify.atom == atoms_.motifWmHints || notify.atom == opaqueRegion_) {
         stale_ = true;
       }
       break;
@@ -306,6 +313,7 @@ std::optional<X11TitleOverlay::Look> X11TitleOverlay::ReadLook() {
   const auto gtkCookie = property(atoms_.gtkFrameExtents, XCB_ATOM_CARDINAL);
   const auto motifCookie = property(atoms_.motifWmHints, XCB_GET_PROPERTY_TYPE_ANY);
   const auto stateCookie = property(atoms_.netWmState, XCB_ATOM_ATOM);
+  const auto opaqueCookie = property(opaqueRegion_, XCB_ATOM_CARDINAL);
 
   XcbPtr<xcb_get_geometry_reply_t> geometry{
       xcb_get_geometry_reply(connection_, geometryCookie, nullptr)};
@@ -320,6 +328,7 @@ std::optional<X11TitleOverlay::Look> X11TitleOverlay::ReadLook() {
     hints.motifDecorations = (*motif)[2];
   }
   const auto states = Cardinals(connection_, stateCookie);
+  const auto opaque = Cardinals(connection_, opaqueCookie);
   if (!geometry || !origin || !attributes) return std::nullopt;  // gone
 
   Look look;
@@ -333,7 +342,12 @@ std::optional<X11TitleOverlay::Look> X11TitleOverlay::ReadLook() {
     }
   }
   look.client = Rect{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
-  if (hints.gtkFrameExtents) look.margins = *hints.gtkFrameExtents;
+  if (hints.gtkFrameExtents) {
+    look.margins = *hints.gtkFrameExtents;
+  } else if (opaque) {
+    look.margins =
+        OpaqueRegionMargins(geometry->width, geometry->height, *opaque).value_or(FrameExtents{});
+  }
   return look;
 }
 

@@ -92,6 +92,7 @@ class X11TitleOverlay {
   std::int32_t labelHeight_ = 0;
 
   xcb_atom_t compositorSelection_ = XCB_ATOM_NONE;  // _NET_WM_CM_S<screen>
+  xcb_atom_t opaqueRegion_ = XCB_ATOM_NONE;         // _NET_WM_OPAQUE_REGION
 
   xcb_window_t window_ = XCB_WINDOW_NONE;
   // 32-bit with alpha, for a compositor to blend; the screen's depth else.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace stampix {
 
@@ -36,6 +37,13 @@ struct Rect {
   std::int32_t height = 0;
   friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+// The margins round what a window of the size given draws opaque
+// (_NET_WM_OPAQUE_REGION), when that is one rectangle inside it: the frame
+// GTK draws round its header bar where no compositor runs and it sets no
+// _GTK_FRAME_EXTENTS. nullopt for any other region.
+std::optional<FrameExtents> OpaqueRegionMargins(std::int32_t width, std::int32_t height,
+                                                const std::vector<std::uint32_t>& region);
 
 // Where a label of the size given goes on a window that draws its own title
 // bar: inside what it shows (the client less its GTK margins), right-aligned

@@ -65,11 +65,24 @@ geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
     /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
 }
-# GTK's shadow margins, 0 0 0 0 without a compositor.
+# What GTK draws round its window, LEFT RIGHT TOP BOTTOM: its shadows where a
+# compositor runs, its own frame (round what it says is opaque) where none
+# does.
 gtk_margins() {
-  local line
+  local line x y w h gw gh
   line=$(xprop -id "$gtk" _GTK_FRAME_EXTENTS 2>/dev/null)
-  if [[ $line == *' = '* ]]; then echo "${line#* = }" | tr -d ','; else echo 0 0 0 0; fi
+  if [[ $line == *' = '* ]]; then
+    echo "${line#* = }" | tr -d ','
+    return
+  fi
+  line=$(xprop -id "$gtk" _NET_WM_OPAQUE_REGION 2>/dev/null)
+  if [[ $line == *' = '* ]]; then
+    read -r x y w h < <(echo "${line#* = }" | tr -d ',')
+    read -r _ _ gw gh < <(geometry "$gtk")
+    echo "$x $((gw - x - w)) $y $((gh - y - h))"
+  else
+    echo 0 0 0 0
+  fi
 }
 
 # The label sits in the strip at the top of what the window shows, and
@@ -141,12 +154,8 @@ wait_until 2 "the label to sit in the header bar, left of its buttons" overlay_i
 depth=$(xwininfo -id "$(overlay_window)" | awk '/Depth:/ {print $NF}')
 if [ "$compositor" = on ]; then want_depth=32; else want_depth=$(xwininfo -root | awk '/Depth:/ {print $NF}'); fi
 [ "$depth" = "$want_depth" ] || e2e_fail "the label is $depth bits deep, not $want_depth, with the compositor $compositor"
-# Within 2 px. Without a compositor GTK draws a frame of its own round the
-# header bar (4 px at 1x) and tells nobody: there it is only shown.
 off_middle=$(overlay_off_middle) || e2e_fail "no header bar found in the window's pixels"
-if xprop -id "$gtk" _GTK_FRAME_EXTENTS | grep -q ' = ' && [ "$off_middle" -gt 4 ]; then
-  e2e_fail "the label is not in the middle of the header bar"
-fi
+[ "$off_middle" -le 4 ] || e2e_fail "the label's middle more than 2 px from the header bar's"
 wait_until 5 "the label to show the time (OCR read '$(overlay_text)')" overlay_shows_time
 screenshot "overlay-$desktop-$scale-$theme"
 

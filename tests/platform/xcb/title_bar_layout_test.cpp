@@ -52,6 +52,33 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+TEST(OpaqueRegionMarginsTest, OnlyOneRectangleInsideTheWindow) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint32_t> region;
+    std::optional<FrameExtents> margins;
+  };
+  const Case cases[] = {
+      {"gtk's own frame", {5, 5, 458, 206}, FrameExtents{5, 5, 5, 5}},
+      {"all of it", {0, 0, 468, 216}, FrameExtents{0, 0, 0, 0}},
+      {"uneven", {2, 3, 460, 200}, FrameExtents{2, 6, 3, 13}},
+      {"two rectangles", {0, 0, 468, 100, 0, 100, 468, 116}, std::nullopt},
+      {"none", {}, std::nullopt},
+      {"wider than the window", {5, 5, 464, 206}, std::nullopt},
+      {"below the window", {0, 4294967295U, 10, 10}, std::nullopt},
+      {"empty", {5, 5, 0, 206}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<FrameExtents> margins = OpaqueRegionMargins(468, 216, c.region);
+    ASSERT_EQ(margins.has_value(), c.margins.has_value()) << c.name;
+    if (!margins) continue;
+    EXPECT_EQ(margins->left, c.margins->left) << c.name;
+    EXPECT_EQ(margins->right, c.margins->right) << c.name;
+    EXPECT_EQ(margins->top, c.margins->top) << c.name;
+    EXPECT_EQ(margins->bottom, c.margins->bottom) << c.name;
+  }
+}
+
 TEST(PlaceTitleLabelTest, RightOfTheCaptionLeftOfThreeButtonsInTheStripMiddle) {
   const Rect client{100, 200, 800, 600};
   const std::optional<Rect> placed = PlaceTitleLabel(client, kShadows, 90, 20, 1.0);
