@@ -271,22 +271,10 @@ void X11TitleOverlay::Observe(const xcb_generic_event_t& event) {
       break;
     }
     case XCB_FOCUS_IN:
-    case XCB_FOCUS_OUT: {
-      // A menu, a switcher or an overview grabs the keyboard while it shows:
-      // the focus leaves "for a grab" and comes back "from an ungrab" (or
-      // moves on for good).
-      const auto& focus = reinterpret_cast<const xcb_focus_in_event_t&>(event);
-      if (focus.event != target_.client && focus.event != target_.frame) break;
-      if (focus.detail == XCB_NOTIFY_DETAIL_POINTER) break;  // the pointer's window, not focus
-      if ((event.response_type & 0x7F) == XCB_FOCUS_OUT) {
-        if (focus.mode == XCB_NOTIFY_MODE_GRAB || focus.mode == XCB_NOTIFY_MODE_WHILE_GRABBED) {
-          keyboardGrabbed_ = true;
-        }
-      } else if (focus.mode == XCB_NOTIFY_MODE_UNGRAB || focus.mode == XCB_NOTIFY_MODE_NORMAL) {
-        keyboardGrabbed_ = false;
-      }
+    case XCB_FOCUS_OUT:
+      ObserveFocus(reinterpret_cast<const xcb_focus_in_event_t&>(event),
+                   (event.response_type & 0x7F) == XCB_FOCUS_OUT);
       break;
-    }
     case XCB_PROPERTY_NOTIFY: {
       const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
       if (notify.window != target_.client) break;
@@ -298,6 +286,21 @@ void X11TitleOverlay::Observe(const xcb_generic_event_t& event) {
     }
     default:
       break;
+  }
+}
+
+// A menu, a switcher or an overview grabs the keyboard while it shows: the
+// focus leaves "for a grab" and comes back "from an ungrab" (or moves on for
+// good).
+void X11TitleOverlay::ObserveFocus(const xcb_focus_in_event_t& focus, bool out) {
+  if (focus.event != target_.client && focus.event != target_.frame) return;
+  if (focus.detail == XCB_NOTIFY_DETAIL_POINTER) return;  // the pointer's window, not focus
+  if (out) {
+    if (focus.mode == XCB_NOTIFY_MODE_GRAB || focus.mode == XCB_NOTIFY_MODE_WHILE_GRABBED) {
+      keyboardGrabbed_ = true;
+    }
+  } else if (focus.mode == XCB_NOTIFY_MODE_UNGRAB || focus.mode == XCB_NOTIFY_MODE_NORMAL) {
+    keyboardGrabbed_ = false;
   }
 }
 

@@ -63,6 +63,7 @@ class X11TitleOverlay {
   void Retarget(xcb_window_t client);
   void Release();
   void WatchClientFocus(bool watch);
+  void ObserveFocus(const xcb_focus_in_event_t& focus, bool out);
   xcb_window_t FrameOf(xcb_window_t client);
   std::optional<Look> ReadLook();
   void Apply();
