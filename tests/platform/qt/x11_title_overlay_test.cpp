@@ -259,17 +259,27 @@ class CompositorSelectionOwner {
     constexpr std::string_view kName = "_NET_WM_CM_S0";
     XcbPtr<xcb_intern_atom_reply_t> atom{xcb_intern_atom_reply(
         connection_, xcb_intern_atom(connection_, 0, kName.size(), kName.data()), nullptr)};
-    xcb_set_selection_owner(connection_, owner, atom->atom, XCB_CURRENT_TIME);
-    XcbPtr<xcb_get_input_focus_reply_t> sync{
-        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)};
+    selection_ = atom->atom;
+    xcb_set_selection_owner(connection_, owner, selection_, XCB_CURRENT_TIME);
+    Sync();
   }
-  // Its selection goes with its connection.
-  ~CompositorSelectionOwner() { xcb_disconnect(connection_); }
+  // Given up before the connection goes, so that it is gone for whoever
+  // asks next.
+  ~CompositorSelectionOwner() {
+    xcb_set_selection_owner(connection_, XCB_WINDOW_NONE, selection_, XCB_CURRENT_TIME);
+    Sync();
+    xcb_disconnect(connection_);
+  }
   CompositorSelectionOwner(const CompositorSelectionOwner&) = delete;
   CompositorSelectionOwner& operator=(const CompositorSelectionOwner&) = delete;
 
  private:
+  void Sync() {
+    XcbPtr<xcb_get_input_focus_reply_t> reply{
+        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)};
+  }
   xcb_connection_t* connection_;
+  xcb_atom_t selection_ = XCB_ATOM_NONE;
 };
 
 TEST_F(X11TitleOverlayTest, TranslucentAndRoundedOnlyWhileACompositorRuns) {
