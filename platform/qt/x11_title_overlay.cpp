@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "platform/xcb/xcb_reply.h"
@@ -17,10 +18,16 @@ namespace stampix {
 namespace {
 
 // Light text on its own dark backing: legible on light and dark title bars
-// alike (contrast about 15:1).
+// alike (contrast about 15:1, and over 10:1 where the backing lets some of
+// a light bar through). The backing's grey edge sets it off from a dark
+// bar, its dark fill from a light one.
 constexpr QRgb kBacking = 0xFF202020;
+constexpr QRgb kEdge = 0xFF8A8A8A;
 constexpr QRgb kText = 0xFFF2F2F2;
 constexpr std::uint32_t kBackingPixel = 0x202020;
+// Where a compositor blends it: rounded, and a little translucent.
+constexpr int kTranslucentAlpha = 235;
+constexpr double kCornerRadius = 4.0;  // at scale 1
 constexpr char kClass[] = "stampix-overlay\0Stampix";
 constexpr std::string_view kName = "Stampix time";
 constexpr double kBaseDpi = 96.0;
@@ -57,6 +64,28 @@ const xcb_screen_t* ScreenOf(xcb_connection_t* connection, xcb_window_t root) {
   return nullptr;
 }
 
+int ScreenNumberOf(xcb_connection_t* connection, xcb_window_t root) {
+  int number = 0;
+  for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection)); it.rem;
+       xcb_screen_next(&it), ++number) {
+    if (it.data->root == root) return number;
+  }
+  return 0;
+}
+
+// A 32-bit TrueColor visual (one with alpha), none when the screen has none.
+xcb_visualid_t ArgbVisual(const xcb_screen_t& screen) {
+  for (xcb_depth_iterator_t depth = xcb_screen_allowed_depths_iterator(&screen); depth.rem;
+       xcb_depth_next(&depth)) {
+    if (depth.data->depth != 32) continue;
+    for (xcb_visualtype_iterator_t visual = xcb_depth_visuals_iterator(depth.data); visual.rem;
+         xcb_visualtype_next(&visual)) {
+      if (visual.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR) return visual.data->visual_id;
+    }
+  }
+  return XCB_NONE;
+}
+
 std::optional<std::vector<std::uint32_t>> Cardinals(xcb_connection_t* connection,
                                                     xcb_get_property_cookie_t cookie) {
   XcbPtr<xcb_get_property_reply_t> reply{xcb_get_property_reply(connection, cookie, nullptr)};
@@ -78,6 +107,22 @@ X11TitleOverlay::X11TitleOverlay(X11Display& display, const QFont& font)
   if (const xcb_screen_t* screen = ScreenOf(connection_, display_.root())) {
     scale_ = DesktopScale(connection_, *screen);
   }
+  // A compositor of this screen owns this selection while it runs.
+  const std::string compositor =
+      "_NET_WM_CM_S" + std::to_string(ScreenNumberOf(connection_, display_.root()));
+  XcbPtr<xcb_intern_atom_reply_t> atom{xcb_intern_atom_reply(
+      connection_,
+      xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(compositor.size()),
+                      compositor.c_str()),
+      nullptr)};
+  if (atom) compositorSelection_ = atom->atom;
+  constexpr std::string_view kOpaqueRegion = "_NET_WM_OPAQUE_REGION";
+  XcbPtr<xcb_intern_atom_reply_t> opaque{xcb_intern_atom_reply(
+      connection_,
+      xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(kOpaqueRegion.size()),
+                      kOpaqueRegion.data()),
+      nullptr)};
+  if (opaque) opaqueRegion_ = opaque->atom;
   // The size a title bar's text has at this scale, whatever Qt's own
   // scaling of its widgets.
   const double points = font_.pointSizeF() > 0 ? font_.pointSizeF() : 10.0;
@@ -91,10 +136,30 @@ X11TitleOverlay::X11TitleOverlay(X11Display& display, const QFont& font)
 
 X11TitleOverlay::~X11TitleOverlay() {
   Release();
+  DestroyWindow();
+  xcb_flush(connection_);
+}
+
+void X11TitleOverlay::DestroyWindow() {
   if (gc_ != XCB_NONE) xcb_free_gc(connection_, gc_);
   if (pixmap_ != XCB_PIXMAP_NONE) xcb_free_pixmap(connection_, pixmap_);
   if (window_ != XCB_WINDOW_NONE) xcb_destroy_window(connection_, window_);
-  xcb_flush(connection_);
+  if (colormap_ != XCB_NONE) xcb_free_colormap(connection_, colormap_);
+  gc_ = XCB_NONE;
+  pixmap_ = XCB_PIXMAP_NONE;
+  window_ = XCB_WINDOW_NONE;
+  colormap_ = XCB_NONE;
+  pixmapWidth_ = pixmapHeight_ = 0;
+  mapped_ = false;
+  placed_.reset();
+  drawnText_.clear();
+}
+
+bool X11TitleOverlay::CompositorRuns() {
+  if (compositorSelection_ == XCB_ATOM_NONE) return false;
+  XcbPtr<xcb_get_selection_owner_reply_t> owner{xcb_get_selection_owner_reply(
+      connection_, xcb_get_selection_owner(connection_, compositorSelection_), nullptr)};
+  return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
 void X11TitleOverlay::Follow(WindowHandle window, const std::u16string& text,
@@ -106,14 +171,15 @@ void X11TitleOverlay::Follow(WindowHandle window, const std::u16string& text,
 void X11TitleOverlay::Follow(WindowHandle window, const std::function<std::u16string()>& text,
                              bool windowManagerRuns, LabelChoice choice) {
   const auto client = static_cast<xcb_window_t>(window);
-  if (windowManagerRuns != windowManagerRuns_) stale_ = true;
+  // A window manager that starts or ends reframes every window.
+  const bool reframed = windowManagerRuns != windowManagerRuns_;
   windowManagerRuns_ = windowManagerRuns;
-  if (client != target_.client) Retarget(client);
+  if (client != target_.client || reframed) Retarget(client);
   choice_ = choice;
   textSource_ = text;
   if (stale_ && target_.client != XCB_WINDOW_NONE) {
     stale_ = false;
-    look_ = ReadLook(windowManagerRuns_);
+    look_ = ReadLook();
   }
   if (LabelWanted()) text_ = textSource_();
   Apply();
@@ -128,12 +194,18 @@ void X11TitleOverlay::Retarget(xcb_window_t client) {
   target_.client = client;
   look_.reset();
   if (client == XCB_WINDOW_NONE) return;
+  // A compositor may have started or ended since the label was made: asked
+  // once for each window that comes to the front.
+  if (window_ != XCB_WINDOW_NONE && CompositorRuns() != translucent_) DestroyWindow();
   target_.frame = FrameOf(client);
   // The client's own events come through the window text's selection; the
-  // frame is watched here, for moves and restacking.
+  // frame is watched here, for moves, restacking and the keyboard grabs of
+  // menus and switchers (focus events reach the focus window's ancestors).
   if (target_.frame != XCB_WINDOW_NONE && target_.frame != client) {
-    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE;
     xcb_change_window_attributes(connection_, target_.frame, XCB_CW_EVENT_MASK, &mask);
+  } else if (target_.frame == client) {
+    WatchClientFocus(true);
   }
   stale_ = true;
 }
@@ -142,8 +214,26 @@ void X11TitleOverlay::Release() {
   if (target_.frame != XCB_WINDOW_NONE && target_.frame != target_.client) {
     const std::uint32_t none = 0;
     xcb_change_window_attributes(connection_, target_.frame, XCB_CW_EVENT_MASK, &none);
+  } else if (target_.frame != XCB_WINDOW_NONE) {
+    WatchClientFocus(false);
   }
   target_ = Target{};
+  keyboardGrabbed_ = false;
+}
+
+// A window without a frame: its focus events are added to, or taken from,
+// what the window text selects on it, which stays as it is.
+void X11TitleOverlay::WatchClientFocus(bool watch) {
+  XcbPtr<xcb_get_window_attributes_reply_t> attributes{xcb_get_window_attributes_reply(
+      connection_, xcb_get_window_attributes(connection_, target_.client), nullptr)};
+  if (!attributes) return;  // gone
+  std::uint32_t mask = attributes->your_event_mask;
+  if (watch) {
+    mask |= XCB_EVENT_MASK_FOCUS_CHANGE;
+  } else {
+    mask &= ~std::uint32_t{XCB_EVENT_MASK_FOCUS_CHANGE};
+  }
+  xcb_change_window_attributes(connection_, target_.client, XCB_CW_EVENT_MASK, &mask);
 }
 
 xcb_window_t X11TitleOverlay::FrameOf(xcb_window_t client) {
@@ -177,16 +267,23 @@ void X11TitleOverlay::Observe(const xcb_generic_event_t& event) {
       const auto& notify = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
       if (notify.window == target_.client || notify.window == target_.frame) {
         target_ = Target{};
+        keyboardGrabbed_ = false;
         look_.reset();
         Hide();
       }
       break;
     }
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT:
+      ObserveFocus(reinterpret_cast<const xcb_focus_in_event_t&>(event),
+                   (event.response_type & 0x7F) == XCB_FOCUS_OUT);
+      break;
     case XCB_PROPERTY_NOTIFY: {
       const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
       if (notify.window != target_.client) break;
       if (notify.atom == atoms_.netWmState || notify.atom == atoms_.gtkFrameExtents ||
-          notify.atom == atoms_.motifWmHints || notify.atom == atoms_.netFrameExtents) {
+          notify.atom == atoms_.motifWmHints || notify.atom == atoms_.netFrameExtents ||
+          notify.atom == opaqueRegion_) {
         stale_ = true;
       }
       break;
@@ -196,7 +293,22 @@ void X11TitleOverlay::Observe(const xcb_generic_event_t& event) {
   }
 }
 
-std::optional<X11TitleOverlay::Look> X11TitleOverlay::ReadLook(bool windowManagerRuns) {
+// A menu, a switcher or an overview grabs the keyboard while it shows: the
+// focus leaves "for a grab" and comes back "from an ungrab" (or moves on for
+// good).
+void X11TitleOverlay::ObserveFocus(const xcb_focus_in_event_t& focus, bool out) {
+  if (focus.event != target_.client && focus.event != target_.frame) return;
+  if (focus.detail == XCB_NOTIFY_DETAIL_POINTER) return;  // the pointer's window, not focus
+  if (out) {
+    if (focus.mode == XCB_NOTIFY_MODE_GRAB || focus.mode == XCB_NOTIFY_MODE_WHILE_GRABBED) {
+      keyboardGrabbed_ = true;
+    }
+  } else if (focus.mode == XCB_NOTIFY_MODE_UNGRAB || focus.mode == XCB_NOTIFY_MODE_NORMAL) {
+    keyboardGrabbed_ = false;
+  }
+}
+
+std::optional<X11TitleOverlay::Look> X11TitleOverlay::ReadLook() {
   const xcb_window_t client = target_.client;
   // One round trip for all of it.
   const auto geometryCookie = xcb_get_geometry(connection_, client);
@@ -209,6 +321,7 @@ std::optional<X11TitleOverlay::Look> X11TitleOverlay::ReadLook(bool windowManage
   const auto motifCookie = property(atoms_.motifWmHints, XCB_GET_PROPERTY_TYPE_ANY);
   const auto frameCookie = property(atoms_.netFrameExtents, XCB_ATOM_CARDINAL);
   const auto stateCookie = property(atoms_.netWmState, XCB_ATOM_ATOM);
+  const auto opaqueCookie = property(opaqueRegion_, XCB_ATOM_CARDINAL);
 
   XcbPtr<xcb_get_geometry_reply_t> geometry{
       xcb_get_geometry_reply(connection_, geometryCookie, nullptr)};
@@ -217,14 +330,15 @@ std::optional<X11TitleOverlay::Look> X11TitleOverlay::ReadLook(bool windowManage
   XcbPtr<xcb_get_window_attributes_reply_t> attributes{
       xcb_get_window_attributes_reply(connection_, attributesCookie, nullptr)};
   TitleBarHints hints;
-  hints.windowManagerRuns = windowManagerRuns;
   hints.gtkFrameExtents = Extents(Cardinals(connection_, gtkCookie));
-  hints.wmFrameExtents = Extents(Cardinals(connection_, frameCookie));
+  const std::optional<FrameExtents> windowManagerFrame =
+      Extents(Cardinals(connection_, frameCookie));
   if (const auto motif = Cardinals(connection_, motifCookie); motif && motif->size() >= 3) {
     hints.motifFlags = (*motif)[0];
     hints.motifDecorations = (*motif)[2];
   }
   const auto states = Cardinals(connection_, stateCookie);
+  const auto opaque = Cardinals(connection_, opaqueCookie);
   if (!geometry || !origin || !attributes) return std::nullopt;  // gone
 
   Look look;
@@ -238,8 +352,13 @@ std::optional<X11TitleOverlay::Look> X11TitleOverlay::ReadLook(bool windowManage
     }
   }
   look.client = Rect{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
-  if (hints.gtkFrameExtents) look.margins = *hints.gtkFrameExtents;
-  if (hints.wmFrameExtents) look.windowManagerFrame = *hints.wmFrameExtents;
+  if (hints.gtkFrameExtents) {
+    look.margins = *hints.gtkFrameExtents;
+  } else if (opaque) {
+    look.margins =
+        OpaqueRegionMargins(geometry->width, geometry->height, *opaque).value_or(FrameExtents{});
+  }
+  if (windowManagerFrame) look.windowManagerFrame = *windowManagerFrame;
   return look;
 }
 
@@ -247,7 +366,7 @@ void X11TitleOverlay::Update() {
   if (stale_ && target_.client != XCB_WINDOW_NONE) {
     stale_ = false;
     const bool wanted = LabelWanted();
-    look_ = ReadLook(windowManagerRuns_);
+    look_ = ReadLook();
     // A window that comes to want a label has no text made for it yet.
     if (!wanted && LabelWanted() && textSource_) text_ = textSource_();
   }
@@ -255,7 +374,7 @@ void X11TitleOverlay::Update() {
 }
 
 void X11TitleOverlay::Apply() {
-  if (!LabelWanted() || text_.empty()) {
+  if (!LabelWanted() || text_.empty() || keyboardGrabbed_) {
     Hide();
     return;
   }
@@ -308,10 +427,24 @@ bool X11TitleOverlay::EnsureWindow() {
   const xcb_screen_t* screen = ScreenOf(connection_, display_.root());
   if (screen == nullptr) return false;
   window_ = xcb_generate_id(connection_);
-  const std::uint32_t values[] = {kBackingPixel, 1};
-  xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
-                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                    XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+  const xcb_visualid_t argb = CompositorRuns() ? ArgbVisual(*screen) : XCB_NONE;
+  translucent_ = argb != XCB_NONE;
+  if (translucent_) {
+    // Its pixels' alpha blended by the compositor; a window of a depth
+    // other than its parent's needs a colormap and border of that depth.
+    colormap_ = xcb_generate_id(connection_);
+    xcb_create_colormap(connection_, XCB_COLORMAP_ALLOC_NONE, colormap_, screen->root, argb);
+    const std::uint32_t values[] = {0, 0, 1, colormap_};
+    xcb_create_window(
+        connection_, 32, window_, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, argb,
+        XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_COLORMAP,
+        values);
+  } else {
+    const std::uint32_t values[] = {kBackingPixel, 1};
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+  }
   // Clicks pass through: no part of the window takes input.
   xcb_shape_rectangles(connection_, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
                        XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, 0, nullptr);
@@ -331,14 +464,30 @@ void X11TitleOverlay::Draw() {
   labelHeight_ = metrics.height() + padding;
 
   const xcb_screen_t* screen = ScreenOf(connection_, display_.root());
-  // The pixels below are 32-bit TrueColor; other depths get the backing
-  // colour alone.
-  if (screen == nullptr || screen->root_depth != 24) return;
-  QImage image(labelWidth_, labelHeight_, QImage::Format_RGB32);
-  image.fill(kBacking);
+  // The pixels below are 32-bit TrueColor (premultiplied alpha in the ARGB
+  // visual's own layout); other depths get the backing colour alone.
+  if (screen == nullptr || (!translucent_ && screen->root_depth != 24)) return;
+  const std::uint8_t depth = translucent_ ? 32 : screen->root_depth;
+  QImage image(labelWidth_, labelHeight_,
+               translucent_ ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  image.fill(translucent_ ? Qt::transparent : QColor::fromRgb(kEdge));
   {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    const double edge = std::max(1.0, std::round(scale_));
+    if (translucent_) {
+      painter.setRenderHint(QPainter::Antialiasing);
+      QColor backing = QColor::fromRgb(kBacking);
+      backing.setAlpha(kTranslucentAlpha);
+      painter.setPen(QPen(QColor::fromRgb(kEdge), edge));
+      painter.setBrush(backing);
+      const double radius = kCornerRadius * scale_;
+      painter.drawRoundedRect(
+          QRectF(image.rect()).adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2), radius, radius);
+    } else {
+      painter.fillRect(QRectF(image.rect()).adjusted(edge, edge, -edge, -edge),
+                       QColor::fromRgb(kBacking));
+    }
     painter.setFont(font_);
     painter.setPen(QColor::fromRgb(kText));
     painter.drawText(image.rect(), Qt::AlignCenter, text);
@@ -347,8 +496,7 @@ void X11TitleOverlay::Draw() {
   // pixmap it has.
   if (pixmap_ == XCB_PIXMAP_NONE || pixmapWidth_ != labelWidth_ || pixmapHeight_ != labelHeight_) {
     const xcb_pixmap_t pixmap = xcb_generate_id(connection_);
-    xcb_create_pixmap(connection_, screen->root_depth, pixmap, window_,
-                      static_cast<std::uint16_t>(labelWidth_),
+    xcb_create_pixmap(connection_, depth, pixmap, window_, static_cast<std::uint16_t>(labelWidth_),
                       static_cast<std::uint16_t>(labelHeight_));
     // The server paints the window from it on every expose: nothing to
     // redraw here until the text changes.
@@ -364,8 +512,7 @@ void X11TitleOverlay::Draw() {
   }
   xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap_, gc_,
                 static_cast<std::uint16_t>(labelWidth_), static_cast<std::uint16_t>(labelHeight_),
-                0, 0, 0, screen->root_depth, static_cast<std::uint32_t>(image.sizeInBytes()),
-                image.constBits());
+                0, 0, 0, depth, static_cast<std::uint32_t>(image.sizeInBytes()), image.constBits());
   xcb_clear_area(connection_, 0, window_, 0, 0, 0, 0);
 }
 

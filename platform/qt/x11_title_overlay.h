@@ -33,7 +33,8 @@ class X11TitleOverlay {
 
   // The window the stamp is in (0 for none) and the label's text (empty
   // for none). Shown only while the window draws its own title bar, is
-  // mapped, not hidden and not full screen.
+  // mapped, not hidden and not full screen, and while no menu, switcher or
+  // overview holds the keyboard it had.
   void Follow(WindowHandle window, const std::u16string& text, bool windowManagerRuns);
   // The same with the text made only where the label shows: composing it
   // costs as much as the stamp, and most windows get no label. choice: the
@@ -65,11 +66,15 @@ class X11TitleOverlay {
 
   void Retarget(xcb_window_t client);
   void Release();
+  void WatchClientFocus(bool watch);
+  void ObserveFocus(const xcb_focus_in_event_t& focus, bool out);
   xcb_window_t FrameOf(xcb_window_t client);
-  std::optional<Look> ReadLook(bool windowManagerRuns);
+  std::optional<Look> ReadLook();
   void Apply();
   void Hide();
   bool EnsureWindow();
+  void DestroyWindow();
+  bool CompositorRuns();
   void Draw();
 
   X11Display& display_;
@@ -82,6 +87,8 @@ class X11TitleOverlay {
   bool windowManagerRuns_ = false;
   LabelChoice choice_ = LabelChoice::kAsDetected;
   bool stale_ = false;  // the target's look must be read again
+  // A menu or switcher holds the keyboard the target had: no label over it.
+  bool keyboardGrabbed_ = false;
   std::optional<Look> look_;
   std::u16string text_;
   // Makes the label's text; called only while a label is wanted.
@@ -90,11 +97,17 @@ class X11TitleOverlay {
   std::int32_t labelWidth_ = 0;
   std::int32_t labelHeight_ = 0;
 
+  xcb_atom_t compositorSelection_ = XCB_ATOM_NONE;  // _NET_WM_CM_S<screen>
+  xcb_atom_t opaqueRegion_ = XCB_ATOM_NONE;         // _NET_WM_OPAQUE_REGION
+
   xcb_window_t window_ = XCB_WINDOW_NONE;
+  // 32-bit with alpha, for a compositor to blend; the screen's depth else.
+  bool translucent_ = false;
+  xcb_colormap_t colormap_ = XCB_NONE;
   xcb_pixmap_t pixmap_ = XCB_PIXMAP_NONE;
   std::int32_t pixmapWidth_ = 0;
   std::int32_t pixmapHeight_ = 0;
-  xcb_gcontext_t gc_ = XCB_NONE;  // for any pixmap of the screen's depth
+  xcb_gcontext_t gc_ = XCB_NONE;  // for any pixmap of the window's depth
   bool mapped_ = false;
   std::optional<Rect> placed_;
 };

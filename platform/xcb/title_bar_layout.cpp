@@ -20,12 +20,20 @@ constexpr std::int32_t kFrameButtons = 4;
 
 bool DrawsOwnTitleBar(const TitleBarHints& hints) {
   if (hints.gtkFrameExtents) return true;
-  if (hints.motifFlags && (*hints.motifFlags & kMotifDecorationsFlag) != 0 &&
-      hints.motifDecorations == 0) {
-    return true;
-  }
-  // A window manager that frames its windows draws no title above this one.
-  return hints.windowManagerRuns && hints.wmFrameExtents && hints.wmFrameExtents->top == 0;
+  return hints.motifFlags && (*hints.motifFlags & kMotifDecorationsFlag) != 0 &&
+         hints.motifDecorations == 0;
+}
+
+std::optional<FrameExtents> OpaqueRegionMargins(std::int32_t width, std::int32_t height,
+                                                const std::vector<std::uint32_t>& region) {
+  if (region.size() != 4 || width <= 0 || height <= 0) return std::nullopt;
+  const std::int64_t x = region[0];
+  const std::int64_t y = region[1];
+  const std::int64_t right = x + region[2];
+  const std::int64_t bottom = y + region[3];
+  if (region[2] == 0 || region[3] == 0 || right > width || bottom > height) return std::nullopt;
+  return FrameExtents{static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(width - right),
+                      static_cast<std::uint32_t>(y), static_cast<std::uint32_t>(height - bottom)};
 }
 
 std::optional<Rect> PlaceTitleLabel(const Rect& client, const FrameExtents& margins,

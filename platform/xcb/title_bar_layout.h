@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace stampix {
 
@@ -20,12 +21,13 @@ struct TitleBarHints {
   // _MOTIF_WM_HINTS: its flags and decorations fields, when set.
   std::optional<std::uint32_t> motifFlags;
   std::uint32_t motifDecorations = 0;
-  std::optional<FrameExtents> wmFrameExtents;  // _NET_FRAME_EXTENTS, when set
-  bool windowManagerRuns = false;
 };
 
 // Whether the window draws its own title bar, so that a title property,
-// stamped or not, is seen on it by nobody looking at the screen.
+// stamped or not, is seen on it by nobody looking at the screen. Only what
+// the window asks for counts: a window manager that frames it without a
+// title (borderless, hidden titles) leaves no title bar at all, and a label
+// there would sit over the window's content.
 bool DrawsOwnTitleBar(const TitleBarHints& hints);
 
 struct Rect {
@@ -35,6 +37,13 @@ struct Rect {
   std::int32_t height = 0;
   friend bool operator==(const Rect&, const Rect&) = default;
 };
+
+// The margins round what a window of the size given draws opaque
+// (_NET_WM_OPAQUE_REGION), when that is one rectangle inside it: the frame
+// GTK draws round its header bar where no compositor runs and it sets no
+// _GTK_FRAME_EXTENTS. nullopt for any other region.
+std::optional<FrameExtents> OpaqueRegionMargins(std::int32_t width, std::int32_t height,
+                                                const std::vector<std::uint32_t>& region);
 
 // Where a label of the size given goes on a window that draws its own title
 // bar: inside what it shows (the client less its GTK margins), right-aligned

@@ -31,23 +31,19 @@ TitleBarHints ReadTitleBarHints(xcb_connection_t* connection, const X11Atoms& at
   };
   const auto gtkCookie = property(atoms.gtkFrameExtents, XCB_ATOM_CARDINAL);
   const auto motifCookie = property(atoms.motifWmHints, XCB_GET_PROPERTY_TYPE_ANY);
-  const auto frameCookie = property(atoms.netFrameExtents, XCB_ATOM_CARDINAL);
   TitleBarHints hints;
   hints.gtkFrameExtents = Extents(Cardinals(connection, gtkCookie));
   if (const auto motif = Cardinals(connection, motifCookie); motif && motif->size() >= 3) {
     hints.motifFlags = (*motif)[0];
     hints.motifDecorations = (*motif)[2];
   }
-  hints.wmFrameExtents = Extents(Cardinals(connection, frameCookie));
   return hints;
 }
 
 bool X11TitleBars::DrawsOwnTitleBar(WindowHandle window) {
   if (window == 0 || windows_.ConnectionBroken()) return false;
-  TitleBarHints hints =
-      ReadTitleBarHints(display_.connection(), display_.atoms(), static_cast<xcb_window_t>(window));
-  hints.windowManagerRuns = windows_.ForegroundReported();
-  return stampix::DrawsOwnTitleBar(hints);
+  return stampix::DrawsOwnTitleBar(ReadTitleBarHints(display_.connection(), display_.atoms(),
+                                                     static_cast<xcb_window_t>(window)));
 }
 
 }  // namespace stampix

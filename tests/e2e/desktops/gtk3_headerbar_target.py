@@ -24,6 +24,28 @@ button.connect("clicked", lambda _b: print("clicked", flush=True))
 bar.pack_end(button)
 window.set_titlebar(bar)
 
+# A right click in the window opens a menu, which holds the keyboard while it
+# shows; "menu shown" and "menu hidden" go to stdout.
+menu = Gtk.Menu()
+for name in ("Copy", "Paste", "Select all"):
+    menu.append(Gtk.MenuItem(label=name))
+menu.show_all()
+menu.connect("show", lambda _m: print("menu shown", flush=True))
+menu.connect("hide", lambda _m: print("menu hidden", flush=True))
+area = Gtk.EventBox()
+area.set_size_request(-1, 120)
+
+
+def on_press(_widget, event):
+    if event.button != 3:
+        return False
+    menu.popup_at_pointer(event)
+    return True
+
+
+area.connect("button-press-event", on_press)
+window.add(area)
+
 
 def on_map(_widget, _event):
     with open(id_file + ".part", "w") as f:

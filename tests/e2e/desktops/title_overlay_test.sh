@@ -2,31 +2,46 @@
 # The time over a title bar the window draws itself, on a real desktop:
 # a GTK 3 window with a header bar comes to the front, and the real Stampix
 #   shows its label (an override-redirect window) within 2 s, inside the
-#   window's top strip and left of its caption buttons, with the time in it
+#   window's top strip and left of its caption buttons, in the middle of the
+#   header bar (measured from the screen's pixels), with the time in it
 #   (read by OCR);
 #   lets a click on the label through to the program under it;
 #   follows a move of the window;
+#   goes while a menu of the window is open (and xfce: while Alt+Tab's
+#   switcher shows), and comes back when it closes;
 #   takes it away while stamping is off (xfce: a click on the tray icon);
 #   takes it away when an xterm comes to the front, and gives the xterm none;
 #   takes it away at SIGTERM;
 #   honours the user's word (xfce: from the tray menu, every desktop: from
 #   the stored options): a label forced on over the xterm sits in the
 #   window manager's title strip left of its buttons, one forced off leaves
-#   the header bar bare, and with labels switched off there is none.
-# Usage: title_overlay_test.sh DESKTOP [SCALE [THEME]]
-#   SCALE 1 or 2 (the desktop's Xft.dpi and GDK_SCALE), THEME a GTK_THEME.
+#   the header bar bare, and with labels switched off there is none;
+#   is a rounded, translucent 32-bit window where a compositor runs (mutter;
+#   xfwm4 with COMPOSITOR on), one of the screen's depth where none does.
+# Usage: title_overlay_test.sh DESKTOP [SCALE [THEME [COMPOSITOR]]]
+#   SCALE 1 or 2 (the desktop's Xft.dpi and GDK_SCALE), THEME a GTK_THEME,
+#   COMPOSITOR on or off (xfce only; mutter always composites).
 # shellcheck source=SCRIPTDIR/desktop.sh
 source "$(dirname "$0")/desktop.sh"
 
-desktop=${1:?usage: title_overlay_test.sh DESKTOP [SCALE [THEME]]}
+desktop=${1:?usage: title_overlay_test.sh DESKTOP [SCALE [THEME [COMPOSITOR]]]}
 scale=${2:-1}
 theme=${3:-Adwaita}
+compositor=${4:-off}
+[ "$desktop" = mutter ] && compositor=on
 for tool in tesseract convert xwininfo; do
   command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool (bash scripts/deps.sh desktops)"
 done
 
 # xfce's panel hosts the tray icon that switches stamping off.
 if [ "$desktop" = xfce ]; then start_desktop xfce; else DESKTOP_NO_PANEL=1 start_desktop "$desktop"; fi
+if [ "$desktop" = xfce ] && [ "$compositor" = on ]; then
+  # The same window manager again, now with its compositor (XRender: no GL).
+  old_wm=$WM_PID
+  xfwm4 --replace --compositor=on --sm-client-disable >>"$E2E_DIR/wm.log" 2>&1 &
+  wait_until 10 "the first xfwm4 to make way" not_alive "$old_wm"
+  wm_started $!
+fi
 # What a desktop at this scale tells its programs.
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$((96 * scale))"
 # xfwm4 at twice the size, as xfce's window scaling sets it: its title strip
@@ -36,7 +51,10 @@ if [ "$desktop" = xfce ] && [ "$scale" = 2 ]; then
     e2e_fail "xfwm4's theme could not be set"
 fi
 
-GTK_THEME=$theme GDK_SCALE=$scale "$PY" "$DESKTOP_DIR/gtk3_headerbar_target.py" "Header" \
+# GTK's own scale, and its text at the desktop's resolution: GTK scales its
+# text by both, so (as a desktop's settings daemon tells it) the resolution
+# it gets is the one per scaled pixel.
+GTK_THEME=$theme GDK_SCALE=$scale GDK_DPI_SCALE=$(awk "BEGIN {print 1 / $scale}") "$PY" "$DESKTOP_DIR/gtk3_headerbar_target.py" "Header" \
   "$E2E_DIR/gtk.id" >"$E2E_DIR/gtk.out" 2>"$E2E_DIR/gtk.log" &
 e2e_track $!
 wait_until 20 "the GTK window to map" test -s "$E2E_DIR/gtk.id"
@@ -57,11 +75,24 @@ geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
     /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
 }
-# GTK's shadow margins, 0 0 0 0 without a compositor.
+# What GTK draws round its window, LEFT RIGHT TOP BOTTOM: its shadows where a
+# compositor runs, its own frame (round what it says is opaque) where none
+# does.
 gtk_margins() {
-  local line
+  local line x y w h gw gh
   line=$(xprop -id "$gtk" _GTK_FRAME_EXTENTS 2>/dev/null)
-  if [[ $line == *' = '* ]]; then echo "${line#* = }" | tr -d ','; else echo 0 0 0 0; fi
+  if [[ $line == *' = '* ]]; then
+    echo "${line#* = }" | tr -d ','
+    return
+  fi
+  line=$(xprop -id "$gtk" _NET_WM_OPAQUE_REGION 2>/dev/null)
+  if [[ $line == *' = '* ]]; then
+    read -r x y w h < <(echo "${line#* = }" | tr -d ',')
+    read -r _ _ gw gh < <(geometry "$gtk")
+    echo "$x $((gw - x - w)) $y $((gh - y - h))"
+  else
+    echo 0 0 0 0
+  fi
 }
 
 # The label sits in the strip at the top of what the window shows, and
@@ -99,11 +130,39 @@ stays_hidden() {
 }
 # The program name Stampix gives a window: the class part of its WM_CLASS.
 program_of() { xprop -id "$1" WM_CLASS | sed -n 's/.*, "\(.*\)"$/\1/p'; }
+# The height of the header bar, from the pixels: rows from the top of what
+# the window shows down to the first in the colour of its content (sampled
+# near its bottom), in a column left of the title.
+header_bar_height() {
+  local gx gy gw gh ml mt mb column top
+  read -r gx gy gw gh < <(geometry "$gtk")
+  read -r ml _ mt mb < <(gtk_margins)
+  column=$((gx + ml + 12 * scale)) top=$((gy + mt))
+  import -window root "$E2E_DIR/root.png"
+  convert "$E2E_DIR/root.png" -crop "1x$((gh - mt - mb))+$column+$top" +repage txt:- |
+    awk -v content=$((gh - mt - mb - 8 * scale)) 'NR > 1 {
+        split($1, at, "[,:]"); colour[at[2]] = $3 }
+      END { for (y = 0; y < content; y++) if (colour[y] == colour[content]) { print y; exit } }'
+}
+# How far the label's middle is from the header bar's, in half pixels.
+overlay_off_middle() {
+  local oy oh gy mt height
+  read -r _ oy _ oh < <(geometry "$(overlay_window)")
+  read -r _ gy _ _ < <(geometry "$gtk")
+  read -r _ _ mt _ < <(gtk_margins)
+  height=$(header_bar_height)
+  [ -n "$height" ] || return 1
+  local off=$((2 * (oy - gy - mt) + oh - height))
+  e2e_log "header bar $height px high; the label's middle ${off#-}/2 px off its middle" >&2
+  echo "${off#-}"
+}
 
 # The label's text by OCR: enlarged, light on dark turned dark on light.
 overlay_text() {
   import -window "$(overlay_window)" "$E2E_DIR/label.png"
-  convert "$E2E_DIR/label.png" -negate -resize $((400 / scale))% "$E2E_DIR/label-big.png"
+  # Less the backing's edge, which reads as a bar.
+  convert "$E2E_DIR/label.png" -background '#202020' -flatten -shave $((3 * scale))x$((2 * scale)) \
+    -negate -resize $((400 / scale))% "$E2E_DIR/label-big.png"
   tesseract "$E2E_DIR/label-big.png" - --psm 7 2>/dev/null | tr -d ' \n'
 }
 # Within 3 s of our clock: the label shows the time, not a stale one.
@@ -124,6 +183,11 @@ start=$(date +%s%N)
 wait_until 2 "the label over the header bar" overlay_shown
 e2e_log "label shown $((($(date +%s%N) - start) / 1000000)) ms after the GTK window came to the front"
 wait_until 2 "the label to sit in the header bar, left of its buttons" overlay_in_strip
+depth=$(xwininfo -id "$(overlay_window)" | awk '/Depth:/ {print $NF}')
+if [ "$compositor" = on ]; then want_depth=32; else want_depth=$(xwininfo -root | awk '/Depth:/ {print $NF}'); fi
+[ "$depth" = "$want_depth" ] || e2e_fail "the label is $depth bits deep, not $want_depth, with the compositor $compositor"
+off_middle=$(overlay_off_middle) || e2e_fail "no header bar found in the window's pixels"
+[ "$off_middle" -le 4 ] || e2e_fail "the label's middle more than 2 px from the header bar's"
 wait_until 5 "the label to show the time (OCR read '$(overlay_text)')" overlay_shows_time
 screenshot "overlay-$desktop-$scale-$theme"
 
@@ -136,6 +200,29 @@ e2e_log "the label follows a move"
 xdotool windowmove "$gtk" 200 300
 wait_until 5 "the window to move" sh -c "xwininfo -id $gtk | grep -q 'Absolute upper-left Y:  *[2-9][0-9][0-9]'"
 wait_until 2 "the label to follow the window" overlay_in_strip
+
+e2e_log "a menu open in the window: no label while it holds the keyboard"
+read -r gx gy gw gh < <(geometry "$gtk")
+read -r _ _ _ mb < <(gtk_margins)
+xdotool mousemove $((gx + gw / 2)) $((gy + gh - mb - 30 * scale)) click 3
+wait_until 5 "the GTK menu to open" grep -q 'menu shown' "$E2E_DIR/gtk.out"
+wait_until 2 "the label to go while the menu is open" overlay_hidden
+sleep 1
+overlay_hidden || e2e_fail "the label came back while the menu was open"
+xdotool key Escape
+wait_until 5 "the GTK menu to close" grep -q 'menu hidden' "$E2E_DIR/gtk.out"
+wait_until 2 "the label back once the menu is closed" overlay_shown
+
+if [ "$desktop" = xfce ]; then
+  e2e_log "Alt+Tab held: no label while the switcher shows"
+  xdotool keydown alt key Tab
+  wait_until 2 "the label to go while the switcher shows" overlay_hidden
+  sleep 1
+  overlay_hidden || e2e_fail "the label came back while the switcher showed"
+  xdotool key Escape keyup alt
+  desktop_activate "$gtk"
+  wait_until 2 "the label back once the switcher is gone" overlay_shown
+fi
 
 if [ "$desktop" = xfce ]; then
   e2e_log "stamping off and on again from the tray icon"

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/xcb/xcb_reply.h"
@@ -163,8 +164,13 @@ TEST_F(X11TitleOverlayTest, NoLabelWhereTheWindowManagerDrawsTheTitle) {
   Sync();
   EXPECT_EQ(ShownLabel(), XCB_WINDOW_NONE);
   EXPECT_FALSE(overlay_->shown());
-  // The frame going away (as when the window asks for none) brings it.
+  // A window manager that frames it without a title (borderless, hidden
+  // titles) leaves no title bar to put a label on.
   SetCardinals(display_->atoms().netFrameExtents, XCB_ATOM_CARDINAL, {0, 0, 0, 0});
+  Pump();
+  EXPECT_EQ(ShownLabel(), XCB_WINDOW_NONE);
+  // The window asking for no decorations, to draw its own, brings it.
+  SetCardinals(display_->atoms().motifWmHints, display_->atoms().motifWmHints, {2, 0, 0, 0, 0});
   Pump();
   EXPECT_NE(ShownLabel(), XCB_WINDOW_NONE);
 }
@@ -220,6 +226,192 @@ TEST_F(X11TitleOverlayTest, GoesWithNoTextNoWindowAndTheOverlay) {
   Sync();
   EXPECT_TRUE(OverrideRedirectWindows().empty());
 }
+
+TEST_F(X11TitleOverlayTest, StaysBelowAPopupMappedAfterIt) {
+  DrawsOwnTitleBar();
+  overlay_->Follow(client_, u"21:05:07", false);
+  Sync();
+  const xcb_window_t label = ShownLabel();
+  ASSERT_NE(label, XCB_WINDOW_NONE);
+  // A tooltip or a menu that takes no keyboard, over the title bar.
+  const xcb_window_t popup = other_->CreateWindow();
+  for (const char16_t* text : {u"21:05:08", u"21:05:09"}) {
+    overlay_->Follow(client_, text, false);
+    Pump();
+    const std::vector<xcb_window_t> stack = TopLevels();
+    const auto at = std::find(stack.begin(), stack.end(), client_);
+    ASSERT_GE(stack.end() - at, 3);
+    EXPECT_EQ(*(at + 1), label);
+    EXPECT_EQ(*(at + 2), popup) << "the label rose above a later popup";
+  }
+}
+
+// A compositing manager: it owns the screen's _NET_WM_CM_S selection while
+// it runs.
+class CompositorSelectionOwner {
+ public:
+  explicit CompositorSelectionOwner(const std::string& display)
+      : connection_(xcb_connect(display.c_str(), nullptr)) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    const xcb_window_t owner = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, owner, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
+    constexpr std::string_view kName = "_NET_WM_CM_S0";
+    XcbPtr<xcb_intern_atom_reply_t> atom{xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 0, kName.size(), kName.data()), nullptr)};
+    selection_ = atom->atom;
+    xcb_set_selection_owner(connection_, owner, selection_, XCB_CURRENT_TIME);
+    Sync();
+  }
+  // Given up before the connection goes, so that it is gone for whoever
+  // asks next.
+  ~CompositorSelectionOwner() {
+    xcb_set_selection_owner(connection_, XCB_WINDOW_NONE, selection_, XCB_CURRENT_TIME);
+    Sync();
+    xcb_disconnect(connection_);
+  }
+  CompositorSelectionOwner(const CompositorSelectionOwner&) = delete;
+  CompositorSelectionOwner& operator=(const CompositorSelectionOwner&) = delete;
+
+ private:
+  void Sync() {
+    XcbPtr<xcb_get_input_focus_reply_t> reply{
+        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)};
+  }
+  xcb_connection_t* connection_;
+  xcb_atom_t selection_ = XCB_ATOM_NONE;
+};
+
+TEST_F(X11TitleOverlayTest, TranslucentAndRoundedOnlyWhileACompositorRuns) {
+  DrawsOwnTitleBar();
+  const auto depthOf = [&](xcb_window_t window) {
+    XcbPtr<xcb_get_geometry_reply_t> geometry{
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr)};
+    return geometry ? int{geometry->depth} : 0;
+  };
+  // Its pixels as B, G, R, A (premultiplied) bytes.
+  const auto pixelAt = [&](xcb_window_t window, std::int16_t x, std::int16_t y) {
+    XcbPtr<xcb_get_image_reply_t> image{xcb_get_image_reply(
+        connection_, xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, x, y, 1, 1, ~0U),
+        nullptr)};
+    const std::uint8_t* bytes = image ? xcb_get_image_data(image.get()) : nullptr;
+    return bytes ? std::vector<std::uint8_t>(bytes, bytes + 4) : std::vector<std::uint8_t>{};
+  };
+  {
+    CompositorSelectionOwner compositor(server_.display());
+    overlay_->Follow(client_, u"21:05:07", false);
+    Sync();
+    const xcb_window_t label = ShownLabel();
+    ASSERT_NE(label, XCB_WINDOW_NONE);
+    EXPECT_EQ(depthOf(label), 32);
+    const Rect placed = GeometryOf(label);
+    // A rounded corner lets the title bar through; inside the edge, the
+    // dark backing lets a little through.
+    EXPECT_EQ(pixelAt(label, 0, 0).at(3), 0);
+    const std::vector<std::uint8_t> inside =
+        pixelAt(label, 3, static_cast<std::int16_t>(placed.height / 2));
+    EXPECT_GE(inside.at(3), 200);
+    EXPECT_LT(inside.at(3), 255);
+    EXPECT_LE(inside.at(2), 0x30);
+    overlay_->Follow(0, u"", false);
+  }
+  // The compositor gone: the next window in front gets a label of the
+  // screen's own depth, which has no alpha to blend.
+  overlay_->Follow(client_, u"21:05:07", false);
+  Sync();
+  const xcb_window_t label = ShownLabel();
+  ASSERT_NE(label, XCB_WINDOW_NONE);
+  EXPECT_EQ(depthOf(label), 24);
+}
+
+// A popup menu of another program: it takes the keyboard while it shows,
+// as GTK's and Qt's menus and the desktops' switchers do.
+class KeyboardGrabbingMenu {
+ public:
+  explicit KeyboardGrabbingMenu(const std::string& display)
+      : connection_(xcb_connect(display.c_str(), nullptr)) {}
+  ~KeyboardGrabbingMenu() { xcb_disconnect(connection_); }
+  KeyboardGrabbingMenu(const KeyboardGrabbingMenu&) = delete;
+  KeyboardGrabbingMenu& operator=(const KeyboardGrabbingMenu&) = delete;
+
+  bool Open() {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    menu_ = xcb_generate_id(connection_);
+    const std::uint32_t overrideRedirect = 1;
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, menu_, screen->root, 300, 60, 120, 200, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_OVERRIDE_REDIRECT,
+                      &overrideRedirect);
+    xcb_map_window(connection_, menu_);
+    XcbPtr<xcb_grab_keyboard_reply_t> grab{
+        xcb_grab_keyboard_reply(connection_,
+                                xcb_grab_keyboard(connection_, 1, menu_, XCB_CURRENT_TIME,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                nullptr)};
+    return grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
+  }
+  void Close() {
+    xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+    xcb_destroy_window(connection_, menu_);
+    XcbPtr<xcb_get_input_focus_reply_t> sync{
+        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)};
+  }
+
+ private:
+  xcb_connection_t* connection_;
+  xcb_window_t menu_ = XCB_WINDOW_NONE;
+};
+
+// Framed as a window manager frames it, or a top-level of its own.
+class X11TitleOverlayGrabTest : public X11TitleOverlayTest,
+                                public ::testing::WithParamInterface<bool> {};
+
+TEST_P(X11TitleOverlayGrabTest, HidesWhileAMenuHoldsTheKeyboard) {
+  const bool framed = GetParam();
+  if (framed) {
+    const xcb_window_t frame = other_->CreateWindow();
+    xcb_reparent_window(connection_, client_, frame, 0, 30);
+    xcb_map_window(connection_, client_);
+    Sync();
+  }
+  DrawsOwnTitleBar();
+  other_->Focus(client_);
+  other_->Sync();
+  overlay_->Follow(client_, u"21:05:07", true);
+  Pump();
+  const xcb_window_t label = ShownLabel();
+  ASSERT_NE(label, XCB_WINDOW_NONE);
+
+  KeyboardGrabbingMenu menu(server_.display());
+  ASSERT_TRUE(menu.Open());
+  Pump();
+  // (The menu is an override-redirect window too.)
+  EXPECT_FALSE(Viewable(label)) << "a label over a window whose menu is open";
+  // The ticks that follow keep it hidden while the menu is open.
+  overlay_->Follow(client_, u"21:05:08", true);
+  Pump();
+  EXPECT_FALSE(Viewable(label));
+  menu.Close();
+  Pump();
+  EXPECT_EQ(ShownLabel(), label);
+
+  // What the window text selects on the client stays selected, with or
+  // without the label's own focus watch.
+  const auto selected = [&] {
+    XcbPtr<xcb_get_window_attributes_reply_t> attributes{xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, client_), nullptr)};
+    return attributes ? attributes->your_event_mask : 0U;
+  };
+  EXPECT_NE(selected() & XCB_EVENT_MASK_PROPERTY_CHANGE, 0U);
+  overlay_->Follow(0, u"", true);
+  Sync();
+  EXPECT_NE(selected() & XCB_EVENT_MASK_PROPERTY_CHANGE, 0U);
+  EXPECT_EQ(selected() & XCB_EVENT_MASK_FOCUS_CHANGE, 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, X11TitleOverlayGrabTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "framed" : "unframed";
+                         });
 
 }  // namespace
 }  // namespace stampix

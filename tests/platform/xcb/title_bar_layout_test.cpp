@@ -11,7 +11,6 @@ struct HintsCase {
   bool drawsOwn;
 };
 
-constexpr FrameExtents kTitledFrame{1, 1, 28, 1};
 constexpr FrameExtents kNoFrame{0, 0, 0, 0};
 constexpr FrameExtents kShadows{23, 23, 15, 31};
 
@@ -25,34 +24,26 @@ TEST_P(DrawsOwnTitleBarTest, FollowsWhatTheWindowSays) {
 
 // The hints one window gives, field by field.
 TitleBarHints Hints(std::optional<FrameExtents> gtk, std::optional<std::uint32_t> motifFlags,
-                    std::uint32_t motifDecorations, std::optional<FrameExtents> wmFrame,
-                    bool windowManagerRuns) {
+                    std::uint32_t motifDecorations) {
   TitleBarHints hints;
   hints.gtkFrameExtents = gtk;
   hints.motifFlags = motifFlags;
   hints.motifDecorations = motifDecorations;
-  hints.wmFrameExtents = wmFrame;
-  hints.windowManagerRuns = windowManagerRuns;
   return hints;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, DrawsOwnTitleBarTest,
-    testing::Values(
-        HintsCase{"framed", Hints({}, {}, 0, kTitledFrame, true), false},
-        HintsCase{"gtk header bar", Hints(kShadows, {}, 0, {}, true), true},
-        // Maximised GTK windows keep the property with zero margins.
-        HintsCase{"gtk maximised", Hints(kNoFrame, {}, 0, kNoFrame, true), true},
-        HintsCase{"gtk without a window manager", Hints(kShadows, {}, 0, {}, false), true},
-        HintsCase{"motif no decorations", Hints({}, 2, 0, {}, true), true},
-        // Without the flag the decorations field means nothing.
-        HintsCase{"motif decorations not flagged", Hints({}, 1, 0, kTitledFrame, true), false},
-        HintsCase{"motif all decorations", Hints({}, 2, 1, kTitledFrame, true), false},
-        HintsCase{"frame without a top", Hints({}, {}, 0, kNoFrame, true), true},
-        // Without a window manager no window has a frame to go without.
-        HintsCase{"no window manager", Hints({}, {}, 0, kNoFrame, false), false},
-        // A window manager that sets no extents: nothing known, nothing drawn.
-        HintsCase{"extents unknown", Hints({}, {}, 0, {}, true), false}),
+    testing::Values(HintsCase{"asks for nothing", Hints({}, {}, 0), false},
+                    HintsCase{"gtk header bar", Hints(kShadows, {}, 0), true},
+                    // Maximised GTK windows keep the property with zero margins.
+                    HintsCase{"gtk maximised", Hints(kNoFrame, {}, 0), true},
+                    HintsCase{"motif no decorations", Hints({}, 2, 0), true},
+                    HintsCase{"motif no decorations among other hints", Hints({}, 3, 0), true},
+                    // Without the flag the decorations field means nothing.
+                    HintsCase{"motif decorations not flagged", Hints({}, 1, 0), false},
+                    HintsCase{"motif all decorations", Hints({}, 2, 1), false},
+                    HintsCase{"motif title only", Hints({}, 2, 8), false}),
     [](const testing::TestParamInfo<HintsCase>& info) {
       std::string name = info.param.name;
       for (char& c : name) {
@@ -60,6 +51,33 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+TEST(OpaqueRegionMarginsTest, OnlyOneRectangleInsideTheWindow) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint32_t> region;
+    std::optional<FrameExtents> margins;
+  };
+  const Case cases[] = {
+      {"gtk's own frame", {5, 5, 458, 206}, FrameExtents{5, 5, 5, 5}},
+      {"all of it", {0, 0, 468, 216}, FrameExtents{0, 0, 0, 0}},
+      {"uneven", {2, 3, 460, 200}, FrameExtents{2, 6, 3, 13}},
+      {"two rectangles", {0, 0, 468, 100, 0, 100, 468, 116}, std::nullopt},
+      {"none", {}, std::nullopt},
+      {"wider than the window", {5, 5, 464, 206}, std::nullopt},
+      {"below the window", {0, 4294967295U, 10, 10}, std::nullopt},
+      {"empty", {5, 5, 0, 206}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<FrameExtents> margins = OpaqueRegionMargins(468, 216, c.region);
+    ASSERT_EQ(margins.has_value(), c.margins.has_value()) << c.name;
+    if (!margins) continue;
+    EXPECT_EQ(margins->left, c.margins->left) << c.name;
+    EXPECT_EQ(margins->right, c.margins->right) << c.name;
+    EXPECT_EQ(margins->top, c.margins->top) << c.name;
+    EXPECT_EQ(margins->bottom, c.margins->bottom) << c.name;
+  }
+}
 
 TEST(PlaceTitleLabelTest, RightOfTheCaptionLeftOfThreeButtonsInTheStripMiddle) {
   const Rect client{100, 200, 800, 600};
