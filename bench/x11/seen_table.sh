@@ -1,0 +1,253 @@
+#!/usr/bin/env bash
+# Where a person sees the time, program by program and desktop by desktop.
+# For each desktop and each program installed: a private display with the
+# desktop's window manager, the real Stampix with default settings, the
+# program in a fresh home, brought to the front and stamped; then the top
+# strip of its window (the frame's top + 60 px) is shot twice 1.2 s apart
+# and read by OCR:
+#   stamp  the time is in the title bar the window manager draws
+#   label  the time is in Stampix's label over a title bar the program draws
+#   both   both at once: a second clock
+#   none   no clock where a person looks
+#   -      the program did not come up (its log is kept with the crops)
+# Crops, OCR texts and logs go to SEEN_DIR (default /tmp/seen), one folder
+# per cell. Desktops run in parallel, programs one after the other.
+# Usage: bench/x11/seen_table.sh BUILD_DIR [PROGRAM...]
+#   SEEN_DESKTOPS="openbox mutter xfce kwin" selects the desktops.
+set -euo pipefail
+build=${1:?usage: seen_table.sh BUILD_DIR [PROGRAM...]}
+shift
+here=$(cd "$(dirname "$0")" && pwd)
+STAMPIX_BIN=$(cd "$build" && pwd)/platform/qt/stampix
+export STAMPIX_BIN
+[ -x "$STAMPIX_BIN" ] || {
+  echo "seen_table.sh: no stampix binary in $build" >&2
+  exit 2
+}
+out=${SEEN_DIR:-/tmp/seen}
+mkdir -p "$out"
+read -r -a desktops <<<"${SEEN_DESKTOPS:-openbox mutter xfce kwin}"
+for tool in tesseract convert import xwininfo xprop xdotool; do
+  command -v "$tool" >/dev/null || {
+    echo "seen_table.sh: missing tool $tool (bash scripts/deps.sh desktops)" >&2
+    exit 2
+  }
+done
+
+# name|binary|command line (run by bash in the cell's fresh $HOME)|WM_CLASS
+# pattern of its main window. Chromium and Firefox refuse root without a
+# sandbox switch or with a shared profile; both get a profile of their own.
+catalogue=(
+  'xterm|xterm|xterm -T "Plain terminal" -e sleep 600|xterm'
+  'gedit|gedit|gedit --new-window|gedit'
+  'evince|evince|evince|evince'
+  'eog|eog|eog --new-instance|eog'
+  'gnome-calculator|gnome-calculator|gnome-calculator|gnome-calculator'
+  'gnome-text-editor|gnome-text-editor|gnome-text-editor --ignore-session --standalone|text-?editor'
+  'nautilus|nautilus|nautilus --new-window "$HOME"|nautilus'
+  'gnome-terminal|gnome-terminal|gnome-terminal --wait -- sleep 600|gnome-terminal'
+  'mousepad|mousepad|mousepad --disable-server|mousepad'
+  'chromium|chromium|chromium --no-sandbox --disable-gpu --no-first-run --no-default-browser-check --password-store=basic --user-data-dir="$HOME/chromium" about:blank|chromium'
+  'firefox|firefox-esr|mkdir -p "$HOME/firefox" && exec firefox-esr --no-remote -profile "$HOME/firefox" about:blank|firefox'
+  'thunderbird|thunderbird|mkdir -p "$HOME/thunderbird" && exec thunderbird --no-remote -profile "$HOME/thunderbird"|thunderbird'
+  'libreoffice|libreoffice|libreoffice --writer --norestore --nologo -env:UserInstallation="file://$HOME/lo"|libreoffice|soffice'
+)
+programs=()
+for entry in "${catalogue[@]}"; do
+  IFS='|' read -r name binary _ <<<"$entry"
+  if [ $# -gt 0 ] && [[ " $* " != *" $name "* ]]; then continue; fi
+  if command -v "$binary" >/dev/null; then programs+=("$entry"); else echo "not installed: $name" >&2; fi
+done
+
+TIME_OCR='[0-9]{2}[:.][0-9]{2}[:.][0-9]{2}'
+
+# The top-level windows the window manager manages, one decimal id a line.
+client_list() {
+  xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*' | while read -r w; do printf '%d\n' "$w"; done
+}
+
+# The largest managed window whose WM_CLASS matches $1 and that is viewable.
+program_window() {
+  local w best="" best_area=0 area
+  for w in $(client_list); do
+    xprop -id "$w" WM_CLASS 2>/dev/null | grep -Eiq -- "$1" || continue
+    xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+    area=$(xwininfo -id "$w" | awk '/^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w * h}')
+    if [ "$area" -gt "$best_area" ]; then best=$w best_area=$area; fi
+  done
+  [ -n "$best" ] && echo "$best"
+}
+
+stamped() { xprop -id "$1" -notype _NET_WM_NAME WM_NAME 2>/dev/null | grep -Eq '[0-9]{2}:[0-9]{2}:[0-9]{2}'; }
+
+# "X Y WIDTH HEIGHT" of window $1 in root coordinates.
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# The four numbers of a CARDINAL[4] property, 0 0 0 0 when it is not set.
+extents() {
+  local line
+  line=$(xprop -id "$1" "$2" 2>/dev/null) || true
+  if [[ $line == *' = '* ]]; then echo "${line#* = }" | tr -d ','; else echo 0 0 0 0; fi
+}
+
+label_window() { xdotool search --classname '^stampix-overlay$' 2>/dev/null | head -n1; }
+label_mapped() {
+  local w
+  w=$(label_window) && [ -n "$w" ] && xwininfo -id "$w" | grep -q 'Map State: IsViewable'
+}
+
+# ocr IMAGE: every time-like text tesseract reads in IMAGE, enlarged, as is
+# and negated (light on dark), as one line and as sparse text.
+ocr() {
+  local image=$1 base=${1%.png} text=""
+  convert "$image" -resize 300% "$base-big.png"
+  convert "$base-big.png" -negate "$base-neg.png"
+  for variant in big neg; do
+    for psm in 7 11; do
+      text+="$(tesseract "$base-$variant.png" - --psm "$psm" 2>/dev/null | tr '\n' ' ') | "
+    done
+  done
+  printf '%s\n' "$text" >"$base.ocr"
+  grep -Eo "$TIME_OCR" "$base.ocr" | head -n1 || true
+}
+
+# crop SHOT X Y W H OUT
+crop() { convert "$1" -crop "${4}x${5}+${2}+${3}" +repage "$6"; }
+
+# One cell: prints its verdict on the last line of standard output.
+cell() {
+  local desktop=$1 entry=$2 name command class dir
+  IFS='|' read -r name _ command class <<<"$entry"
+  dir="$out/$desktop-$name"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  # shellcheck source=SCRIPTDIR/../../tests/e2e/desktops/desktop.sh
+  source "$here/../../tests/e2e/desktops/desktop.sh"
+  poll_gave_up() {
+    echo "gave up waiting for $1" >"$dir/why"
+    echo "-"
+    exit 0
+  }
+  start_desktop "$desktop" >"$dir/desktop.log" 2>&1
+  # Programs choose their title bar by the session they find themselves in
+  # (gnome-terminal's header bar, Firefox's tabs in the title bar on GNOME).
+  case "$desktop" in
+    mutter) export XDG_CURRENT_DESKTOP=GNOME ;;
+    xfce) export XDG_CURRENT_DESKTOP=XFCE ;;
+    kwin) export XDG_CURRENT_DESKTOP=KDE ;;
+    *) unset XDG_CURRENT_DESKTOP ;;
+  esac
+  desktop_start_stampix
+  (cd "$HOME" && exec bash -c "$command") >"$dir/program.log" 2>&1 &
+  e2e_track $!
+  wait_until 90 "$name's window" program_window "$class"
+  local window
+  window=$(program_window "$class")
+  # Programs lay out their window for a moment after it maps.
+  sleep 3
+  window=$(program_window "$class")
+  desktop_activate "$window"
+  wait_until 20 "the stamp on $name" stamped "$window"
+  sleep 1.5
+  local fl fr ft gl gr gt x y w
+  read -r fl fr ft _ < <(extents "$window" _NET_FRAME_EXTENTS)
+  read -r gl gr gt _ < <(extents "$window" _GTK_FRAME_EXTENTS)
+  read -r x y w _ < <(geometry "$window")
+  # The strip: what the window shows (less GTK's shadows), with the frame's
+  # title bar above it, kept inside the screen.
+  local sx=$((x - fl + gl)) sy=$((y - ft + gt)) sw=$((w + fl + fr - gl - gr)) sh=$((ft + 60))
+  [ "$sx" -ge 0 ] || {
+    sw=$((sw + sx))
+    sx=0
+  }
+  [ "$sy" -ge 0 ] || {
+    sh=$((sh + sy))
+    sy=0
+  }
+  local band=$((ft > 0 ? ft : 48))
+  {
+    echo "window $window class $(xprop -id "$window" WM_CLASS)"
+    echo "title $(xprop -id "$window" -notype _NET_WM_NAME)"
+    echo "frame $fl $fr $ft gtk $gl $gr $gt motif $(xprop -id "$window" _MOTIF_WM_HINTS 2>&1)"
+    echo "strip ${sw}x${sh}+${sx}+${sy}"
+  } >"$dir/facts"
+  local shot
+  for shot in 1 2; do
+    [ "$shot" = 1 ] || sleep 1.2
+    import -window root "$dir/root$shot.png"
+    crop "$dir/root$shot.png" "$sx" "$sy" "$sw" "$sh" "$dir/strip$shot.png"
+  done
+  # The label, when one is mapped over the strip: its own crop, and painted
+  # out of the strip so that the title bar is read without it.
+  local label=no lx=0 ly=0 lw=0 lh=0
+  if label_mapped; then
+    read -r lx ly lw lh < <(geometry "$(label_window)")
+    echo "label ${lw}x${lh}+${lx}+${ly} $(xwininfo -id "$(label_window)" | grep 'Override Redirect')" >>"$dir/facts"
+    if [ $((lx + lw)) -gt "$sx" ] && [ "$lx" -lt $((sx + sw)) ] && [ $((ly + lh)) -gt "$sy" ] &&
+      [ "$ly" -lt $((sy + sh)) ]; then
+      label=yes
+    fi
+  fi
+  local stamp_text="" label_text="" rect
+  rect="rectangle $((lx - sx)),$((ly - sy)) $((lx - sx + lw - 1)),$((ly - sy + lh - 1))"
+  for shot in 1 2; do
+    if [ "$label" = yes ]; then
+      crop "$dir/root$shot.png" "$lx" "$ly" "$lw" "$lh" "$dir/label$shot.png"
+      [ -n "$label_text" ] || label_text=$(ocr "$dir/label$shot.png")
+      convert "$dir/strip$shot.png" -fill gray50 -draw "$rect" "$dir/masked$shot.png"
+    else
+      cp "$dir/strip$shot.png" "$dir/masked$shot.png"
+    fi
+    crop "$dir/masked$shot.png" 0 0 "$sw" "$band" "$dir/band$shot.png"
+    [ -n "$stamp_text" ] || stamp_text=$(ocr "$dir/band$shot.png")
+    [ -n "$stamp_text" ] || stamp_text=$(ocr "$dir/masked$shot.png")
+  done
+  # What changed between the shots, outside the label: the ticking stamp,
+  # or a blinking caret (the box is there to be looked at with the crops).
+  echo "changed outside the label: $(convert "$dir/masked1.png" "$dir/masked2.png" -compose difference \
+    -composite -fuzz 10% -format '%@' info: 2>/dev/null)" >>"$dir/facts"
+  echo "stamp OCR '$stamp_text' label OCR '$label_text' label over strip $label" >>"$dir/facts"
+  rm -f "$dir"/root?.png "$dir"/*-big.png "$dir"/*-neg.png
+  if [ -n "$stamp_text" ] && [ -n "$label_text" ]; then
+    echo both
+  elif [ -n "$stamp_text" ]; then
+    echo stamp
+  elif [ -n "$label_text" ]; then
+    echo label
+  else
+    echo none
+  fi
+}
+
+column() {
+  local desktop=$1 entry
+  for entry in "${programs[@]}"; do
+    local verdict
+    verdict=$( (cell "$desktop" "$entry") 2>"$out/$desktop-${entry%%|*}.err" | tail -n1) || true
+    echo "${entry%%|*} ${verdict:--}" >>"$out/$desktop.cells"
+  done
+}
+
+for desktop in "${desktops[@]}"; do rm -f "$out/$desktop.cells"; done
+jobs_started=()
+for desktop in "${desktops[@]}"; do
+  column "$desktop" &
+  jobs_started+=($!)
+done
+for job in "${jobs_started[@]}"; do wait "$job"; done
+
+printf '%-18s' program
+for desktop in "${desktops[@]}"; do printf ' %-8s' "$desktop"; done
+echo
+for entry in "${programs[@]}"; do
+  name=${entry%%|*}
+  printf '%-18s' "$name"
+  for desktop in "${desktops[@]}"; do
+    printf ' %-8s' "$(awk -v n="$name" '$1 == n {print $2}' "$out/$desktop.cells")"
+  done
+  echo
+done
+echo "crops and OCR texts: $out/DESKTOP-PROGRAM/"
