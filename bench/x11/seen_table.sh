@@ -131,15 +131,17 @@ cell() {
     echo "-"
     exit 0
   }
-  start_desktop "$desktop" >"$dir/desktop.log" 2>&1
   # Programs choose their title bar by the session they find themselves in
-  # (gnome-terminal's header bar, Firefox's tabs in the title bar on GNOME).
+  # (gnome-terminal's header bar, Firefox's tabs in the title bar on GNOME);
+  # D-Bus starts some of them (gnome-terminal-server) with the bus's own
+  # environment, so the bus must see it too.
   case "$desktop" in
     mutter) export XDG_CURRENT_DESKTOP=GNOME ;;
     xfce) export XDG_CURRENT_DESKTOP=XFCE ;;
     kwin) export XDG_CURRENT_DESKTOP=KDE ;;
     *) unset XDG_CURRENT_DESKTOP ;;
   esac
+  start_desktop "$desktop" >"$dir/desktop.log" 2>&1
   desktop_start_stampix
   (cd "$HOME" && exec bash -c "$command") >"$dir/program.log" 2>&1 &
   e2e_track $!

@@ -37,8 +37,13 @@ chromium "${sandbox[@]}" --disable-gpu --no-first-run --no-default-browser-check
   >"$E2E_DIR/chromium.log" 2>&1 &
 e2e_track $!
 chromium_window() { xdotool search --onlyvisible --class '^Chromium$' 2>/dev/null | head -n1 | grep .; }
-wait_until 60 "Chromium's window to map" chromium_window
-chromium=$(chromium_window)
+# The browser window, once the window manager manages it: Chromium may map
+# and drop a window of its own on the way there.
+chromium=""
+chromium_managed() {
+  chromium=$(chromium_window) && has_wm_state "$chromium" && xdotool getwindowname "$chromium" | grep -q Chromium
+}
+wait_until 60 "Chromium's window to map" chromium_managed
 xprop -id "$chromium" _GTK_FRAME_EXTENTS _MOTIF_WM_HINTS _NET_FRAME_EXTENTS >&2 || true
 
 desktop_activate "$chromium"
