@@ -3,8 +3,8 @@
 # For each desktop and each program installed: a private display with the
 # desktop's window manager, the real Stampix with default settings, the
 # program in a fresh home, brought to the front and stamped; then the top
-# strip of its window (the frame's top + 60 px) is shot twice 1.2 s apart
-# and read by OCR:
+# strip of its window (the frame's top + 60 px) is shot twice 1.2 s apart;
+# a clock is seen where OCR reads a time or a digit-sized patch changes:
 #   stamp  the time is in the title bar the window manager draws
 #   label  the time is in Stampix's label over a title bar the program draws
 #   both   both at once: a second clock
@@ -59,7 +59,8 @@ for entry in "${catalogue[@]}"; do
   if command -v "$binary" >/dev/null; then programs+=("$entry"); else echo "not installed: $name" >&2; fi
 done
 
-TIME_OCR='[0-9]{2}[:.][0-9]{2}[:.][0-9]{2}'
+# tesseract now and then reads a colon as a degree sign or a dot.
+TIME_OCR='[0-9]{2}[^0-9 ][0-9]{2}[^0-9 ][0-9]{2}'
 
 # The top-level windows the window manager manages, one decimal id a line.
 client_list() {
@@ -207,21 +208,41 @@ cell() {
     [ -n "$stamp_text" ] || stamp_text=$(ocr "$dir/band$shot.png")
     [ -n "$stamp_text" ] || stamp_text=$(ocr "$dir/masked$shot.png")
   done
-  # What changed between the shots, outside the label: the ticking stamp,
-  # or a blinking caret (the box is there to be looked at with the crops).
-  echo "changed outside the label: $(convert "$dir/masked1.png" "$dir/masked2.png" -compose difference \
-    -composite -fuzz 10% -format '%@' info: 2>/dev/null)" >>"$dir/facts"
-  echo "stamp OCR '$stamp_text' label OCR '$label_text' label over strip $label" >>"$dir/facts"
-  rm -f "$dir"/root?.png "$dir"/*-big.png "$dir"/*-neg.png
-  if [ -n "$stamp_text" ] && [ -n "$label_text" ]; then
-    echo both
-  elif [ -n "$stamp_text" ]; then
-    echo stamp
-  elif [ -n "$label_text" ]; then
-    echo label
-  else
-    echo none
+  # Pixels: a clock shows as a digit-sized change between the shots (a
+  # blinking caret is too thin), in the title band or inside the label.
+  local stamp_change label_change="none" stamp_ticks=no label_ticks=no
+  stamp_change=$(changed_box "$dir/band1.png" "$dir/band2.png")
+  ! digits_changed "$stamp_change" || stamp_ticks=yes
+  if [ "$label" = yes ]; then
+    label_change=$(changed_box "$dir/label1.png" "$dir/label2.png")
+    ! digits_changed "$label_change" || label_ticks=yes
   fi
+  {
+    echo "changed in the title band (label painted out): $stamp_change, ticks $stamp_ticks"
+    echo "changed in the label: $label_change, ticks $label_ticks"
+    echo "stamp OCR '$stamp_text' label OCR '$label_text' label over strip $label"
+  } >>"$dir/facts"
+  rm -f "$dir"/root?.png "$dir"/*-big.png "$dir"/*-neg.png
+  local stamp_seen=no label_seen=no
+  [ -z "$stamp_text" ] && [ "$stamp_ticks" = no ] || stamp_seen=yes
+  [ "$label" = no ] || { [ -z "$label_text" ] && [ "$label_ticks" = no ]; } || label_seen=yes
+  case "$stamp_seen-$label_seen" in
+    yes-yes) echo both ;;
+    yes-no) echo stamp ;;
+    no-yes) echo label ;;
+    *) echo none ;;
+  esac
+}
+
+# changed_box A B: "WIDTHxHEIGHT+X+Y" around the pixels that differ.
+changed_box() {
+  convert "$1" "$2" -compose difference -composite -fuzz 10% -format '%@' info: 2>/dev/null
+}
+digits_changed() {
+  local w h
+  [[ $1 =~ ^([0-9]+)x([0-9]+) ]] || return 1
+  w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]}
+  [ "$w" -ge 4 ] && [ "$w" -le 60 ] && [ "$h" -ge 5 ]
 }
 
 column() {
