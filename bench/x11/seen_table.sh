@@ -13,7 +13,7 @@
 # Crops, OCR texts and logs go to SEEN_DIR (default /tmp/seen), one folder
 # per cell. Desktops run in parallel, programs one after the other.
 # Usage: bench/x11/seen_table.sh BUILD_DIR [PROGRAM...]
-#   SEEN_DESKTOPS="openbox mutter xfce kwin" selects the desktops.
+#   SEEN_DESKTOPS="openbox mutter gnome-shell xfce kwin" selects the desktops.
 set -euo pipefail
 build=${1:?usage: seen_table.sh BUILD_DIR [PROGRAM...]}
 shift
@@ -26,7 +26,10 @@ export STAMPIX_BIN
 }
 out=${SEEN_DIR:-/tmp/seen}
 mkdir -p "$out"
-read -r -a desktops <<<"${SEEN_DESKTOPS:-openbox mutter xfce kwin}"
+read -r -a desktops <<<"${SEEN_DESKTOPS:-openbox mutter gnome-shell xfce kwin}"
+# Each cell's folders below ours, so that what it leaves running is found.
+export TMPDIR="$out/run"
+mkdir -p "$TMPDIR"
 for tool in tesseract convert import xwininfo xprop xdotool; do
   command -v "$tool" >/dev/null || {
     echo "seen_table.sh: missing tool $tool (bash scripts/deps.sh desktops)" >&2
@@ -115,6 +118,42 @@ ocr() {
   grep -Eo "$TIME_OCR" "$base.ocr" | head -n1 || true
 }
 
+# GNOME Shell on X11, as desktop.sh starts the other desktops: it wants a
+# system bus (a private one, where it finds none of its services) and
+# starts in the overview, which Escape leaves.
+start_gnome_shell() {
+  DESKTOP=gnome-shell
+  e2e_prepare
+  exec {DESKTOP_ERR}>&2
+  export HOME="$E2E_DIR/home" GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+  mkdir -p "$HOME"
+  e2e_start_xvfb
+  start_session_bus
+  desktop_spawn dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$E2E_DIR/system-bus" \
+    2>"$E2E_DIR/system-bus.log"
+  wait_until 10 "the system bus" grep -q unix: "$E2E_DIR/system-bus"
+  DBUS_SYSTEM_BUS_ADDRESS=$(head -n1 "$E2E_DIR/system-bus")
+  export DBUS_SYSTEM_BUS_ADDRESS
+  gnome-shell --x11 --replace --sm-disable >"$E2E_DIR/wm.log" 2>&1 &
+  wm_started $!
+  sleep 2
+  xdotool key Escape
+}
+
+# What the session bus started for the programs (gvfsd, a bus for
+# accessibility, a browser's helpers) outlives the bus: every process that
+# still has this cell's runtime folder in its environment, by its PID.
+stop_leftovers() {
+  local p pid
+  for p in /proc/[0-9]*; do
+    pid=${p#/proc/}
+    [ "$pid" != "$BASHPID" ] || continue
+    grep -qzx "XDG_RUNTIME_DIR=$1" "$p/environ" 2>/dev/null || continue
+    kill "$pid" 2>/dev/null || true
+    within 5 not_alive "$pid" || kill -KILL "$pid" 2>/dev/null || true
+  done
+}
+
 # crop SHOT X Y W H OUT
 crop() { convert "$1" -crop "${4}x${5}+${2}+${3}" +repage "$6"; }
 
@@ -137,12 +176,18 @@ cell() {
   # D-Bus starts some of them (gnome-terminal-server) with the bus's own
   # environment, so the bus must see it too.
   case "$desktop" in
-    mutter) export XDG_CURRENT_DESKTOP=GNOME ;;
+    mutter | gnome-shell) export XDG_CURRENT_DESKTOP=GNOME ;;
     xfce) export XDG_CURRENT_DESKTOP=XFCE ;;
     kwin) export XDG_CURRENT_DESKTOP=KDE ;;
     *) unset XDG_CURRENT_DESKTOP ;;
   esac
-  start_desktop "$desktop" >"$dir/desktop.log" 2>&1
+  if [ "$desktop" = gnome-shell ]; then
+    start_gnome_shell >"$dir/desktop.log" 2>&1
+  else
+    start_desktop "$desktop" >"$dir/desktop.log" 2>&1
+  fi
+  seen_run_dir=$XDG_RUNTIME_DIR
+  trap 'e2e_cleanup; stop_leftovers "$seen_run_dir"' EXIT
   desktop_start_stampix
   (cd "$HOME" && exec bash -c "$command") >"$dir/program.log" 2>&1 &
   e2e_track $!
