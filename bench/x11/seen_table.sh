@@ -134,7 +134,10 @@ start_gnome_shell() {
   wait_until 10 "the system bus" grep -q unix: "$E2E_DIR/system-bus"
   DBUS_SYSTEM_BUS_ADDRESS=$(head -n1 "$E2E_DIR/system-bus")
   export DBUS_SYSTEM_BUS_ADDRESS
-  gnome-shell --x11 --replace --sm-disable >"$E2E_DIR/wm.log" 2>&1 &
+  # Its banners ("Screen Lock disabled") would lie over the windows' tops.
+  mkdir -p "$XDG_CONFIG_HOME/glib-2.0/settings"
+  printf '[org/gnome/desktop/notifications]\nshow-banners=false\n' >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
+  GSETTINGS_BACKEND=keyfile gnome-shell --x11 --replace --sm-disable >"$E2E_DIR/wm.log" 2>&1 &
   wm_started $!
   sleep 2
   xdotool key Escape
@@ -222,23 +225,24 @@ cell() {
     echo "frame $fl $fr $ft gtk $gl $gr $gt motif $(xprop -id "$window" _MOTIF_WM_HINTS 2>&1)"
     echo "strip ${sw}x${sh}+${sx}+${sy}"
   } >"$dir/facts"
-  local shot
+  # The label, when one is mapped over the strip (looked at right before
+  # each shot): its own crop, and painted out of the strip so that the
+  # title bar is read without it.
+  local shot label=no lx=0 ly=0 lw=0 lh=0 label_seen_at=""
   for shot in 1 2; do
     [ "$shot" = 1 ] || sleep 1.2
+    if label_mapped; then
+      label_seen_at+=" $shot"
+      [ "$label" = yes ] || read -r lx ly lw lh < <(geometry "$(label_window)")
+      if [ $((lx + lw)) -gt "$sx" ] && [ "$lx" -lt $((sx + sw)) ] && [ $((ly + lh)) -gt "$sy" ] &&
+        [ "$ly" -lt $((sy + sh)) ]; then
+        label=yes
+      fi
+    fi
     import -window root "$dir/root$shot.png"
     crop "$dir/root$shot.png" "$sx" "$sy" "$sw" "$sh" "$dir/strip$shot.png"
   done
-  # The label, when one is mapped over the strip: its own crop, and painted
-  # out of the strip so that the title bar is read without it.
-  local label=no lx=0 ly=0 lw=0 lh=0
-  if label_mapped; then
-    read -r lx ly lw lh < <(geometry "$(label_window)")
-    echo "label ${lw}x${lh}+${lx}+${ly} $(xwininfo -id "$(label_window)" | grep 'Override Redirect')" >>"$dir/facts"
-    if [ $((lx + lw)) -gt "$sx" ] && [ "$lx" -lt $((sx + sw)) ] && [ $((ly + lh)) -gt "$sy" ] &&
-      [ "$ly" -lt $((sy + sh)) ]; then
-      label=yes
-    fi
-  fi
+  echo "label ${lw}x${lh}+${lx}+${ly} mapped at shot${label_seen_at:- none}" >>"$dir/facts"
   local stamp_text="" label_text="" rect
   rect="rectangle $((lx - sx)),$((ly - sy)) $((lx - sx + lw - 1)),$((ly - sy + lh - 1))"
   for shot in 1 2; do
@@ -308,13 +312,13 @@ done
 for job in "${jobs_started[@]}"; do wait "$job"; done
 
 printf '%-18s' program
-for desktop in "${desktops[@]}"; do printf ' %-8s' "$desktop"; done
+for desktop in "${desktops[@]}"; do printf ' %-11s' "$desktop"; done
 echo
 for entry in "${programs[@]}"; do
   name=${entry%%|*}
   printf '%-18s' "$name"
   for desktop in "${desktops[@]}"; do
-    printf ' %-8s' "$(awk -v n="$name" '$1 == n {print $2}' "$out/$desktop.cells")"
+    printf ' %-11s' "$(awk -v n="$name" '$1 == n {print $2}' "$out/$desktop.cells")"
   done
   echo
 done
