@@ -171,6 +171,8 @@ cell() {
   source "$here/../../tests/e2e/desktops/desktop.sh"
   poll_gave_up() {
     echo "gave up waiting for $1" >"$dir/why"
+    [ -z "${window:-}" ] || xprop -id "$window" WM_NAME _NET_WM_NAME WM_CLASS >>"$dir/why" 2>&1 || true
+    cp "$E2E_DIR"/*.log "$dir/" 2>/dev/null || true
     echo "-"
     exit 0
   }
@@ -195,7 +197,7 @@ cell() {
   (cd "$HOME" && exec bash -c "$command") >"$dir/program.log" 2>&1 &
   e2e_track $!
   wait_until 90 "$name's window" program_window "$class"
-  local window
+  window=""
   window=$(program_window "$class")
   # Programs lay out their window for a moment after it maps.
   sleep 3
@@ -298,7 +300,14 @@ column() {
   local desktop=$1 entry
   for entry in "${programs[@]}"; do
     local verdict
+    rm -rf "$out/$desktop-${entry%%|*}.first-try"
     verdict=$( (cell "$desktop" "$entry") 2>"$out/$desktop-${entry%%|*}.err" | tail -n1) || true
+    # A desktop or program that did not come up gets one more try; the
+    # first try's reason is kept.
+    if [ "${verdict:--}" = - ]; then
+      mv "$out/$desktop-${entry%%|*}" "$out/$desktop-${entry%%|*}.first-try" 2>/dev/null || true
+      verdict=$( (cell "$desktop" "$entry") 2>>"$out/$desktop-${entry%%|*}.err" | tail -n1) || true
+    fi
     echo "${entry%%|*} ${verdict:--}" >>"$out/$desktop.cells"
   done
 }
