@@ -144,7 +144,7 @@ start_gnome_shell() {
 }
 
 # What the session bus started for the programs (gvfsd, a bus for
-# accessibility, a browser's helpers) outlives the bus: every process that
+# accessibility, a browser's child processes) outlives the bus: every process that
 # still has this cell's runtime folder in its environment, by its PID.
 stop_leftovers() {
   local p pid
@@ -176,7 +176,7 @@ cell() {
     echo "-"
     exit 0
   }
-  # Programs choose their title bar by the session they find themselves in
+  # Programs choose their title bar by the desktop they find themselves on
   # (gnome-terminal's header bar, Firefox's tabs in the title bar on GNOME);
   # D-Bus starts some of them (gnome-terminal-server) with the bus's own
   # environment, so the bus must see it too.
