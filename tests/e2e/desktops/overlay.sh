@@ -42,7 +42,9 @@ overlay_in_strip() {
 overlay_text() {
   local scale=${1:-1}
   import -window "$(overlay_window)" "$E2E_DIR/label.png"
-  convert "$E2E_DIR/label.png" -negate -resize $((400 / scale))% "$E2E_DIR/label-big.png"
+  # Less the backing's edge, which reads as a bar.
+  convert "$E2E_DIR/label.png" -background '#202020' -flatten -shave $((3 * scale))x$((2 * scale)) \
+    -negate -resize $((400 / scale))% "$E2E_DIR/label-big.png"
   tesseract "$E2E_DIR/label-big.png" - --psm 7 2>/dev/null | tr -d ' \n'
 }
 overlay_shows_time() {
