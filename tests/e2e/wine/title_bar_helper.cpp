@@ -12,6 +12,7 @@
 //                                  edge of its buttons
 //   title_bar_helper clicks NAME   prints how many left clicks it got
 //   title_bar_helper move NAME X Y W H   moves and sizes it (SetWindowPos)
+//   title_bar_helper show NAME minimize|restore  as its buttons would
 //   title_bar_helper label         prints "LEFT TOP RIGHT BOTTOM OWNER STYLES" of
 //                                  the shown label: OWNER the class of its
 //                                  owner window, STYLES 1 when it is layered,
@@ -219,6 +220,13 @@ int main(int argc, char** argv) {
                                                SWP_NOZORDER | SWP_NOACTIVATE)
                ? 0
                : 1;
+  }
+  if (command == "show" && argc == 4) {
+    HWND window = Target(argv[2]);
+    const int how = std::string(argv[3]) == "minimize" ? SW_MINIMIZE : SW_RESTORE;
+    if (window == nullptr) return 1;
+    ::ShowWindow(window, how);
+    return 0;
   }
   if (command == "label" && argc == 2) return PrintLabel();
   if (command == "label-exists" && argc == 2) return Label(false) != nullptr ? 0 : 1;

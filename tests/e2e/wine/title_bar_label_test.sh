@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The time label over a title bar the program draws itself: a window
 # without caption gets it in its own title strip, left of its buttons and
-# centred on them, dark with light text; clicks on it reach the program;
-# it follows a move; it goes when another window comes to the front, at
-# Disable and when Stampix ends. A window with a caption gets none.
+# centred on them, dark with light text, telling the stamp's time; clicks
+# on it reach the program; it follows a move; it goes when the window is
+# minimised, when another window comes to the front, at Disable and when
+# Stampix ends. A window with a caption gets none.
 source "$(dirname "$0")/common.sh"
 
 title_bar() { wine "$E2E_TITLE_BAR_HELPER" "$@" </dev/null 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
@@ -51,6 +52,23 @@ note "label pixels: mean $mean, brightest $brightest of 255"
 [ "$mean" -lt 110 ] || fail "the label is not dark on the light strip (mean $mean)"
 [ "$brightest" -gt 200 ] || fail "no light text in the label (brightest $brightest)"
 
+note "the label's text, read by OCR, is the time the stamp adds"
+seconds_of() { IFS=: read -r h m s <<<"$1"; echo $((10#$h * 3600 + 10#$m * 60 + 10#$s)); }
+label_tells_stamp_time() {
+  local stamp text
+  stamp=$(caption f)
+  import -display "$DISPLAY" -window root "$work/screen.png"
+  convert "$work/screen.png" -crop "$((right - left))x$((bottom - top))+$left+$top" +repage \
+    -negate -resize 400% "$work/label-big.png"
+  text=$(tesseract "$work/label-big.png" - --psm 7 2>/dev/null | tr -d ' \n')
+  echo "label '$text', caption '$stamp'" >"$work/ocr.txt"
+  [[ $text =~ ^[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$ ]] || return 1
+  local apart=$(($(seconds_of "$text") - $(seconds_of "${stamp##* - }")))
+  [ "${apart#-}" -le 1 ] || [ "${apart#-}" -ge 86399 ]
+}
+wait_for 5 "the label telling the stamp's time" label_tells_stamp_time
+note "$(cat "$work/ocr.txt")"
+
 note "a click on the label reaches the window under it"
 before=$(title_bar clicks f)
 xdotool mousemove $(((left + right) / 2)) $(((top + bottom) / 2)) click 1
@@ -63,6 +81,14 @@ note "f moved and sized: the label follows"
 title_bar move f 60 300 640 240
 moved() { label_in_strip f && [ "$(title_bar label | cut -d' ' -f2)" -ge 300 ]; }
 wait_for 5 "the label over f's strip after the move" moved
+
+note "f minimised: the label goes; back with the window"
+title_bar show f minimize
+wait_for 5 "the label gone while f is minimised" no_label
+title_bar show f restore
+helper front f
+wait_for 10 "f in front again" helper in-front f
+wait_for 5 "the label back over the restored f" label_in_strip f
 
 note "a window with a caption in front: the label goes, and it gets none"
 open_target c "Captioned window"
