@@ -123,11 +123,13 @@ void Win32TitleOverlay::ReportOnce(const std::u16string& line) {
 }
 
 void Win32TitleOverlay::Follow(WindowHandle window, const std::function<std::u16string()>& text) {
+  busy_ = true;
   const HWND target = window == 0 ? nullptr : ToHwnd(window);
   if (target != target_) Retarget(target);
   textSource_ = text;
   if (target_ == nullptr) {
     Hide();
+    busy_ = false;
     return;
   }
   // One call per tick while nothing changed: where no location event comes
@@ -137,6 +139,7 @@ void Win32TitleOverlay::Follow(WindowHandle window, const std::function<std::u16
     look_ = ReadLook();
   }
   Apply(true);
+  busy_ = false;
 }
 
 void Win32TitleOverlay::Retarget(HWND target) {
@@ -205,8 +208,10 @@ void Win32TitleOverlay::Apply(bool compose) {
     Hide();
     return;
   }
+  // A copy: events that come while the label changes may drop look_.
+  const Look look = *look_;
   if (compose && textSource_) text_ = textSource_();
-  if (text_.empty() || !EnsureFont(look_->dpi) || !EnsureWindow()) {
+  if (text_.empty() || !EnsureFont(look.dpi) || !EnsureWindow()) {
     Hide();
     return;
   }
@@ -214,7 +219,7 @@ void Win32TitleOverlay::Apply(bool compose) {
     measured_ = Measure(text_);
     measuredText_ = text_;
   }
-  LabelPlacementInput input = look_->placement;
+  LabelPlacementInput input = look.placement;
   input.label = measured_;
   const std::optional<RECT> place = PlaceTimeLabel(input);
   if (!place) {
@@ -366,14 +371,20 @@ void CALLBACK Win32TitleOverlay::WinEvent(HWINEVENTHOOK, DWORD event, HWND windo
       child != CHILDID_SELF) {
     return;
   }
+  if (instance->busy_) {
+    instance->look_.reset();  // the next tick reads it again
+    return;
+  }
   if (event == EVENT_SYSTEM_MINIMIZESTART) {
     instance->look_.reset();  // read again once it is back
     instance->Hide();
     return;
   }
+  instance->busy_ = true;
   instance->look_ = instance->ReadLook();
   // A window that only now wants a label has no text made for it yet.
   instance->Apply(instance->text_.empty());
+  instance->busy_ = false;
 }
 
 }  // namespace stampix::win32

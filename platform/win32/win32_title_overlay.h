@@ -75,6 +75,9 @@ class Win32TitleOverlay {
   std::u16string drawnText_;
   RECT drawnPlace_{};
   bool shown_ = false;
+  // Set while the label is being changed: showing a window owned by another
+  // thread's may dispatch that thread's events to us meanwhile.
+  bool busy_ = false;
 };
 
 }  // namespace stampix::win32
