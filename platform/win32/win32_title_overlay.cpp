@@ -155,12 +155,19 @@ void Win32TitleOverlay::Retarget(HWND target) {
   DWORD process = 0;
   const DWORD thread = ::GetWindowThreadProcessId(target_, &process);
   if (thread == 0) return;
-  hooks_[0].reset(::SetWinEventHook(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE,
-                                    nullptr, &Win32TitleOverlay::WinEvent, process, thread,
-                                    WINEVENT_OUTOFCONTEXT));
-  hooks_[1].reset(::SetWinEventHook(EVENT_SYSTEM_MINIMIZESTART, EVENT_SYSTEM_MINIMIZEEND, nullptr,
-                                    &Win32TitleOverlay::WinEvent, process, thread,
-                                    WINEVENT_OUTOFCONTEXT));
+  const auto hook = [&](DWORD first, DWORD last) {
+    HWINEVENTHOOK made = ::SetWinEventHook(first, last, nullptr, &Win32TitleOverlay::WinEvent,
+                                           process, thread, WINEVENT_OUTOFCONTEXT);
+    // Wine refuses a process and a thread together; the process alone
+    // still keeps other programs' events away.
+    if (made == nullptr) {
+      made = ::SetWinEventHook(first, last, nullptr, &Win32TitleOverlay::WinEvent, process, 0,
+                               WINEVENT_OUTOFCONTEXT);
+    }
+    return made;
+  };
+  hooks_[0].reset(hook(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE));
+  hooks_[1].reset(hook(EVENT_SYSTEM_MINIMIZESTART, EVENT_SYSTEM_MINIMIZEEND));
   if (!hooks_[0] || !hooks_[1]) {
     ReportOnce(FailedCallText(u"SetWinEventHook", ::GetLastError()) +
                u"; the time label follows its window at each tick only");

@@ -116,3 +116,17 @@ helper stampix-close >/dev/null
 wait_stampix_exit || fail "Stampix ended with an error"
 no_label_window || fail "a label window outlived Stampix"
 caption_is f "Frameless window" || fail "f kept a stamp: $(caption f)"
+if grep -a "time label" "$work/stampix.log"; then fail "Stampix could not make or hook the label"; fi
+
+if [ "${E2E_EVENTS_ONLY:-0}" = 1 ]; then
+  note "no clock ticks (a weekday only): the label follows the window's location events alone"
+  set_registry Format '$c - $ds'
+  start_stampix
+  helper front f
+  wait_for 10 "the label over f again" label_in_strip f
+  title_bar move f 200 100 560 260
+  moved_back() { label_in_strip f && [ "$(title_bar label | cut -d' ' -f2)" -lt 300 ]; }
+  wait_for 5 "the label over f's strip after a move, with no tick to come" moved_back
+  helper stampix-close >/dev/null
+  wait_stampix_exit || fail "Stampix ended with an error"
+fi
