@@ -19,7 +19,7 @@ for g in "${groups[@]}"; do
                   dbus-daemon dbus-bin python3-dbus xfce4-panel xfconf sway xwayland zenity i3-wm twm
                   python3-pyqt5 strace at-spi2-core python3-pyatspi) ;;
     windows) want+=(g++-mingw-w64-x86-64-posix wine64 wine fonts-wine fonts-liberation2 xvfb xauth
-                    xdotool imagemagick icoutils) ;;
+                    xdotool imagemagick icoutils tesseract-ocr tesseract-ocr-eng) ;;
     fuzz) want+=(clang libclang-rt-14-dev) ;;
     packaging) want+=(dpkg-dev file lintian appstream man-db nsis gzip icoutils) ;;
     # The desktop matrix: window managers, panels and bars, the programs whose

@@ -25,6 +25,7 @@
 #include "platform/win32/win32_program_names.h"
 #include "platform/win32/win32_surroundings.h"
 #include "platform/win32/win32_ticks.h"
+#include "platform/win32/win32_title_overlay.h"
 #include "platform/win32/win32_window_text.h"
 #include "platform/win32/windows_api.h"
 #include "ui/tick_scheduler.h"
@@ -102,9 +103,12 @@ int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
       }});
   ReleaseTicks releaseTicks(session.journal());
   session.form().SetTargetObserver(&releaseTicks);
+  // The time over title bars the windows draw themselves.
+  Win32TitleOverlay overlay(instance);
   Win32Ticks ticks(session.form(), view, releaseTicks,
                    std::wstring(RegistrySettingsStore::kDefaultKeyPath),
                    [&session] { return !session.ended(); });
+  ticks.SetTitleOverlay(&overlay, &clock);
   if (!window.Create(session.form())) {
     // The last call that failed inside is the one that stopped it.
     WriteOutput(OutputStream::kErr, u"stampix: cannot create the options window (" +
@@ -123,6 +127,9 @@ int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
     return 0;
   }
   const int code = window.Run();
+  // Gone with Stampix, not after the captions' last writes below.
+  ticks.SetTitleOverlay(nullptr, nullptr);
+  overlay.Follow(0, nullptr);
   // A caption given back to a program that was busy at that moment.
   // Kept when it did not land, so that the next start can still mend it.
   if (windowText.FinishLateWrites(std::chrono::seconds(3))) session.ClearRecord();

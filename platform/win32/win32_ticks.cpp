@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/composer/overlay_text.h"
 #include "core/tracker/title_tracker.h"
 #include "platform/win32/console_output.h"
 #include "platform/win32/foreground_watch_pace.h"
@@ -9,6 +10,7 @@
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_program_names.h"
 #include "platform/win32/win32_surroundings.h"
+#include "platform/win32/win32_title_overlay.h"
 #include "platform/win32/window_handle.h"
 #include "ui/form1.h"
 
@@ -179,7 +181,7 @@ LRESULT CALLBACK Win32Ticks::Procedure(HWND window, UINT message, WPARAM wParam,
         return 0;
       case kSettingsMessage:
         // Only an instance without tray icon answers a show request.
-        if (!instance->form_.ShowIcon()) instance->scheduler_.Wake();
+        if (!instance->form_.ShowIcon()) instance->Tick();
         return 0;
       case WM_TIMECHANGE:
         // An absolute due time moves with the clock; the instant it names
@@ -208,8 +210,36 @@ void CALLBACK Win32Ticks::WinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG
 }
 
 void Win32Ticks::TickNow() {
-  scheduler_.Wake();
+  Tick();
   RecheckWhileNoForeground();
+}
+
+void Win32Ticks::Tick() {
+  scheduler_.Wake();
+  FollowWithOverlay();
+}
+
+void Win32Ticks::SetTitleOverlay(Win32TitleOverlay* overlay, Surroundings* clock) {
+  overlay_ = overlay;
+  overlayClock_ = clock;
+}
+
+// Over the window that holds the stamp while it is in front, with what the
+// stamp adds to its caption; nowhere while stamping is off.
+void Win32Ticks::FollowWithOverlay() {
+  if (overlay_ == nullptr) return;
+  const TitleTracker& tracker = form_.Tracker();
+  const WindowHandle target = tracker.hWndTarget();
+  const bool stamping = target != 0 && target == tracker.hWndActive() && form_.TimerEnabled() &&
+                        !form_.DisableChecked();
+  if (!stamping) {
+    overlay_->Follow(0, nullptr);
+    return;
+  }
+  overlay_->Follow(target, [this] {
+    return ComposeOverlayText({form_.FormatText(), u"", nullptr, form_.AmPmValue() != 0},
+                              *overlayClock_);
+  });
 }
 
 void Win32Ticks::RecheckWhileNoForeground() {

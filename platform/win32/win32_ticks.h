@@ -12,9 +12,12 @@
 
 namespace stampix {
 class Form1;
-}
+class Surroundings;
+}  // namespace stampix
 
 namespace stampix::win32 {
+
+class Win32TitleOverlay;
 
 // Runs Form1's ticks on Windows: at once on the WinEvents of a foreground
 // change, a rename or the end of the target; on a waitable timer at the
@@ -45,6 +48,10 @@ class Win32Ticks final : public WakeTimer {
   bool Start(HINSTANCE instance);
   const std::u16string& failure() const { return failure_; }
 
+  // After each tick the overlay follows the stamped window, composing its
+  // label from clock; both must outlive this. Null for none.
+  void SetTitleOverlay(Win32TitleOverlay* overlay, Surroundings* clock);
+
   WallReading Read() override;
   void WakeAt(std::int64_t utcMilliseconds) override;
   void Cancel() override;
@@ -59,6 +66,9 @@ class Win32Ticks final : public WakeTimer {
   bool WatchSettings();
   // The due tick(s), then a re-check armed while nobody's window is in front.
   void TickNow();
+  // The due tick(s), then the label over the window they stamped.
+  void Tick();
+  void FollowWithOverlay();
   void RecheckWhileNoForeground();
 
   Form1& form_;
@@ -77,6 +87,8 @@ class Win32Ticks final : public WakeTimer {
   bool timerFailureReported_ = false;
   unsigned noForegroundRecheckMs_ = 0;  // 0: no re-check armed
   std::u16string failure_;
+  Win32TitleOverlay* overlay_ = nullptr;
+  Surroundings* overlayClock_ = nullptr;
   std::atomic<bool> wakePosted_{false};
   std::thread waiter_;
 };

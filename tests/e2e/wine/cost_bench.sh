@@ -6,6 +6,8 @@
 #   cost_bench.sh fight   a window that puts its own caption back after
 #                         every write (and says so with a WinEvent): writes
 #                         per second that reach it, and the same shares
+#   cost_bench.sh label   a window that draws its own title bar in front, the
+#                         time label over it, Speed 250: the same shares
 # With E2E_EVENTS_ONLY=1 on the path Windows takes. Run through ctest:
 #   ctest --preset mingw -R 'wine_bench_(events_)?(idle|fight)' -V
 source "$(dirname "$0")/common.sh"
@@ -28,6 +30,7 @@ our_wineserver() {
   return 1
 }
 
+[ "$mode" = label ] && set_registry Speed 250
 start_stampix
 server=$(our_wineserver) || fail "no wineserver for $WINEPREFIX"
 case "$mode" in
@@ -40,6 +43,14 @@ case "$mode" in
     pids+=($!)
     wait_for 20 "f in front" helper in-front f
     wait_for 10 "f written by Stampix" test "$(helper writes f)" -gt 0
+    ;;
+  label)
+    if [ "${E2E_EVENTS_ONLY:-0}" = 1 ]; then kind=raising; else kind=plain; fi
+    wine "$E2E_TITLE_BAR_HELPER" open f "$kind" </dev/null >"$work/target-f.log" 2>&1 &
+    pids+=($!)
+    wait_for 20 "f in front" helper in-front f
+    label_shown() { wine "$E2E_TITLE_BAR_HELPER" label </dev/null >/dev/null 2>&1; }
+    wait_for 10 "the label over f" label_shown
     ;;
   *) fail "unknown mode $mode" ;;
 esac

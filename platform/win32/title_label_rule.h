@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/win32/windows_api.h"
+
+namespace stampix::win32 {
+
+// What a window says about its title bar, read once per look.
+struct TitleBarFacts {
+  std::wstring_view className;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  bool owned = false;         // has an owner window
+  bool shellSurface = false;  // see IsShellSurface
+  // Client area top minus window top, in screen pixels.
+  int clientTopInset = 0;
+  // SM_CYCAPTION at the window's DPI.
+  int captionHeight = 0;
+};
+
+enum class TitleBarKind {
+  kNotAProgramWindow,  // menus, tooltips, child and tool windows, the shell
+  kSystemDrawn,        // the stamped caption is seen there already
+  kOwnDrawn,           // the program draws its title bar: a label is wanted
+};
+
+// Whether a window draws its own title bar: no caption style, a client area
+// reaching over where the caption would be (a frame extended with DWM), or a
+// class known to draw its own.
+TitleBarKind TitleBarOf(const TitleBarFacts& facts);
+
+// Where the label goes, all in screen pixels except buttons.
+struct LabelPlacementInput {
+  RECT window{};
+  // DWMWA_CAPTION_BUTTON_BOUNDS, relative to the window's top left; none
+  // where DWM gave no answer or an empty one.
+  std::optional<RECT> buttons;
+  int clientTopInset = 0;
+  int clientRightInset = 0;  // window right minus client right
+  UINT dpi = USER_DEFAULT_SCREEN_DPI;
+  int captionHeight = 0;  // SM_CYCAPTION at dpi
+  int buttonWidth = 0;    // SM_CXSIZE at dpi
+  SIZE label{};
+};
+
+// The label's rectangle on screen: in the title strip, its right edge a
+// little left of the caption buttons, centred on the buttons' height. None
+// when the window is too narrow to hold it beside them.
+std::optional<RECT> PlaceTimeLabel(const LabelPlacementInput& input);
+
+}  // namespace stampix::win32
