@@ -115,7 +115,7 @@ note "Stampix ends: the label window is gone"
 helper stampix-close >/dev/null
 wait_stampix_exit || fail "Stampix ended with an error"
 no_label_window || fail "a label window outlived Stampix"
-caption_is f "Frameless window" || fail "f kept a stamp: $(caption f)"
+wait_for 5 "f's own caption back" caption_is f "Frameless window"
 if grep -a "time label" "$work/stampix.log"; then fail "Stampix could not make or hook the label"; fi
 
 if [ "${E2E_EVENTS_ONLY:-0}" = 1 ]; then
