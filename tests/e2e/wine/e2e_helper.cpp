@@ -22,6 +22,13 @@
 //                                     (exit 1 after 3 s without a stamp)
 //   e2e_helper front NAME             brings the window to the front
 //   e2e_helper in-front NAME          exit 0 while the window is in the foreground
+//   e2e_helper input-front-latency NAME  prints "waiting", waits up to 10 s for
+//                                     the window to come to the front by
+//                                     someone else's doing (a click, a key),
+//                                     then prints the milliseconds from then
+//                                     until Stampix stamped it (exit 1 when it
+//                                     did not come or was not stamped in 3 s)
+//   e2e_helper move NAME X Y          moves the window's top left corner to X, Y
 //   e2e_helper front-latency NAME     brings the window to the front and prints
 //                                     the milliseconds until Stampix stamped it
 //                                     (exit 1 after 3 s without a stamp)
@@ -289,6 +296,20 @@ int FrontLatency(const char* name) {
                            [window] { return ::SetForegroundWindow(window) != FALSE; });
 }
 
+int InputFrontLatency(const char* name) {
+  HWND window = Target(name);
+  if (window == nullptr || ::GetForegroundWindow() == window) return 1;
+  const std::wstring own = CaptionOf(window);
+  Print("waiting");
+  const ULONGLONG deadline = ::GetTickCount64() + 10000;
+  while (::GetForegroundWindow() != window) {
+    if (::GetTickCount64() > deadline) return 1;
+    ::Sleep(0);
+  }
+  // Timed from the moment the window is in front.
+  return PrintStampLatency(window, own, [] { return true; });
+}
+
 LRESULT CALLBACK ChildProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY) {
     ::PostQuitMessage(0);
@@ -383,6 +404,15 @@ int main(int argc, char** argv) {
     return window != nullptr && ::SetForegroundWindow(window) ? 0 : 1;
   }
   if (command == "front-latency" && argc == 3) return FrontLatency(argv[2]);
+  if (command == "input-front-latency" && argc == 3) return InputFrontLatency(argv[2]);
+  if (command == "move" && argc == 5) {
+    HWND window = Target(argv[2]);
+    return window != nullptr &&
+                   ::SetWindowPos(window, nullptr, std::atoi(argv[3]), std::atoi(argv[4]), 0, 0,
+                                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)
+               ? 0
+               : 1;
+  }
   if (command == "in-front" && argc == 3) {
     HWND window = Target(argv[2]);
     return window != nullptr && ::GetForegroundWindow() == window ? 0 : 1;
