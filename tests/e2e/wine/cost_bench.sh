@@ -3,13 +3,16 @@
 #   cost_bench.sh idle    a stamped window in front, nothing else happening:
 #                         Stampix's and wineserver's share of a core, and
 #                         Stampix's wake-ups per second
+#   cost_bench.sh moving  the same while the mouse moves over the desktop
+#                         (100 moves a second through the X server, no
+#                         button): what input passing through Wine costs
 #   cost_bench.sh fight   a window that puts its own caption back after
 #                         every write (and says so with a WinEvent): writes
 #                         per second that reach it, and the same shares
 #   cost_bench.sh label   a window that draws its own title bar in front, the
 #                         time label over it, Speed 250: the same shares
 # With E2E_EVENTS_ONLY=1 on the path Windows takes. Run through ctest:
-#   ctest --preset mingw -R 'wine_bench_(events_)?(idle|fight)' -V
+#   ctest --preset mingw -R 'wine_bench_(events_)?(idle|moving|fight)' -V
 source "$(dirname "$0")/common.sh"
 mode=${1:?idle or fight}
 seconds=${STAMPIX_COST_SECONDS:-10}
@@ -34,7 +37,7 @@ our_wineserver() {
 start_stampix
 server=$(our_wineserver) || fail "no wineserver for $WINEPREFIX"
 case "$mode" in
-  idle)
+  idle | moving)
     open_target a "Quiet window"
     wait_for 10 "a stamped" stamped_as a "Quiet window"
     ;;
@@ -68,6 +71,14 @@ if [ "$mode" = fight ]; then
     stamped_as f "Fighting window" || unstamped=$((unstamped + 1))
     sleep 0.2
   done
+elif [ "$mode" = moving ]; then
+  # One xdotool for all the moves: a back and forth over the window.
+  moves=$((seconds * 100))
+  steps=()
+  for ((i = 0; i < moves; i++)); do
+    steps+=(mousemove $((200 + (i % 200) * 2)) $((150 + (i % 50))) sleep 0.01)
+  done
+  xdotool "${steps[@]}"
 else
   sleep "$seconds"
 fi
@@ -78,6 +89,10 @@ awk -v path="$path_name" -v mode="$mode" -v t="$elapsed_ns" -v s0="$stampix_ns0"
   -v r0="$stampix_runs0" -v r1="$stampix_runs1" -v w0="$server_ns0" -v w1="$server_ns1" 'BEGIN {
   printf "-- Wine (%s), %s: Stampix %.3f %% of a core, %.1f wake-ups/s; wineserver %.3f %% of a core (over %.1f s)\n",
     path, mode, 100 * (s1 - s0) / t, (r1 - r0) * 1e9 / t, 100 * (w1 - w0) / t, t / 1e9 }'
+if [ "$mode" = moving ]; then
+  awk -v n="$moves" -v t="$elapsed_ns" -v r0="$stampix_runs0" -v r1="$stampix_runs1" 'BEGIN {
+    printf "-- mouse: %.0f moves/s, %.2f Stampix wake-ups per move\n", n * 1e9 / t, (r1 - r0) / n }'
+fi
 if [ "$mode" = fight ]; then
   writes1=$(helper writes f)
   awk -v path="$path_name" -v n="$((writes1 - writes0))" -v t="$elapsed_ns" -v u="$unstamped" -v k="$samples" 'BEGIN {

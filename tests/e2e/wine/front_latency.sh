@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Not a test: how soon Stampix under Wine stamps a window that comes to the
-# front, and a window that renames itself, as the helper sees it from
-# outside. With E2E_EVENTS_ONLY=1 on the path Windows takes. Run through
+# front, brought there by a program or by a click through Wine's X window,
+# and a window that renames itself, as the helper sees it from outside. With E2E_EVENTS_ONLY=1 on the path Windows takes. Run through
 # ctest's fixture:
 #   ctest --preset mingw -R 'wine_bench_(events_)?front_latency' -V
 source "$(dirname "$0")/common.sh"
@@ -39,6 +39,25 @@ for ((i = 0; i < ${STAMPIX_IDLE_ROUNDS:-10}; i++)); do
   samples+=("$ms")
 done
 printf '%s\n' "${samples[@]}" | percentiles "in front after 2 s idle -> stamped"
+
+# Brought to the front as a person does it, by a click on it that goes
+# through the X server and Wine's input path; side by side, so that each
+# can be clicked. (Alt+Tab switches nothing under Wine 8.)
+helper move a 20 80 || fail "could not move a"
+helper move b 520 80 || fail "could not move b"
+samples=()
+for ((i = 0; i < ${STAMPIX_IDLE_ROUNDS:-10}; i++)); do
+  sleep 2
+  if helper in-front a; then name=b x=760; else name=a x=260; fi
+  wine "$E2E_HELPER" input-front-latency "$name" </dev/null >"$work/click.out" 2>/dev/null &
+  clicker=$!
+  pids+=("$clicker")
+  wait_for 20 "the helper to wait for $name" grep -q waiting "$work/click.out"
+  xdotool mousemove "$x" 200 click 1
+  wait "$clicker" || fail "window $name not in front after a click, or not stamped within 3 s"
+  samples+=("$(tr -d '\r' <"$work/click.out" | tail -n 1)")
+done
+printf '%s\n' "${samples[@]}" | percentiles "clicked to the front after 2 s idle -> stamped"
 
 # The window in front renames itself; a rename not stamped within 3 s is lost.
 helper front a
