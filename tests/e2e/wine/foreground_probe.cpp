@@ -6,10 +6,12 @@
 //     shell-window      RegisterShellHookWindow (HSHELL_* codes)
 //     shell-hook        a global WH_SHELL hook from this exe's module
 //     cbt-hook          a global WH_CBT hook from this exe's module
-//     winevent-out      SetWinEventHook out of context (the foreground event)
+//     winevent-out      SetWinEventHook out of context (CODE: any event)
 //     winevent-in       SetWinEventHook in context, from this exe's module
 //     mouse-ll          WH_MOUSE_LL (CODE: the mouse message)
 //     keyboard-ll       WH_KEYBOARD_LL (CODE: the key message)
+//     raw-mouse         raw mouse input to a background window
+//                       (RIDEV_INPUTSINK; CODE: the button flags)
 //   It prints "ready" once the source is set up (or "refused ERROR" and
 //   exits 1) and ends after SECONDS.
 //
@@ -35,7 +37,8 @@ enum class Source : WPARAM {
   kWinEventOut,
   kWinEventIn,
   kMouseLl,
-  kKeyboardLl
+  kKeyboardLl,
+  kRawMouse
 };
 
 const char* NameOf(Source source) {
@@ -54,6 +57,8 @@ const char* NameOf(Source source) {
       return "mouse-ll";
     case Source::kKeyboardLl:
       return "keyboard-ll";
+    case Source::kRawMouse:
+      return "raw-mouse";
   }
   return "?";
 }
@@ -121,6 +126,16 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     Report(static_cast<Source>(wParam), static_cast<long long>(lParam));
     return 0;
   }
+  if (message == WM_INPUT) {
+    RAWINPUT input{};
+    UINT size = sizeof input;
+    if (::GetRawInputData(reinterpret_cast<HRAWINPUT>(lParam), RID_INPUT, &input, &size,
+                          sizeof(RAWINPUTHEADER)) != static_cast<UINT>(-1) &&
+        input.header.dwType == RIM_TYPEMOUSE) {
+      Report(Source::kRawMouse, input.data.mouse.usButtonFlags);
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+  }
   if (shellHookMessage != 0 && message == shellHookMessage) {
     Report(Source::kShellWindow, static_cast<long long>(wParam));
     return 0;
@@ -149,9 +164,17 @@ bool SetUp(Source source, HWND window) {
       return ::SetWindowsHookExW(WH_MOUSE_LL, MouseHook, module, 0) != nullptr || Refused();
     case Source::kKeyboardLl:
       return ::SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHook, module, 0) != nullptr || Refused();
+    case Source::kRawMouse: {
+      RAWINPUTDEVICE mouse{};
+      mouse.usUsagePage = 1;  // generic desktop controls
+      mouse.usUsage = 2;      // mouse
+      mouse.dwFlags = RIDEV_INPUTSINK;
+      mouse.hwndTarget = window;
+      return ::RegisterRawInputDevices(&mouse, 1, sizeof mouse) || Refused();
+    }
     case Source::kWinEventOut:
-      return ::SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
-                               WinEventOut, 0, 0, WINEVENT_OUTOFCONTEXT) != nullptr ||
+      return ::SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, WinEventOut, 0, 0,
+                               WINEVENT_OUTOFCONTEXT) != nullptr ||
              Refused();
     case Source::kWinEventIn:
       return ::SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, module, WinEventIn,
@@ -168,7 +191,7 @@ int main(int argc, char** argv) {
   const std::string name = argv[1];
   Source source{};
   bool known = false;
-  for (WPARAM i = 1; i <= static_cast<WPARAM>(Source::kKeyboardLl); ++i) {
+  for (WPARAM i = 1; i <= static_cast<WPARAM>(Source::kRawMouse); ++i) {
     if (name == NameOf(static_cast<Source>(i))) {
       source = static_cast<Source>(i);
       known = true;
