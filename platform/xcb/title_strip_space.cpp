@@ -1,0 +1,112 @@
+#include "platform/xcb/title_strip_space.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace stampix {
+namespace {
+
+// Shades a bar's background may take (gradients, dithering) and still be
+// background; anti-aliased text and icons differ by more.
+constexpr int kShadeTolerance = 10;
+
+std::uint32_t Rgb(std::uint32_t pixel) { return pixel & 0xFFFFFFU; }
+
+bool Near(std::uint32_t a, std::uint32_t b) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int channelA = static_cast<int>((a >> shift) & 0xFFU);
+    const int channelB = static_cast<int>((b >> shift) & 0xFFU);
+    if (std::abs(channelA - channelB) > kShadeTolerance) return false;
+  }
+  return true;
+}
+
+std::uint32_t MostCommon(std::vector<std::uint32_t> row) {
+  std::sort(row.begin(), row.end());
+  std::uint32_t best = row.front();
+  std::size_t bestCount = 0;
+  for (std::size_t start = 0; start < row.size();) {
+    std::size_t end = start;
+    while (end < row.size() && row[end] == row[start]) ++end;
+    if (end - start > bestCount) {
+      bestCount = end - start;
+      best = row[start];
+    }
+    start = end;
+  }
+  return best;
+}
+
+}  // namespace
+
+std::vector<bool> BackgroundColumns(const StripPixels& strip, std::optional<ColumnSpan> covered) {
+  const auto width = static_cast<std::size_t>(std::max(strip.width, 0));
+  if (strip.height <= 0 || strip.pixels.size() != width * static_cast<std::size_t>(strip.height)) {
+    return std::vector<bool>(width, false);
+  }
+  std::int32_t coveredBegin = 0;
+  std::int32_t coveredEnd = 0;
+  if (covered) {
+    coveredBegin = std::clamp(covered->begin, 0, strip.width);
+    coveredEnd = std::clamp(covered->end, coveredBegin, strip.width);
+  }
+  const auto isCovered = [&](std::size_t column) {
+    return static_cast<std::int32_t>(column) >= coveredBegin &&
+           static_cast<std::int32_t>(column) < coveredEnd;
+  };
+  std::vector<bool> free(width, true);
+  std::vector<std::uint32_t> row;
+  for (std::int32_t y = 0; y < strip.height; ++y) {
+    const auto first = strip.pixels.begin() + static_cast<std::ptrdiff_t>(y * width);
+    row.clear();
+    for (std::size_t x = 0; x < width; ++x) {
+      if (!isCovered(x)) row.push_back(Rgb(first[static_cast<std::ptrdiff_t>(x)]));
+    }
+    if (row.empty()) return std::vector<bool>(width, false);  // all of it ours: nothing known
+    const std::uint32_t background = MostCommon(row);
+    for (std::size_t x = 0; x < width; ++x) {
+      if (!Near(Rgb(first[static_cast<std::ptrdiff_t>(x)]), background)) free[x] = false;
+    }
+  }
+  if (coveredEnd > coveredBegin) {
+    const bool leftFree = coveredBegin == 0 || free[static_cast<std::size_t>(coveredBegin - 1)];
+    const bool rightFree = coveredEnd == strip.width || free[static_cast<std::size_t>(coveredEnd)];
+    for (std::int32_t x = coveredBegin; x < coveredEnd; ++x) {
+      free[static_cast<std::size_t>(x)] = leftFree && rightFree;
+    }
+  }
+  return free;
+}
+
+std::optional<std::int32_t> ChooseLabelColumn(const std::vector<bool>& free,
+                                              std::int32_t labelWidth, std::int32_t margin,
+                                              std::int32_t limit) {
+  const auto width = static_cast<std::int32_t>(free.size());
+  const std::int32_t end = std::clamp(limit, 0, width);
+  const std::int32_t middle = width / 2;
+  std::optional<std::int32_t> rightOfMiddle;
+  std::optional<std::int32_t> widest;
+  std::int32_t widestLength = 0;
+  for (std::int32_t start = 0; start < end;) {
+    if (!free[static_cast<std::size_t>(start)]) {
+      ++start;
+      continue;
+    }
+    std::int32_t stop = start;
+    while (stop < end && free[static_cast<std::size_t>(stop)]) ++stop;
+    // The caption buttons' room is room enough on that side.
+    const std::int32_t rightMargin = stop == end ? 0 : margin;
+    if (stop - start >= labelWidth + margin + rightMargin) {
+      const std::int32_t x = stop - rightMargin - labelWidth;
+      if (x >= middle) rightOfMiddle = x;  // later runs lie further right
+      if (stop - start > widestLength) {
+        widestLength = stop - start;
+        widest = x;
+      }
+    }
+    start = stop;
+  }
+  return rightOfMiddle ? rightOfMiddle : widest;
+}
+
+}  // namespace stampix
