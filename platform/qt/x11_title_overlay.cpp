@@ -432,12 +432,10 @@ std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
       scan_ && scan_->client == target_.client && scan_->clientWidth == look_->client.width &&
       scan_->clientHeight == look_->client.height && scan_->labelHeight == labelHeight_;
   if (!sameWindow || now >= scan_->next) {
-    scan_ = StripScan{target_.client,
-                      look_->client.width,
-                      look_->client.height,
-                      labelHeight_,
-                      ReadFreeColumns(strip->band),
-                      now + (sameWindow ? kRescanWhileShown : kRescanAfterChange)};
+    scan_ = StripScan{
+        target_.client,          look_->client.width,
+        look_->client.height,    labelHeight_,
+        ReadFreeColumns(*strip), now + (sameWindow ? kRescanWhileShown : kRescanAfterChange)};
   }
   // Pixels that cannot be read (a depth other than 24 or 32 bits, a window
   // gone): the place a header bar most often leaves empty.
@@ -450,24 +448,31 @@ std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
   const auto margin = static_cast<std::int32_t>(std::lround(kFreeMargin * scale_));
   const std::optional<std::int32_t> column =
       ChooseLabelColumn(*scan_->free, labelWidth_, margin, strip->band.width - strip->buttonsRoom);
-  if (!column) return std::nullopt;
+  if (!column) {
+    // Soon again: a popup or switcher that was over the bar may be gone.
+    scan_->next = std::min(scan_->next, now + kRescanAfterChange);
+    return std::nullopt;
+  }
   return Rect{strip->band.x + *column, strip->band.y, labelWidth_, labelHeight_};
 }
 
-// One read of the band's pixels, clipped to the screen (the server reads
+// One read of the strip's pixels, clipped to the screen (the server reads
 // only what is on it). Where no compositor keeps the window's own pixels,
-// what the label covers of the band is its own. Columns off the screen
+// what the label covers of the strip is its own. Columns off the screen
 // count as free: a label there hides nothing anybody sees.
-std::optional<std::vector<bool>> X11TitleOverlay::ReadFreeColumns(const Rect& band) {
+std::optional<std::vector<bool>> X11TitleOverlay::ReadFreeColumns(const TitleLabelBand& strip) {
+  const Rect& band = strip.band;
   const xcb_screen_t* screen = ScreenOf(connection_, display_.root());
   if (screen == nullptr || band.width <= 0 || band.height <= 0) return std::nullopt;
   const std::int32_t left = std::max(band.x, 0);
   const std::int32_t right = std::min(band.x + band.width, std::int32_t{screen->width_in_pixels});
-  const std::int32_t top = std::max(band.y, 0);
+  // All of the strip: the bar's colour is read above the label's rows,
+  // buttons' edges above and below them.
+  const std::int32_t top = std::max(strip.stripTop, 0);
   const std::int32_t bottom =
-      std::min(band.y + band.height, std::int32_t{screen->height_in_pixels});
+      std::min(strip.stripTop + strip.stripHeight, std::int32_t{screen->height_in_pixels});
   std::vector<bool> free(static_cast<std::size_t>(band.width), true);
-  if (right <= left || bottom <= top) return free;
+  if (right <= left || bottom <= std::max(band.y, 0)) return free;
 
   const std::int32_t width = right - left;
   const std::int32_t height = bottom - top;
@@ -485,15 +490,15 @@ std::optional<std::vector<bool>> X11TitleOverlay::ReadFreeColumns(const Rect& ba
   const auto bytes = static_cast<std::size_t>(xcb_get_image_data_length(image.get()));
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (bytes != count * 4) return std::nullopt;  // not 32 bits a pixel
-  StripPixels strip{width, height, std::vector<std::uint32_t>(count)};
-  std::memcpy(strip.pixels.data(), xcb_get_image_data(image.get()), bytes);
+  StripPixels pixels{width, height, std::vector<std::uint32_t>(count), band.y - top, band.height};
+  std::memcpy(pixels.pixels.data(), xcb_get_image_data(image.get()), bytes);
 
   std::optional<ColumnSpan> covered;
   if (mapped_ && !translucent_ && placed_ && placed_->y < bottom &&
       placed_->y + placed_->height > top) {
     covered = ColumnSpan{placed_->x - left, placed_->x + placed_->width - left};
   }
-  const std::vector<bool> read = BackgroundColumns(strip, covered);
+  const std::vector<bool> read = BackgroundColumns(pixels, covered);
   for (std::int32_t x = 0; x < width; ++x) {
     free[static_cast<std::size_t>(left - band.x + x)] = read[static_cast<std::size_t>(x)];
   }

@@ -74,7 +74,7 @@ class X11TitleOverlay {
   std::optional<Look> ReadLook();
   void Apply();
   std::optional<Rect> PlaceInOwnTitleBar();
-  std::optional<std::vector<bool>> ReadFreeColumns(const Rect& band);
+  std::optional<std::vector<bool>> ReadFreeColumns(const TitleLabelBand& strip);
   void Hide();
   bool EnsureWindow();
   void DestroyWindow();

@@ -47,7 +47,7 @@ std::optional<TitleLabelBand> TitleStripBand(const Rect& client, const FrameExte
       std::min(bottom - top, static_cast<std::int32_t>(std::lround(kStripHeight * scale)));
   if (labelHeight > strip) return std::nullopt;
   return TitleLabelBand{Rect{left, top + (strip - labelHeight) / 2, right - left, labelHeight},
-                        kCaptionButtons * strip};
+                        kCaptionButtons * strip, top, strip};
 }
 
 std::optional<Rect> PlaceTitleLabel(const Rect& client, const FrameExtents& margins,

@@ -51,6 +51,8 @@ std::optional<FrameExtents> OpaqueRegionMargins(std::int32_t width, std::int32_t
 struct TitleLabelBand {
   Rect band;  // in the same coordinates as the client
   std::int32_t buttonsRoom = 0;
+  std::int32_t stripTop = 0;
+  std::int32_t stripHeight = 0;
 };
 // nullopt when the strip is lower than the label or nothing is shown.
 std::optional<TitleLabelBand> TitleStripBand(const Rect& client, const FrameExtents& margins,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace stampix {
 namespace {
@@ -9,14 +10,17 @@ namespace {
 // Shades a bar's background may take (gradients, dithering) and still be
 // background; anti-aliased text and icons differ by more.
 constexpr int kShadeTolerance = 10;
+// How far a gradient bar may drift from its colour at the top to the
+// label's rows; a button's face differs by more.
+constexpr int kGradientTolerance = 10;
 
 std::uint32_t Rgb(std::uint32_t pixel) { return pixel & 0xFFFFFFU; }
 
-bool Near(std::uint32_t a, std::uint32_t b) {
+bool Near(std::uint32_t a, std::uint32_t b, int tolerance = kShadeTolerance) {
   for (int shift = 0; shift < 24; shift += 8) {
     const int channelA = static_cast<int>((a >> shift) & 0xFFU);
     const int channelB = static_cast<int>((b >> shift) & 0xFFU);
-    if (std::abs(channelA - channelB) > kShadeTolerance) return false;
+    if (std::abs(channelA - channelB) > tolerance) return false;
   }
   return true;
 }
@@ -44,35 +48,60 @@ std::vector<bool> BackgroundColumns(const StripPixels& strip, std::optional<Colu
   if (strip.height <= 0 || strip.pixels.size() != width * static_cast<std::size_t>(strip.height)) {
     return std::vector<bool>(width, false);
   }
+  const std::int32_t labelTop = std::clamp(strip.labelTop, 0, strip.height - 1);
+  const std::int32_t labelBottom =
+      std::clamp(labelTop + strip.labelHeight, labelTop + 1, strip.height);
   std::int32_t coveredBegin = 0;
   std::int32_t coveredEnd = 0;
   if (covered) {
     coveredBegin = std::clamp(covered->begin, 0, strip.width);
     coveredEnd = std::clamp(covered->end, coveredBegin, strip.width);
   }
-  const auto isCovered = [&](std::size_t column) {
-    return static_cast<std::int32_t>(column) >= coveredBegin &&
+  const auto isCovered = [&](std::size_t column, std::int32_t y) {
+    return y >= labelTop && y < labelBottom && static_cast<std::int32_t>(column) >= coveredBegin &&
            static_cast<std::int32_t>(column) < coveredEnd;
   };
+  // The bar's colour where nothing but bar is: in the padding above the
+  // buttons, which reach higher than the label.
+  std::optional<std::uint32_t> bar;
+  if (labelTop >= 4) {
+    const auto begin = strip.pixels.begin() + static_cast<std::ptrdiff_t>(labelTop / 4 * width);
+    const auto end = strip.pixels.begin() + static_cast<std::ptrdiff_t>(labelTop / 2 * width);
+    std::vector<std::uint32_t> top;
+    std::transform(begin, end, std::back_inserter(top), Rgb);
+    bar = MostCommon(std::move(top));
+  }
+  // The label's rows and half the padding either side: a button whose face
+  // is near the bar's shows its edges there.
+  const std::int32_t firstRow = labelTop / 2;
+  const std::int32_t lastRow = strip.height - (strip.height - labelBottom) / 2;
   std::vector<bool> free(width, true);
   std::vector<std::uint32_t> row;
-  for (std::int32_t y = 0; y < strip.height; ++y) {
+  for (std::int32_t y = firstRow; y < lastRow; ++y) {
     const auto first = strip.pixels.begin() + static_cast<std::ptrdiff_t>(y * width);
+    const auto pixel = [&](std::size_t x) { return Rgb(first[static_cast<std::ptrdiff_t>(x)]); };
     row.clear();
+    // A button wider than the bar left free would be the row's most common
+    // colour: only colours near the bar's count.
     for (std::size_t x = 0; x < width; ++x) {
-      if (!isCovered(x)) row.push_back(Rgb(first[static_cast<std::ptrdiff_t>(x)]));
+      if (!isCovered(x, y) && (!bar || Near(pixel(x), *bar, kGradientTolerance))) {
+        row.push_back(pixel(x));
+      }
     }
-    if (row.empty()) return std::vector<bool>(width, false);  // all of it ours: nothing known
+    if (row.empty()) return std::vector<bool>(width, false);  // no bar in this row
     const std::uint32_t background = MostCommon(row);
     for (std::size_t x = 0; x < width; ++x) {
-      if (!Near(Rgb(first[static_cast<std::ptrdiff_t>(x)]), background)) free[x] = false;
+      if (!isCovered(x, y) && !Near(pixel(x), background)) free[x] = false;
     }
   }
+  // Under the label: free where the bar shows above and below it and on
+  // both sides of it.
   if (coveredEnd > coveredBegin) {
     const bool leftFree = coveredBegin == 0 || free[static_cast<std::size_t>(coveredBegin - 1)];
     const bool rightFree = coveredEnd == strip.width || free[static_cast<std::size_t>(coveredEnd)];
     for (std::int32_t x = coveredBegin; x < coveredEnd; ++x) {
-      free[static_cast<std::size_t>(x)] = leftFree && rightFree;
+      free[static_cast<std::size_t>(x)] =
+          free[static_cast<std::size_t>(x)] && leftFree && rightFree;
     }
   }
   return free;

@@ -6,12 +6,14 @@
 
 namespace stampix {
 
-// The rows of a window's title strip a label would cover, as read from the
-// window: row by row, 0x..RRGGBB each (the top byte is ignored).
+// A window's title strip as read from the window: row by row, 0x..RRGGBB
+// each (the top byte is ignored). A label's rows start at labelTop.
 struct StripPixels {
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::vector<std::uint32_t> pixels;
+  std::int32_t labelTop = 0;
+  std::int32_t labelHeight = 0;
 };
 
 // Columns [begin, end) of a strip.
@@ -20,10 +22,12 @@ struct ColumnSpan {
   std::int32_t end = 0;
 };
 
-// Which columns show only the bar's background in every row: per row the
-// most common colour, give or take a shade. covered: columns whose pixels
-// are the label's own (read where no compositor keeps the window's); they
-// count as background when the columns either side of them do.
+// Which columns show only the bar's background in the label's rows and in
+// half the padding above and below them: per row the most common colour
+// near the bar's in the padding at the top, give or take a shade. covered:
+// columns whose pixels in the label's rows are the label's own (read where
+// no compositor keeps the window's); they count as background when the bar
+// shows above and below the label and in the columns either side of it.
 std::vector<bool> BackgroundColumns(const StripPixels& strip,
                                     std::optional<ColumnSpan> covered = std::nullopt);
 

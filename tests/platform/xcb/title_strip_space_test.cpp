@@ -9,9 +9,15 @@ namespace stampix {
 namespace {
 
 constexpr std::int32_t kWidth = 400;
-constexpr std::int32_t kHeight = 12;
+// A strip 30 high, the label's 12 rows in its middle, buttons 20 high.
+constexpr std::int32_t kHeight = 30;
+constexpr std::int32_t kLabelTop = 9;
+constexpr std::int32_t kLabelHeight = 12;
+constexpr std::int32_t kButtonTop = 5;
+constexpr std::int32_t kButtonBottom = 25;
 constexpr std::uint32_t kBar = 0xEBEBEB;
 constexpr std::uint32_t kInk = 0x2E3436;
+constexpr std::uint32_t kButtonFace = 0xFDFDFD;
 constexpr std::uint32_t kLabel = 0x202020;
 // Caption buttons' room from column 362 on.
 constexpr std::int32_t kLimit = 362;
@@ -19,32 +25,35 @@ constexpr std::int32_t kLabelWidth = 60;
 constexpr std::int32_t kMargin = 6;
 
 StripPixels EmptyBar() {
-  return StripPixels{kWidth, kHeight, std::vector<std::uint32_t>(kWidth * kHeight, kBar)};
+  return StripPixels{kWidth, kHeight, std::vector<std::uint32_t>(kWidth * kHeight, kBar), kLabelTop,
+                     kLabelHeight};
+}
+
+std::uint32_t& At(StripPixels& strip, std::int32_t x, std::int32_t y) {
+  return strip.pixels[static_cast<std::size_t>(y * strip.width + x)];
 }
 
 // A button's outline: its edge columns, top and bottom rows inked.
 void Button(StripPixels& strip, std::int32_t begin, std::int32_t end) {
-  for (std::int32_t y = 0; y < strip.height; ++y) {
+  for (std::int32_t y = kButtonTop; y < kButtonBottom; ++y) {
     for (std::int32_t x = begin; x < end; ++x) {
-      if (y == 0 || y == strip.height - 1 || x == begin || x == end - 1) {
-        strip.pixels[static_cast<std::size_t>(y * strip.width + x)] = kInk;
+      if (y == kButtonTop || y == kButtonBottom - 1 || x == begin || x == end - 1) {
+        At(strip, x, y) = kInk;
       }
     }
   }
 }
 
-// Text: strokes scattered over the columns, a few rows high.
+// Text: strokes scattered over the columns, in the label's rows.
 void Text(StripPixels& strip, std::int32_t begin, std::int32_t end) {
-  for (std::int32_t x = begin; x < end; x += 3) {
-    strip.pixels[static_cast<std::size_t>((3 + x % 6) * strip.width + x)] = kInk;
-  }
+  for (std::int32_t x = begin; x < end; x += 3) At(strip, x, kLabelTop + 3 + x % 6) = kInk;
 }
 
-void Fill(StripPixels& strip, std::int32_t begin, std::int32_t end, std::uint32_t colour) {
-  for (std::int32_t y = 0; y < strip.height; ++y) {
-    for (std::int32_t x = begin; x < end; ++x) {
-      strip.pixels[static_cast<std::size_t>(y * strip.width + x)] = colour;
-    }
+// A solid box over rows [top, bottom).
+void Fill(StripPixels& strip, std::int32_t begin, std::int32_t end, std::uint32_t colour,
+          std::int32_t top = kLabelTop, std::int32_t bottom = kLabelTop + kLabelHeight) {
+  for (std::int32_t y = top; y < bottom; ++y) {
+    for (std::int32_t x = begin; x < end; ++x) At(strip, x, y) = colour;
   }
 }
 
@@ -115,13 +124,20 @@ INSTANTIATE_TEST_SUITE_P(
                          [](StripPixels& s) {
                            for (std::int32_t y = 0; y < s.height; ++y) {
                              for (std::int32_t x = 0; x < s.width; ++x) {
-                               s.pixels[static_cast<std::size_t>(y * s.width + x)] =
-                                   kBar - 0x030303U * y;
+                               At(s, x, y) = kBar - 0x010101U * static_cast<std::uint32_t>(y / 3);
                              }
                            }
                            Button(s, 300, 350);
                          },
                          std::nullopt, 300 - kMargin - kLabelWidth},
+                    // A wide button's face is the label's rows' most common
+                    // colour; the bar above says it is no bar.
+                    Case{"button wider than the free bar",
+                         [](StripPixels& s) {
+                           Fill(s, 110, 350, kButtonFace, kButtonTop, kButtonBottom);
+                           Button(s, 110, 350);
+                         },
+                         std::nullopt, 110 - kMargin - kLabelWidth},
                     // The label's own pixels in the strip, over empty bar: not mistaken
                     // for a button.
                     Case{"label over empty bar",
@@ -137,6 +153,14 @@ INSTANTIATE_TEST_SUITE_P(
                            Fill(s, 250, 310, kLabel);
                          },
                          ColumnSpan{250, 310}, 250 - kMargin - kLabelWidth},
+                    // A small button all under the label: its edges above and below it show,
+                    // and the label goes right of it.
+                    Case{"label over all of a button",
+                         [](StripPixels& s) {
+                           Button(s, 250, 280);
+                           Fill(s, 240, 300, kLabel);
+                         },
+                         ColumnSpan{240, 300}, kLimit - kLabelWidth},
                     // Without knowing the label is there, its dark box is a button.
                     Case{"label's pixels not known as its own",
                          [](StripPixels& s) {
