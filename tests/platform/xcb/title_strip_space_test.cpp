@@ -153,14 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
                            Fill(s, 250, 310, kLabel);
                          },
                          ColumnSpan{250, 310}, 250 - kMargin - kLabelWidth},
-                    // A small button all under the label: its edges above and below it show,
-                    // and the label goes right of it.
+                    // A small button all under the label: its edges above and below it show.
                     Case{"label over all of a button",
                          [](StripPixels& s) {
-                           Button(s, 250, 280);
-                           Fill(s, 240, 300, kLabel);
+                           Button(s, 300, 330);
+                           Fill(s, 290, 350, kLabel);
                          },
-                         ColumnSpan{240, 300}, kLimit - kLabelWidth},
+                         ColumnSpan{290, 350}, 300 - kMargin - kLabelWidth},
                     // Without knowing the label is there, its dark box is a button.
                     Case{"label's pixels not known as its own",
                          [](StripPixels& s) {
