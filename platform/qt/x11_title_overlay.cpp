@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -487,6 +488,10 @@ std::optional<std::vector<bool>> X11TitleOverlay::ReadFreeColumns(const TitleLab
                           &rawError)};
   const XcbPtr<xcb_generic_error_t> error{rawError};
   if (!image || error || (image->depth != 24 && image->depth != 32)) return std::nullopt;
+  // Pixels are taken as this machine's own 32-bit words.
+  const bool serverLittleEndian =
+      xcb_get_setup(connection_)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+  if (serverLittleEndian != (std::endian::native == std::endian::little)) return std::nullopt;
   const auto bytes = static_cast<std::size_t>(xcb_get_image_data_length(image.get()));
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (bytes != count * 4) return std::nullopt;  // not 32 bits a pixel
