@@ -504,9 +504,7 @@ std::optional<std::vector<bool>> X11TitleOverlay::ReadFreeColumns(const TitleLab
     covered = ColumnSpan{placed_->x - left, placed_->x + placed_->width - left};
   }
   const std::vector<bool> read = BackgroundColumns(pixels, covered);
-  for (std::int32_t x = 0; x < width; ++x) {
-    free[static_cast<std::size_t>(left - band.x + x)] = read[static_cast<std::size_t>(x)];
-  }
+  std::copy(read.begin(), read.end(), free.begin() + (left - band.x));
   return free;
 }
 

@@ -41,6 +41,28 @@ std::uint32_t MostCommon(std::vector<std::uint32_t> row) {
   return best;
 }
 
+// The bar's colour where nothing but bar is: in the padding above the
+// buttons, which reach higher than the label. nullopt without padding.
+std::optional<std::uint32_t> BarColour(const StripPixels& strip, std::int32_t labelTop) {
+  if (labelTop < 4) return std::nullopt;
+  const auto width = static_cast<std::ptrdiff_t>(strip.width);
+  const auto begin = strip.pixels.begin() + labelTop / 4 * width;
+  const auto end = strip.pixels.begin() + labelTop / 2 * width;
+  std::vector<std::uint32_t> top;
+  std::transform(begin, end, std::back_inserter(top), Rgb);
+  return MostCommon(std::move(top));
+}
+
+// Under the label, columns [begin, end): free where the bar shows above
+// and below it and on both sides of it.
+void JudgeCovered(std::vector<bool>& free, std::int32_t begin, std::int32_t end) {
+  const auto first = static_cast<std::size_t>(begin);
+  const auto last = static_cast<std::size_t>(end);
+  const bool leftFree = first == 0 || free[first - 1];
+  const bool rightFree = last == free.size() || free[last];
+  for (std::size_t x = first; x < last; ++x) free[x] = free[x] && leftFree && rightFree;
+}
+
 }  // namespace
 
 std::vector<bool> BackgroundColumns(const StripPixels& strip, std::optional<ColumnSpan> covered) {
@@ -61,16 +83,7 @@ std::vector<bool> BackgroundColumns(const StripPixels& strip, std::optional<Colu
     return y >= labelTop && y < labelBottom && static_cast<std::int32_t>(column) >= coveredBegin &&
            static_cast<std::int32_t>(column) < coveredEnd;
   };
-  // The bar's colour where nothing but bar is: in the padding above the
-  // buttons, which reach higher than the label.
-  std::optional<std::uint32_t> bar;
-  if (labelTop >= 4) {
-    const auto begin = strip.pixels.begin() + static_cast<std::ptrdiff_t>(labelTop / 4 * width);
-    const auto end = strip.pixels.begin() + static_cast<std::ptrdiff_t>(labelTop / 2 * width);
-    std::vector<std::uint32_t> top;
-    std::transform(begin, end, std::back_inserter(top), Rgb);
-    bar = MostCommon(std::move(top));
-  }
+  const std::optional<std::uint32_t> bar = BarColour(strip, labelTop);
   // The label's rows and half the padding either side: a button whose face
   // is near the bar's shows its edges there.
   const std::int32_t firstRow = labelTop / 2;
@@ -94,16 +107,7 @@ std::vector<bool> BackgroundColumns(const StripPixels& strip, std::optional<Colu
       if (!isCovered(x, y) && !Near(pixel(x), background)) free[x] = false;
     }
   }
-  // Under the label: free where the bar shows above and below it and on
-  // both sides of it.
-  if (coveredEnd > coveredBegin) {
-    const bool leftFree = coveredBegin == 0 || free[static_cast<std::size_t>(coveredBegin - 1)];
-    const bool rightFree = coveredEnd == strip.width || free[static_cast<std::size_t>(coveredEnd)];
-    for (std::int32_t x = coveredBegin; x < coveredEnd; ++x) {
-      free[static_cast<std::size_t>(x)] =
-          free[static_cast<std::size_t>(x)] && leftFree && rightFree;
-    }
-  }
+  if (coveredEnd > coveredBegin) JudgeCovered(free, coveredBegin, coveredEnd);
   return free;
 }
 
