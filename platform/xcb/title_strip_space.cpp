@@ -90,6 +90,7 @@ std::vector<bool> BackgroundColumns(const StripPixels& strip, std::optional<Colu
   const std::int32_t lastRow = strip.height - (strip.height - labelBottom) / 2;
   std::vector<bool> free(width, true);
   std::vector<std::uint32_t> row;
+  std::uint32_t background = bar.value_or(0);
   for (std::int32_t y = firstRow; y < lastRow; ++y) {
     const auto first = strip.pixels.begin() + static_cast<std::ptrdiff_t>(y * width);
     const auto pixel = [&](std::size_t x) { return Rgb(first[static_cast<std::ptrdiff_t>(x)]); };
@@ -102,7 +103,10 @@ std::vector<bool> BackgroundColumns(const StripPixels& strip, std::optional<Colu
       }
     }
     if (row.empty()) return std::vector<bool>(width, false);  // no bar in this row
-    const std::uint32_t background = MostCommon(row);
+    // Most rows are mostly the colour of the row above: a colour that fills
+    // more than half of a row is its most common without counting the rest.
+    const auto same = std::count(row.begin(), row.end(), background);
+    if (static_cast<std::size_t>(same) * 2 <= row.size()) background = MostCommon(row);
     for (std::size_t x = 0; x < width; ++x) {
       if (!isCovered(x, y) && !Near(pixel(x), background)) free[x] = false;
     }
