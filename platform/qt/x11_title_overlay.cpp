@@ -39,7 +39,7 @@ constexpr double kFreeMargin = 8.0;
 // A window just mapped or resized may not have drawn its new bar yet: read
 // again soon after, then now and then.
 constexpr auto kRescanAfterChange = std::chrono::milliseconds(500);
-constexpr auto kRescanWhileShown = std::chrono::seconds(3);
+constexpr auto kRescanWhileShown = std::chrono::seconds(5);
 
 // Xft.dpi from the root's resource database, the screen's own otherwise.
 double DesktopScale(xcb_connection_t* connection, const xcb_screen_t& screen) {
