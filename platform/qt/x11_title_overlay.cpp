@@ -7,11 +7,13 @@
 #include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "platform/xcb/title_strip_space.h"
 #include "platform/xcb/xcb_reply.h"
 
 namespace stampix {
@@ -31,6 +33,13 @@ constexpr double kCornerRadius = 4.0;  // at scale 1
 constexpr char kClass[] = "stampix-overlay\0Stampix";
 constexpr std::string_view kName = "Stampix time";
 constexpr double kBaseDpi = 96.0;
+// Free bar kept either side of the label, at scale 1: a flat button's
+// clickable part reaches past the icon it shows.
+constexpr double kFreeMargin = 8.0;
+// A window just mapped or resized may not have drawn its new bar yet: read
+// again soon after, then now and then.
+constexpr auto kRescanAfterChange = std::chrono::milliseconds(500);
+constexpr auto kRescanWhileShown = std::chrono::seconds(5);
 
 // Xft.dpi from the root's resource database, the screen's own otherwise.
 double DesktopScale(xcb_connection_t* connection, const xcb_screen_t& screen) {
@@ -384,7 +393,7 @@ void X11TitleOverlay::Apply() {
   }
   const std::optional<Rect> place =
       look_->drawsOwn || look_->windowManagerFrame.top == 0
-          ? PlaceTitleLabel(look_->client, look_->margins, labelWidth_, labelHeight_, scale_)
+          ? PlaceInOwnTitleBar()
           : PlaceOverFrameTitle(look_->client, look_->windowManagerFrame, labelWidth_,
                                 labelHeight_);
   if (!place) {
@@ -413,6 +422,90 @@ void X11TitleOverlay::Apply() {
     mapped_ = true;
   }
   xcb_flush(connection_);
+}
+
+std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
+  const std::optional<TitleLabelBand> strip =
+      TitleStripBand(look_->client, look_->margins, labelHeight_, scale_);
+  if (!strip) return std::nullopt;
+  const auto now = std::chrono::steady_clock::now();
+  const bool sameWindow =
+      scan_ && scan_->client == target_.client && scan_->clientWidth == look_->client.width &&
+      scan_->clientHeight == look_->client.height && scan_->labelHeight == labelHeight_;
+  if (!sameWindow || now >= scan_->next) {
+    scan_ = StripScan{
+        target_.client,          look_->client.width,
+        look_->client.height,    labelHeight_,
+        ReadFreeColumns(*strip), now + (sameWindow ? kRescanWhileShown : kRescanAfterChange)};
+  }
+  // Pixels that cannot be read (a depth other than 24 or 32 bits, a window
+  // gone): the place a header bar most often leaves empty.
+  if (!scan_->free) {
+    return PlaceTitleLabel(look_->client, look_->margins, labelWidth_, labelHeight_, scale_);
+  }
+  // No empty place wide enough: no label. The time over one of the
+  // program's buttons hides what a person needs to see to click it, which
+  // is worse than not seeing the time there.
+  const auto margin = static_cast<std::int32_t>(std::lround(kFreeMargin * scale_));
+  const std::optional<std::int32_t> column =
+      ChooseLabelColumn(*scan_->free, labelWidth_, margin, strip->band.width - strip->buttonsRoom);
+  if (!column) {
+    // Soon again: a popup or switcher that was over the bar may be gone.
+    scan_->next = std::min(scan_->next, now + kRescanAfterChange);
+    return std::nullopt;
+  }
+  return Rect{strip->band.x + *column, strip->band.y, labelWidth_, labelHeight_};
+}
+
+// One read of the strip's pixels, clipped to the screen (the server reads
+// only what is on it). Where no compositor keeps the window's own pixels,
+// what the label covers of the strip is its own. Columns off the screen
+// count as free: a label there hides nothing anybody sees.
+std::optional<std::vector<bool>> X11TitleOverlay::ReadFreeColumns(const TitleLabelBand& strip) {
+  const Rect& band = strip.band;
+  const xcb_screen_t* screen = ScreenOf(connection_, display_.root());
+  if (screen == nullptr || band.width <= 0 || band.height <= 0) return std::nullopt;
+  const std::int32_t left = std::max(band.x, 0);
+  const std::int32_t right = std::min(band.x + band.width, std::int32_t{screen->width_in_pixels});
+  // All of the strip: the bar's colour is read above the label's rows,
+  // buttons' edges above and below them.
+  const std::int32_t top = std::max(strip.stripTop, 0);
+  const std::int32_t bottom =
+      std::min(strip.stripTop + strip.stripHeight, std::int32_t{screen->height_in_pixels});
+  std::vector<bool> free(static_cast<std::size_t>(band.width), true);
+  if (right <= left || bottom <= std::max(band.y, 0)) return free;
+
+  const std::int32_t width = right - left;
+  const std::int32_t height = bottom - top;
+  xcb_generic_error_t* rawError = nullptr;
+  XcbPtr<xcb_get_image_reply_t> image{
+      xcb_get_image_reply(connection_,
+                          xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, target_.client,
+                                        static_cast<std::int16_t>(left - look_->client.x),
+                                        static_cast<std::int16_t>(top - look_->client.y),
+                                        static_cast<std::uint16_t>(width),
+                                        static_cast<std::uint16_t>(height), ~std::uint32_t{0}),
+                          &rawError)};
+  const XcbPtr<xcb_generic_error_t> error{rawError};
+  if (!image || error || (image->depth != 24 && image->depth != 32)) return std::nullopt;
+  // Pixels are taken as this machine's own 32-bit words.
+  const bool serverLittleEndian =
+      xcb_get_setup(connection_)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+  if (serverLittleEndian != (std::endian::native == std::endian::little)) return std::nullopt;
+  const auto bytes = static_cast<std::size_t>(xcb_get_image_data_length(image.get()));
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (bytes != count * 4) return std::nullopt;  // not 32 bits a pixel
+  StripPixels pixels{width, height, std::vector<std::uint32_t>(count), band.y - top, band.height};
+  std::memcpy(pixels.pixels.data(), xcb_get_image_data(image.get()), bytes);
+
+  std::optional<ColumnSpan> covered;
+  if (mapped_ && !translucent_ && placed_ && placed_->y < bottom &&
+      placed_->y + placed_->height > top) {
+    covered = ColumnSpan{placed_->x - left, placed_->x + placed_->width - left};
+  }
+  const std::vector<bool> read = BackgroundColumns(pixels, covered);
+  std::copy(read.begin(), read.end(), free.begin() + (left - band.x));
+  return free;
 }
 
 void X11TitleOverlay::Hide() {

@@ -3,10 +3,12 @@
 #include <xcb/xcb.h>
 
 #include <QFont>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/skip/title_label_choices.h"
 #include "core/tracker/window_text.h"
@@ -71,6 +73,8 @@ class X11TitleOverlay {
   xcb_window_t FrameOf(xcb_window_t client);
   std::optional<Look> ReadLook();
   void Apply();
+  std::optional<Rect> PlaceInOwnTitleBar();
+  std::optional<std::vector<bool>> ReadFreeColumns(const TitleLabelBand& strip);
   void Hide();
   bool EnsureWindow();
   void DestroyWindow();
@@ -110,6 +114,20 @@ class X11TitleOverlay {
   xcb_gcontext_t gc_ = XCB_NONE;  // for any pixmap of the window's depth
   bool mapped_ = false;
   std::optional<Rect> placed_;
+
+  // Which columns of the target's title strip, in the rows the label takes,
+  // show only the bar's background: read from the window's pixels when the
+  // target, its size or the label's height changes, and now and then while
+  // the label shows (the program may change its bar), never on every tick.
+  struct StripScan {
+    xcb_window_t client = XCB_WINDOW_NONE;
+    std::int32_t clientWidth = 0;
+    std::int32_t clientHeight = 0;
+    std::int32_t labelHeight = 0;
+    std::optional<std::vector<bool>> free;  // nullopt: the pixels could not be read
+    std::chrono::steady_clock::time_point next;
+  };
+  std::optional<StripScan> scan_;
 };
 
 }  // namespace stampix

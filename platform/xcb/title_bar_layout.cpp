@@ -36,9 +36,8 @@ std::optional<FrameExtents> OpaqueRegionMargins(std::int32_t width, std::int32_t
                       static_cast<std::uint32_t>(y), static_cast<std::uint32_t>(height - bottom)};
 }
 
-std::optional<Rect> PlaceTitleLabel(const Rect& client, const FrameExtents& margins,
-                                    std::int32_t labelWidth, std::int32_t labelHeight,
-                                    double scale) {
+std::optional<TitleLabelBand> TitleStripBand(const Rect& client, const FrameExtents& margins,
+                                             std::int32_t labelHeight, double scale) {
   const std::int32_t left = client.x + static_cast<std::int32_t>(margins.left);
   const std::int32_t top = client.y + static_cast<std::int32_t>(margins.top);
   const std::int32_t right = client.x + client.width - static_cast<std::int32_t>(margins.right);
@@ -47,9 +46,19 @@ std::optional<Rect> PlaceTitleLabel(const Rect& client, const FrameExtents& marg
   const std::int32_t strip =
       std::min(bottom - top, static_cast<std::int32_t>(std::lround(kStripHeight * scale)));
   if (labelHeight > strip) return std::nullopt;
-  const std::int32_t labelRight = right - kCaptionButtons * strip;
-  if (labelRight - labelWidth < left) return std::nullopt;
-  return Rect{labelRight - labelWidth, top + (strip - labelHeight) / 2, labelWidth, labelHeight};
+  return TitleLabelBand{Rect{left, top + (strip - labelHeight) / 2, right - left, labelHeight},
+                        kCaptionButtons * strip, top, strip};
+}
+
+std::optional<Rect> PlaceTitleLabel(const Rect& client, const FrameExtents& margins,
+                                    std::int32_t labelWidth, std::int32_t labelHeight,
+                                    double scale) {
+  const std::optional<TitleLabelBand> strip = TitleStripBand(client, margins, labelHeight, scale);
+  if (!strip) return std::nullopt;
+  const Rect& band = strip->band;
+  const std::int32_t labelRight = band.x + band.width - strip->buttonsRoom;
+  if (labelRight - labelWidth < band.x) return std::nullopt;
+  return Rect{labelRight - labelWidth, band.y, labelWidth, labelHeight};
 }
 
 std::optional<Rect> PlaceOverFrameTitle(const Rect& client, const FrameExtents& frame,

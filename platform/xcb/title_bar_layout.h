@@ -45,6 +45,19 @@ struct Rect {
 std::optional<FrameExtents> OpaqueRegionMargins(std::int32_t width, std::int32_t height,
                                                 const std::vector<std::uint32_t>& region);
 
+// The rows a label of the height given takes in the title strip at the top
+// of what a window shows (the client less its GTK margins), across all of
+// its width, and the room the caption buttons take at the strip's right.
+struct TitleLabelBand {
+  Rect band;  // in the same coordinates as the client
+  std::int32_t buttonsRoom = 0;
+  std::int32_t stripTop = 0;
+  std::int32_t stripHeight = 0;
+};
+// nullopt when the strip is lower than the label or nothing is shown.
+std::optional<TitleLabelBand> TitleStripBand(const Rect& client, const FrameExtents& margins,
+                                             std::int32_t labelHeight, double scale);
+
 // Where a label of the size given goes on a window that draws its own title
 // bar: inside what it shows (the client less its GTK margins), right-aligned
 // left of room for three caption buttons, in the middle of the top strip.

@@ -1,6 +1,9 @@
 #!/usr/bin/python3
-# A GTK 3 window that draws its own title bar (a header bar), with a button
-# at the far right of the bar's free space that prints "clicked" on stdout.
+# A GTK 3 window that draws its own title bar (a header bar). At the end of
+# the bar, right to left: a "Press" button that prints "pressed" on stdout
+# and a flat button with nothing on it (it looks like empty bar) that prints
+# "clicked". Once mapped, "press X Y WIDTH HEIGHT" on stdout: where the
+# Press button is in the window, in the screen's pixels.
 # Usage: gtk3_headerbar_target.py TITLE ID-FILE (the window's X id is
 # written there once it is mapped).
 import os
@@ -17,9 +20,16 @@ window = Gtk.Window()
 window.set_default_size(400, 160)  # GTK multiplies by GDK_SCALE
 window.connect("destroy", Gtk.main_quit)
 bar = Gtk.HeaderBar(title=title, show_close_button=True)
-button = Gtk.Button(label="Press")
-# Wide enough to lie under whatever is drawn left of the caption buttons.
-button.set_size_request(240, -1)
+# Where a label right against the caption buttons' room would go.
+press = Gtk.Button(label="Press")
+press.set_size_request(100, -1)
+press.connect("clicked", lambda _b: print("pressed", flush=True))
+bar.pack_end(press)
+# Wide enough for the label to go over it, in the bar's emptiest place.
+button = Gtk.Button()
+button.set_relief(Gtk.ReliefStyle.NONE)
+button.set_can_focus(False)
+button.set_size_request(130, -1)
 button.connect("clicked", lambda _b: print("clicked", flush=True))
 bar.pack_end(button)
 window.set_titlebar(bar)
@@ -48,6 +58,10 @@ window.add(area)
 
 
 def on_map(_widget, _event):
+    scale = window.get_scale_factor()
+    area = press.get_allocation()
+    print("press %d %d %d %d" % (area.x * scale, area.y * scale,
+                                 area.width * scale, area.height * scale), flush=True)
     with open(id_file + ".part", "w") as f:
         f.write("%d\n" % window.get_window().get_xid())
     os.rename(id_file + ".part", id_file)

@@ -5,7 +5,9 @@
 #   window's top strip and left of its caption buttons, in the middle of the
 #   header bar (measured from the screen's pixels), with the time in it
 #   (read by OCR);
-#   lets a click on the label through to the program under it;
+#   leaves the window's own Press button in sight (it sits where the label
+#   went before it looked at the bar's pixels) and lets a click on the label
+#   through to the flat button under it;
 #   follows a move of the window;
 #   goes while a menu of the window is open (and xfce: while Alt+Tab's
 #   switcher shows), and comes back when it closes;
@@ -191,10 +193,20 @@ off_middle=$(overlay_off_middle) || e2e_fail "no header bar found in the window'
 wait_until 5 "the label to show the time (OCR read '$(overlay_text)')" overlay_shows_time
 screenshot "overlay-$desktop-$scale-$theme"
 
-e2e_log "a click on the label reaches the button under it"
+e2e_log "the label leaves the window's own Press button in sight"
+read -r px py pw ph < <(sed -n 's/^press //p' "$E2E_DIR/gtk.out" | tail -n1)
+read -r gx gy _ _ < <(geometry "$gtk")
 read -r ox oy ow oh < <(geometry "$(overlay_window)")
+px=$((gx + px)) py=$((gy + py))
+if [ "$ox" -lt $((px + pw)) ] && [ "$px" -lt $((ox + ow)) ] && [ "$oy" -lt $((py + ph)) ] &&
+  [ "$py" -lt $((oy + oh)) ]; then
+  e2e_fail "the label at $ox,$oy ${ow}x$oh covers the Press button at $px,$py ${pw}x$ph"
+fi
+
+e2e_log "a click on the label reaches the flat button under it"
 xdotool mousemove $((ox + ow / 2)) $((oy + oh / 2)) click 1
 wait_until 5 "the GTK button to get the click" grep -q clicked "$E2E_DIR/gtk.out"
+! grep -q pressed "$E2E_DIR/gtk.out" || e2e_fail "the click went to the Press button"
 
 e2e_log "the label follows a move"
 xdotool windowmove "$gtk" 200 300

@@ -32,6 +32,8 @@ QGuiApplication& Application() {
 
 // GTK's shadow margins of a window that draws its own title bar.
 constexpr std::uint32_t kMargins[] = {10, 12, 6, 20};
+constexpr std::uint32_t kBarPixel = 0xEBEBEB;
+constexpr std::uint32_t kButtonPixel = 0x3C3C3C;
 
 class X11TitleOverlayTest : public ::testing::Test {
  protected:
@@ -44,6 +46,8 @@ class X11TitleOverlayTest : public ::testing::Test {
     ASSERT_TRUE(other_->connected());
     connection_ = display_->connection();
     client_ = other_->CreateWindow();
+    // A flat bar, as a header bar is: the server paints it on every expose.
+    PaintFlat(client_, kBarPixel);
     Configure(0, 0, 800, 400);
     // What the window text selects on the window in front.
     const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -63,6 +67,24 @@ class X11TitleOverlayTest : public ::testing::Test {
                              XCB_CONFIG_WINDOW_HEIGHT,
                          values);
     Sync();
+  }
+  void PaintFlat(xcb_window_t window, std::uint32_t pixel) {
+    xcb_change_window_attributes(connection_, window, XCB_CW_BACK_PIXEL, &pixel);
+    xcb_clear_area(connection_, 0, window, 0, 0, 0, 0);
+    Sync();
+  }
+  // A button the program draws in its bar: a window of its own colour,
+  // mapped inside the client.
+  xcb_window_t BarButton(std::int16_t x, std::int16_t y, std::uint16_t width,
+                         std::uint16_t height) {
+    const xcb_window_t button = xcb_generate_id(connection_);
+    const std::uint32_t pixel = kButtonPixel;
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, button, client_, x, y, width, height, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL,
+                      &pixel);
+    xcb_map_window(connection_, button);
+    Sync();
+    return button;
   }
   void SetCardinals(xcb_atom_t name, xcb_atom_t type, const std::vector<std::uint32_t>& values) {
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, client_, name, type, 32,
@@ -156,6 +178,42 @@ TEST_F(X11TitleOverlayTest, ClickThroughLabelRightAboveTheWindowInItsTopStrip) {
   ASSERT_GE(stack.end() - at, 3);
   EXPECT_EQ(*(at + 1), label);
   EXPECT_EQ(*(at + 2), above);
+}
+
+TEST_F(X11TitleOverlayTest, GoesWhereTheBarIsEmptyNeverOverTheProgramsButtons) {
+  DrawsOwnTitleBar();
+  // The shown area starts at x 10, y 6; the strip is 46 high, the caption
+  // buttons' room ends at 800 - 12 - 3 * 46 = 650. A button packed at the
+  // end of the bar, left of it.
+  const xcb_window_t button = BarButton(560, 12, 80, 34);
+  overlay_->Follow(client_, u"21:05:07", false);
+  Sync();
+  const xcb_window_t label = ShownLabel();
+  ASSERT_NE(label, XCB_WINDOW_NONE);
+  Rect placed = GeometryOf(label);
+  EXPECT_LE(placed.x + placed.width + 8, 560) << "over the button or right against it";
+  EXPECT_GE(placed.x + placed.width, 560 - 8 - 2) << "not right-aligned in the free space";
+
+  // The time a second later, read again over its own pixels: it stays put.
+  overlay_->Follow(client_, u"21:05:08", false);
+  Configure(0, 0, 801, 400);  // a resize makes it look again
+  Pump();
+  EXPECT_EQ(GeometryOf(label).x, placed.x);
+
+  // The button gone and the window resized: back against the caption
+  // buttons' room.
+  xcb_destroy_window(connection_, button);
+  Configure(0, 0, 800, 400);
+  Pump();
+  placed = GeometryOf(label);
+  EXPECT_EQ(placed.x + placed.width, 650);
+
+  // Buttons all along the bar: no label rather than one over a button.
+  for (std::int16_t x = 20; x < 780; x += 50) BarButton(x, 12, 20, 34);
+  Configure(0, 0, 801, 400);
+  Pump();
+  EXPECT_EQ(ShownLabel(), XCB_WINDOW_NONE);
+  EXPECT_FALSE(overlay_->shown());
 }
 
 TEST_F(X11TitleOverlayTest, NoLabelWhereTheWindowManagerDrawsTheTitle) {
