@@ -8,7 +8,7 @@
 #include "platform/win32/dpi.h"
 #include "platform/win32/last_error_text.h"
 #include "platform/win32/wide_text.h"
-#include "platform/win32/win32_program_names.h"
+#include "platform/win32/win32_title_bars.h"
 #include "platform/win32/window_handle.h"
 
 namespace stampix::win32 {
@@ -29,19 +29,8 @@ int Scaled(int pixelsAt96, UINT dpi) {
   return ::MulDiv(pixelsAt96, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
 }
 
-// Both ...ForDpi calls came with Windows 10 1607; the manifest admits
-// earlier 10s, and older Wine lacks them.
-int MetricForDpi(int index, UINT dpi) {
-  using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
-  static const auto forDpi = reinterpret_cast<GetSystemMetricsForDpiFn>(reinterpret_cast<void*>(
-      ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
-  if (forDpi != nullptr) return forDpi(index, dpi);
-  const WindowDc screen(nullptr);
-  const int systemDpi = ::GetDeviceCaps(screen.get(), LOGPIXELSY);
-  return ::MulDiv(::GetSystemMetrics(index), static_cast<int>(dpi),
-                  systemDpi > 0 ? systemDpi : USER_DEFAULT_SCREEN_DPI);
-}
-
+// SystemParametersInfoForDpi came with Windows 10 1607; the manifest
+// admits earlier 10s, and older Wine lacks it.
 bool CaptionFontForDpi(UINT dpi, LOGFONTW& font) {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);
@@ -122,11 +111,14 @@ void Win32TitleOverlay::ReportOnce(const std::u16string& line) {
   WriteOutput(OutputStream::kErr, u"stampix: " + line + u"\n");
 }
 
-void Win32TitleOverlay::Follow(WindowHandle window, const std::function<std::u16string()>& text) {
+void Win32TitleOverlay::Follow(WindowHandle window, const std::function<std::u16string()>& text,
+                               LabelChoice choice) {
   busy_ = true;
   const HWND target = window == 0 ? nullptr : ToHwnd(window);
   if (target != target_) Retarget(target);
   textSource_ = text;
+  if (choice != choice_) look_.reset();  // its strip is another one
+  choice_ = choice;
   if (target_ == nullptr) {
     Hide();
     busy_ = false;
@@ -192,26 +184,26 @@ std::optional<Win32TitleOverlay::Look> Win32TitleOverlay::ReadLook() const {
   place.captionHeight = MetricForDpi(SM_CYCAPTION, look.dpi);
   place.buttonWidth = MetricForDpi(SM_CXSIZE, look.dpi);
   place.buttons = CaptionButtons(target_);
-
-  wchar_t className[256] = {};
-  const int classLength = ::GetClassNameW(target_, className, 256);
-  TitleBarFacts facts;
-  facts.className = std::wstring_view(className, classLength > 0 ? classLength : 0);
-  facts.style = static_cast<DWORD>(::GetWindowLongPtrW(target_, GWL_STYLE));
-  facts.exStyle = static_cast<DWORD>(::GetWindowLongPtrW(target_, GWL_EXSTYLE));
-  facts.owned = ::GetWindow(target_, GW_OWNER) != nullptr;
-  facts.shellSurface = IsShellSurface(target_, SystemWindowFacts());
-  facts.clientTopInset = place.clientTopInset;
-  facts.captionHeight = place.captionHeight;
-
-  const bool inView = ::IsWindowVisible(target_) && !::IsIconic(target_) &&
-                      !CoversItsMonitor(target_, place.window) && !Cloaked(target_);
-  look.wanted = inView && TitleBarOf(facts) == TitleBarKind::kOwnDrawn;
+  look.kind = TitleBarKindOf(target_);
+  if (look.kind == TitleBarKind::kSystemDrawn) {
+    TITLEBARINFO caption{};
+    caption.cbSize = sizeof(caption);
+    if (::GetTitleBarInfo(target_, &caption)) {
+      ::OffsetRect(&caption.rcTitleBar, -place.window.left, -place.window.top);
+      place.systemCaption = caption.rcTitleBar;
+    }
+  }
+  look.inView = ::IsWindowVisible(target_) && !::IsIconic(target_) &&
+                !CoversItsMonitor(target_, place.window) && !Cloaked(target_);
   return look;
 }
 
 void Win32TitleOverlay::Apply(bool compose) {
-  if (target_ == nullptr || !look_ || !look_->wanted) {
+  // Over a program's window only, as its program's choice says; forced on,
+  // over the system's caption too.
+  const bool wanted = look_ && look_->inView && look_->kind != TitleBarKind::kNotAProgramWindow &&
+                      LabelShows(choice_, look_->kind == TitleBarKind::kOwnDrawn);
+  if (target_ == nullptr || !wanted) {
     Hide();
     return;
   }

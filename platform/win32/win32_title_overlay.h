@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/skip/title_label_choices.h"
 #include "core/tracker/window_text.h"
 #include "platform/win32/native_handles.h"
 #include "platform/win32/title_label_rule.h"
@@ -30,14 +31,18 @@ class Win32TitleOverlay {
   Win32TitleOverlay& operator=(const Win32TitleOverlay&) = delete;
 
   // The window the stamp is in (0 for none) and the label's text, made only
-  // while a label shows: composing it costs as much as the stamp.
-  void Follow(WindowHandle window, const std::function<std::u16string()>& text);
+  // while a label shows: composing it costs as much as the stamp. choice:
+  // the user's for the window's program; forced on, the label shows over a
+  // caption the system draws too.
+  void Follow(WindowHandle window, const std::function<std::u16string()>& text,
+              LabelChoice choice = LabelChoice::kAsDetected);
 
   bool shown() const { return shown_; }
 
  private:
   struct Look {
-    bool wanted = false;  // draws its own title bar, is in view
+    bool inView = false;
+    TitleBarKind kind = TitleBarKind::kNotAProgramWindow;
     UINT dpi = USER_DEFAULT_SCREEN_DPI;
     LabelPlacementInput placement;
   };
@@ -65,6 +70,7 @@ class Win32TitleOverlay {
   std::array<UniqueWinEventHook, 2> hooks_;
   std::optional<Look> look_;
   std::function<std::u16string()> textSource_;
+  LabelChoice choice_ = LabelChoice::kAsDetected;
   std::u16string text_;
 
   UniqueWindow window_;

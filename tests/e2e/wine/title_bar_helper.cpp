@@ -19,6 +19,10 @@
 //                                  click-through, never activated and a tool
 //                                  window; exit 1 while none shows
 //   title_bar_helper label-exists  exit 0 while a label window exists at all
+//   title_bar_helper frame NAME    prints "LEFT TOP RIGHT CLIENT_TOP BUTTONS" of any
+//                                  window of class StampixE2E.NAME: its window
+//                                  rectangle, where its client area starts and
+//                                  the width of three caption buttons
 //
 // Exit codes: 0 done, 1 not found or no answer, 2 misuse.
 
@@ -192,6 +196,21 @@ int PrintStrip(const char* name) {
   return 0;
 }
 
+// The strip between a window's top and its client area holds the system's
+// caption and border; its buttons take the right end.
+int PrintFrame(const char* name) {
+  HWND window = Target(name);
+  RECT rect{};
+  POINT clientOrigin{0, 0};
+  if (window == nullptr || !::GetWindowRect(window, &rect) ||
+      !::ClientToScreen(window, &clientOrigin)) {
+    return 1;
+  }
+  std::printf("%ld %ld %ld %ld %d\n", rect.left, rect.top, rect.right, clientOrigin.y,
+              3 * ::GetSystemMetrics(SM_CXSIZE));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -229,6 +248,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "label" && argc == 2) return PrintLabel();
+  if (command == "frame" && argc == 3) return PrintFrame(argv[2]);
   if (command == "label-exists" && argc == 2) return Label(false) != nullptr ? 0 : 1;
   return 2;
 }
