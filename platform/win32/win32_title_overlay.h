@@ -8,6 +8,7 @@
 #include "core/skip/title_label_choices.h"
 #include "core/tracker/window_text.h"
 #include "platform/win32/native_handles.h"
+#include "platform/win32/time_label_thread.h"
 #include "platform/win32/title_label_rule.h"
 
 namespace stampix::win32 {
@@ -16,7 +17,7 @@ namespace stampix::win32 {
 // draws its own, where the caption text is seen by nobody. A layered,
 // click-through, never-activated tool window owned by that window: it stays
 // right above it and below whatever is above it, and no taskbar or Alt+Tab
-// lists it.
+// lists it. The window lives on a thread of its own (TimeLabelThread).
 //
 // It follows the window's moves at once through a WinEvent hook on the
 // window's thread, and on every tick too: Wine raises no such event for
@@ -37,8 +38,6 @@ class Win32TitleOverlay {
   void Follow(WindowHandle window, const std::function<std::u16string()>& text,
               LabelChoice choice = LabelChoice::kAsDetected);
 
-  bool shown() const { return shown_; }
-
  private:
   struct Look {
     bool inView = false;
@@ -47,7 +46,6 @@ class Win32TitleOverlay {
     LabelPlacementInput placement;
   };
 
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static void CALLBACK WinEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
                                 LONG child, DWORD thread, DWORD time);
   void Retarget(HWND target);
@@ -55,16 +53,9 @@ class Win32TitleOverlay {
   // compose: the text is made anew (a tick), not kept (a move).
   void Apply(bool compose);
   void Hide();
-  bool EnsureWindow();
-  bool EnsureFont(UINT dpi);
-  SIZE Measure(const std::u16string& text);
-  bool Draw(const RECT& place);
   void ReportOnce(const std::u16string& line);
 
-  HINSTANCE module_;
-  bool classRegistered_ = false;
   bool reported_ = false;
-
   HWND target_ = nullptr;
   // Location changes and minimising of the target's thread.
   std::array<UniqueWinEventHook, 2> hooks_;
@@ -72,18 +63,10 @@ class Win32TitleOverlay {
   std::function<std::u16string()> textSource_;
   LabelChoice choice_ = LabelChoice::kAsDetected;
   std::u16string text_;
-
-  UniqueWindow window_;
-  UniqueFont font_;
-  UINT fontDpi_ = 0;
-  std::u16string measuredText_;
-  SIZE measured_{};
-  std::u16string drawnText_;
-  RECT drawnPlace_{};
-  bool shown_ = false;
-  // Set while the label is being changed: showing a window owned by another
-  // thread's may dispatch that thread's events to us meanwhile.
-  bool busy_ = false;
+  // What the label's thread was last asked for.
+  HWND requestedTarget_ = nullptr;
+  bool requestedShown_ = false;
+  TimeLabelThread label_;
 };
 
 }  // namespace stampix::win32
