@@ -45,10 +45,24 @@ std::optional<RECT> CaptionButtons(HWND window) {
 
 }  // namespace
 
-Win32TitleOverlay::Win32TitleOverlay(HINSTANCE module) : label_(module) { instance = this; }
+Win32TitleOverlay::Win32TitleOverlay(HINSTANCE module) : label_(module) {
+  instance = this;
+  // Global and out of context: only these few events, each cheap.
+  focusHooks_[0].reset(::SetWinEventHook(EVENT_SYSTEM_MENUSTART, EVENT_SYSTEM_MENUPOPUPEND, nullptr,
+                                         &Win32TitleOverlay::WinEvent, 0, 0,
+                                         WINEVENT_OUTOFCONTEXT));
+  focusHooks_[1].reset(::SetWinEventHook(EVENT_SYSTEM_SWITCHSTART, EVENT_SYSTEM_SWITCHEND, nullptr,
+                                         &Win32TitleOverlay::WinEvent, 0, 0,
+                                         WINEVENT_OUTOFCONTEXT));
+  if (!focusHooks_[0] || !focusHooks_[1]) {
+    ReportOnce(FailedCallText(u"SetWinEventHook", ::GetLastError()) +
+               u"; the time label stays over menus and the task switcher");
+  }
+}
 
 Win32TitleOverlay::~Win32TitleOverlay() {
   for (UniqueWinEventHook& hook : hooks_) hook.reset();
+  for (UniqueWinEventHook& hook : focusHooks_) hook.reset();
   if (instance == this) instance = nullptr;
 }
 
@@ -84,6 +98,11 @@ void Win32TitleOverlay::Retarget(HWND target) {
   target_ = target;
   look_.reset();
   text_.clear();
+  // Windows ends a menu or the switch before another window comes to the
+  // front; an end that never came must not keep the label away for good.
+  menus_ = 0;
+  popups_ = 0;
+  switching_ = false;
   if (target_ == nullptr) return;
   DWORD process = 0;
   const DWORD thread = ::GetWindowThreadProcessId(target_, &process);
@@ -145,7 +164,7 @@ void Win32TitleOverlay::Apply(bool compose) {
   const bool wanted = target_ != nullptr && look_ && look_->inView &&
                       look_->kind != TitleBarKind::kNotAProgramWindow &&
                       LabelShows(choice_, look_->kind == TitleBarKind::kOwnDrawn);
-  if (!wanted) {
+  if (!wanted || FocusTaken()) {
     Hide();
     return;
   }
@@ -174,11 +193,45 @@ void Win32TitleOverlay::Hide() {
   requestedShown_ = false;
 }
 
+bool Win32TitleOverlay::FocusTakenOrGiven(DWORD event) {
+  const bool before = FocusTaken();
+  switch (event) {
+    case EVENT_SYSTEM_MENUSTART:
+      ++menus_;
+      break;
+    case EVENT_SYSTEM_MENUEND:
+      menus_ = menus_ > 0 ? menus_ - 1 : 0;
+      break;
+    case EVENT_SYSTEM_MENUPOPUPSTART:
+      ++popups_;
+      break;
+    case EVENT_SYSTEM_MENUPOPUPEND:
+      popups_ = popups_ > 0 ? popups_ - 1 : 0;
+      break;
+    case EVENT_SYSTEM_SWITCHSTART:
+      switching_ = true;
+      break;
+    case EVENT_SYSTEM_SWITCHEND:
+      switching_ = false;
+      break;
+    default:
+      return false;
+  }
+  if (FocusTaken() == before) return true;
+  if (FocusTaken()) {
+    Hide();
+  } else if (target_ != nullptr) {
+    look_ = ReadLook();
+    Apply(text_.empty());
+  }
+  return true;
+}
+
 void CALLBACK Win32TitleOverlay::WinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object,
                                           LONG child, DWORD, DWORD) {
+  if (instance == nullptr || instance->FocusTakenOrGiven(event)) return;
   // The target's own moves; its carets and controls move all the time.
-  if (instance == nullptr || window != instance->target_ || object != OBJID_WINDOW ||
-      child != CHILDID_SELF) {
+  if (window != instance->target_ || object != OBJID_WINDOW || child != CHILDID_SELF) {
     return;
   }
   if (event == EVENT_SYSTEM_MINIMIZESTART) {

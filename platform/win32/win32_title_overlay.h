@@ -21,7 +21,9 @@ namespace stampix::win32 {
 //
 // It follows the window's moves at once through a WinEvent hook on the
 // window's thread, and on every tick too: Wine raises no such event for
-// other programs' windows.
+// other programs' windows. It hides while a menu or the task switcher owns
+// the focus (the desktop's WinEvents for them), and shows again at their
+// end.
 //
 // Not thread-safe: every call on the UI thread.
 class Win32TitleOverlay {
@@ -53,12 +55,20 @@ class Win32TitleOverlay {
   // compose: the text is made anew (a tick), not kept (a move).
   void Apply(bool compose);
   void Hide();
+  // A menu or the switcher started or ended; true for one of those events.
+  bool FocusTakenOrGiven(DWORD event);
+  bool FocusTaken() const { return menus_ > 0 || popups_ > 0 || switching_; }
   void ReportOnce(const std::u16string& line);
 
   bool reported_ = false;
   HWND target_ = nullptr;
   // Location changes and minimising of the target's thread.
   std::array<UniqueWinEventHook, 2> hooks_;
+  // Menus and the switcher anywhere on the desktop.
+  std::array<UniqueWinEventHook, 2> focusHooks_;
+  int menus_ = 0;   // menu bars in menu mode
+  int popups_ = 0;  // pop-up menus open
+  bool switching_ = false;
   std::optional<Look> look_;
   std::function<std::u16string()> textSource_;
   LabelChoice choice_ = LabelChoice::kAsDetected;

@@ -12,6 +12,10 @@
 //                                  edge of its buttons
 //   title_bar_helper clicks NAME   prints how many left clicks it got
 //   title_bar_helper hang NAME MS  makes its thread stop pumping messages for MS
+//   title_bar_helper notify NAME EVENT   raises the WinEvent EVENT (menustart,
+//                                  menuend, popupstart, popupend, switchstart,
+//                                  switchend) about it, as Windows does when a
+//                                  menu or the task switcher takes the focus
 //   title_bar_helper move NAME X Y W H   moves and sizes it (SetWindowPos)
 //   title_bar_helper show NAME minimize|restore  as its buttons would
 //   title_bar_helper label         prints "LEFT TOP RIGHT BOTTOM OWNER STYLES" of
@@ -252,6 +256,28 @@ int main(int argc, char** argv) {
     }
     std::printf("%lu\n", static_cast<unsigned long>(count));
     return 0;
+  }
+  if (command == "notify" && argc == 4) {
+    const struct {
+      const char* name;
+      DWORD event;
+      LONG object;
+    } events[] = {
+        {"menustart", EVENT_SYSTEM_MENUSTART, OBJID_MENU},
+        {"menuend", EVENT_SYSTEM_MENUEND, OBJID_MENU},
+        {"popupstart", EVENT_SYSTEM_MENUPOPUPSTART, OBJID_CLIENT},
+        {"popupend", EVENT_SYSTEM_MENUPOPUPEND, OBJID_CLIENT},
+        {"switchstart", EVENT_SYSTEM_SWITCHSTART, OBJID_CLIENT},
+        {"switchend", EVENT_SYSTEM_SWITCHEND, OBJID_CLIENT},
+    };
+    HWND window = Target(argv[2]);
+    if (window == nullptr) return 1;
+    for (const auto& known : events) {
+      if (std::string(argv[3]) != known.name) continue;
+      ::NotifyWinEvent(known.event, window, known.object, CHILDID_SELF);
+      return 0;
+    }
+    return 2;
   }
   if (command == "hang" && argc == 4) {
     HWND window = Target(argv[2]);
