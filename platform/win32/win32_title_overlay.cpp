@@ -43,6 +43,20 @@ std::optional<RECT> CaptionButtons(HWND window) {
   return bounds;
 }
 
+bool SameRect(const std::optional<RECT>& a, const std::optional<RECT>& b) {
+  return a.has_value() == b.has_value() && (!a || ::EqualRect(&*a, &*b));
+}
+
+bool SameRequest(const TimeLabelRequest& a, const TimeLabelRequest& b) {
+  const LabelPlacementInput& p = a.placement;
+  const LabelPlacementInput& q = b.placement;
+  return a.target == b.target && a.shown == b.shown && a.dpi == b.dpi && a.text == b.text &&
+         ::EqualRect(&p.window, &q.window) && SameRect(p.buttons, q.buttons) &&
+         SameRect(p.systemCaption, q.systemCaption) && p.clientTopInset == q.clientTopInset &&
+         p.clientRightInset == q.clientRightInset && p.dpi == q.dpi &&
+         p.captionHeight == q.captionHeight && p.buttonWidth == q.buttonWidth;
+}
+
 }  // namespace
 
 Win32TitleOverlay::Win32TitleOverlay(HINSTANCE module) : label_(module) {
@@ -174,11 +188,15 @@ void Win32TitleOverlay::Apply(bool compose) {
     return;
   }
   // Sized, placed and drawn on the label's thread; only posted from here.
-  label_.Request({.target = target_,
-                  .shown = true,
-                  .dpi = look_->dpi,
-                  .placement = look_->placement,
-                  .text = text_});
+  TimeLabelRequest request{.target = target_,
+                           .shown = true,
+                           .dpi = look_->dpi,
+                           .placement = look_->placement,
+                           .text = text_};
+  // A tick that changed nothing wakes nobody.
+  if (requestedShown_ && requestedTarget_ == target_ && SameRequest(request, lastShown_)) return;
+  lastShown_ = request;
+  label_.Request(std::move(request));
   requestedTarget_ = target_;
   requestedShown_ = true;
 }

@@ -76,6 +76,7 @@ class Win32TitleOverlay {
   // What the label's thread was last asked for.
   HWND requestedTarget_ = nullptr;
   bool requestedShown_ = false;
+  TimeLabelRequest lastShown_;
   TimeLabelThread label_;
 };
 
