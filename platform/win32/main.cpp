@@ -25,6 +25,7 @@
 #include "platform/win32/win32_program_names.h"
 #include "platform/win32/win32_surroundings.h"
 #include "platform/win32/win32_ticks.h"
+#include "platform/win32/win32_title_bars.h"
 #include "platform/win32/win32_title_overlay.h"
 #include "platform/win32/win32_window_text.h"
 #include "platform/win32/windows_api.h"
@@ -74,6 +75,7 @@ int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
   window.OnRegionalSettingsChange([&clock] { clock.ReadLocaleAgain(); });
   RegistryCaptionRecord records;
   Win32ProgramNames programNames;
+  Win32TitleBars titleBars;
   RunKeyAutostart autostart(RunKeyAutostart::RunningExePath());
   // Ticks follow the desktop's events and the clock instants at which the
   // caption changes, in place of the options window's periodic timer.
@@ -92,6 +94,7 @@ int RunProgram(HINSTANCE instance, std::wstring_view commandLine,
                .view = &view,
                .programNames = &programNames,
                .programNameCase = NameCase::kInsensitive,
+               .titleBars = &titleBars,
                .autostart = &autostart,
                .notices = &notices,
                .settingsName =

@@ -61,6 +61,12 @@ std::optional<RECT> PlaceTimeLabel(const LabelPlacementInput& input) {
   if (input.buttons && input.buttons->right > input.buttons->left &&
       input.buttons->bottom > input.buttons->top) {
     buttons = *input.buttons;
+  } else if (input.systemCaption && input.systemCaption->bottom > input.systemCaption->top) {
+    // The system's own caption: its three buttons at the strip's right.
+    buttons.right = input.systemCaption->right;
+    buttons.left = buttons.right - 3 * input.buttonWidth;
+    buttons.top = input.systemCaption->top;
+    buttons.bottom = input.systemCaption->bottom;
   } else {
     // An estimate where DWM does not say: minimise, maximise and close,
     // each SM_CXSIZE wide, in a caption-high strip at the client's top

@@ -37,6 +37,10 @@ struct LabelPlacementInput {
   // DWMWA_CAPTION_BUTTON_BOUNDS, relative to the window's top left; none
   // where DWM gave no answer or an empty one.
   std::optional<RECT> buttons;
+  // The system's caption strip (GetTitleBarInfo), relative to the window's
+  // top left, for a window whose title bar the system draws; none for one
+  // that draws its own, whose strip is the client area's top.
+  std::optional<RECT> systemCaption;
   int clientTopInset = 0;
   int clientRightInset = 0;  // window right minus client right
   UINT dpi = USER_DEFAULT_SCREEN_DPI;

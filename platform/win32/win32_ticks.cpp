@@ -225,21 +225,25 @@ void Win32Ticks::SetTitleOverlay(Win32TitleOverlay* overlay, Surroundings* clock
 }
 
 // Over the window that holds the stamp while it is in front, with what the
-// stamp adds to its caption; nowhere while stamping is off.
+// stamp adds to its caption, as the user chose for its program; nowhere
+// while stamping or the labels are off.
 void Win32Ticks::FollowWithOverlay() {
   if (overlay_ == nullptr) return;
   const TitleTracker& tracker = form_.Tracker();
   const WindowHandle target = tracker.hWndTarget();
   const bool stamping = target != 0 && target == tracker.hWndActive() && form_.TimerEnabled() &&
                         !form_.DisableChecked();
-  if (!stamping) {
+  if (!stamping || !form_.TitleLabelsOn()) {
     overlay_->Follow(0, nullptr);
     return;
   }
-  overlay_->Follow(target, [this] {
-    return ComposeOverlayText({form_.FormatText(), u"", nullptr, form_.AmPmValue() != 0},
-                              *overlayClock_);
-  });
+  overlay_->Follow(
+      target,
+      [this] {
+        return ComposeOverlayText({form_.FormatText(), u"", nullptr, form_.AmPmValue() != 0},
+                                  *overlayClock_);
+      },
+      form_.TitleLabelChoiceFor(target));
 }
 
 void Win32Ticks::RecheckWhileNoForeground() {

@@ -20,13 +20,13 @@ forget_run_value
 
 no_menu() { ! helper stampix-menu; }
 
-# "Start at &login", the last of the menu's six entries (a separator among them).
+# "Start at &login", the last of the menu's eight entries (a separator among them).
 choose_start_at_login() {
   xdotool mousemove 700 300
   tray_click 516 517 123
   wait_for 10 "the menu" helper stampix-menu
   local item
-  item=$(helper menu-item 5 6)
+  item=$(helper menu-item 7 8)
   xdotool mousemove $item
   sleep 0.3
   xdotool click 1

@@ -11,6 +11,11 @@
 //                                  title strip on screen, BUTTONS the left
 //                                  edge of its buttons
 //   title_bar_helper clicks NAME   prints how many left clicks it got
+//   title_bar_helper hang NAME MS  makes its thread stop pumping messages for MS
+//   title_bar_helper notify NAME EVENT   raises the WinEvent EVENT (menustart,
+//                                  menuend, popupstart, popupend, switchstart,
+//                                  switchend) about it, as Windows does when a
+//                                  menu or the task switcher takes the focus
 //   title_bar_helper move NAME X Y W H   moves and sizes it (SetWindowPos)
 //   title_bar_helper show NAME minimize|restore  as its buttons would
 //   title_bar_helper label         prints "LEFT TOP RIGHT BOTTOM OWNER STYLES" of
@@ -19,6 +24,12 @@
 //                                  click-through, never activated and a tool
 //                                  window; exit 1 while none shows
 //   title_bar_helper label-exists  exit 0 while a label window exists at all
+//   title_bar_helper label-apart   exit 0 when the shown label runs on a thread of
+//                                  Stampix's other than its options window's
+//   title_bar_helper frame NAME    prints "LEFT TOP RIGHT CLIENT_TOP BUTTONS" of any
+//                                  window of class StampixE2E.NAME: its window
+//                                  rectangle, where its client area starts and
+//                                  the width of three caption buttons
 //
 // Exit codes: 0 done, 1 not found or no answer, 2 misuse.
 
@@ -31,6 +42,7 @@
 namespace {
 
 constexpr UINT kClicksMessage = WM_APP + 20;
+constexpr UINT kHangMessage = WM_APP + 21;
 constexpr const wchar_t* kLabelClass = L"Quillon.Stampix.TimeLabel";
 
 bool raising = false;
@@ -82,6 +94,10 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   switch (message) {
     case kClicksMessage:
       return clicks;
+    case kHangMessage:
+      // Not pumping messages is what makes a program "hung".
+      ::Sleep(static_cast<DWORD>(wParam));
+      return 0;
     case WM_LBUTTONDOWN:
       ++clicks;
       return 0;
@@ -192,6 +208,35 @@ int PrintStrip(const char* name) {
   return 0;
 }
 
+// An owned window shares input processing with its owner's thread: the
+// label's thread, not the one of Stampix's window and tray.
+int LabelApart() {
+  HWND label = Label(true);
+  HWND options = ::FindWindowW(L"Quillon.Stampix.Options", nullptr);
+  if (label == nullptr || options == nullptr) return 1;
+  DWORD labelProcess = 0;
+  DWORD optionsProcess = 0;
+  const DWORD labelThread = ::GetWindowThreadProcessId(label, &labelProcess);
+  const DWORD optionsThread = ::GetWindowThreadProcessId(options, &optionsProcess);
+  std::printf("label thread %lu, options window thread %lu\n", labelThread, optionsThread);
+  return labelProcess == optionsProcess && labelThread != optionsThread ? 0 : 1;
+}
+
+// The strip between a window's top and its client area holds the system's
+// caption and border; its buttons take the right end.
+int PrintFrame(const char* name) {
+  HWND window = Target(name);
+  RECT rect{};
+  POINT clientOrigin{0, 0};
+  if (window == nullptr || !::GetWindowRect(window, &rect) ||
+      !::ClientToScreen(window, &clientOrigin)) {
+    return 1;
+  }
+  std::printf("%ld %ld %ld %ld %d\n", rect.left, rect.top, rect.right, clientOrigin.y,
+              3 * ::GetSystemMetrics(SM_CXSIZE));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -212,6 +257,35 @@ int main(int argc, char** argv) {
     std::printf("%lu\n", static_cast<unsigned long>(count));
     return 0;
   }
+  if (command == "notify" && argc == 4) {
+    const struct {
+      const char* name;
+      DWORD event;
+      LONG object;
+    } events[] = {
+        {"menustart", EVENT_SYSTEM_MENUSTART, OBJID_MENU},
+        {"menuend", EVENT_SYSTEM_MENUEND, OBJID_MENU},
+        {"popupstart", EVENT_SYSTEM_MENUPOPUPSTART, OBJID_CLIENT},
+        {"popupend", EVENT_SYSTEM_MENUPOPUPEND, OBJID_CLIENT},
+        {"switchstart", EVENT_SYSTEM_SWITCHSTART, OBJID_CLIENT},
+        {"switchend", EVENT_SYSTEM_SWITCHEND, OBJID_CLIENT},
+    };
+    HWND window = Target(argv[2]);
+    if (window == nullptr) return 1;
+    for (const auto& known : events) {
+      if (std::string(argv[3]) != known.name) continue;
+      ::NotifyWinEvent(known.event, window, known.object, CHILDID_SELF);
+      return 0;
+    }
+    return 2;
+  }
+  if (command == "hang" && argc == 4) {
+    HWND window = Target(argv[2]);
+    return window != nullptr &&
+                   ::PostMessageW(window, kHangMessage, static_cast<WPARAM>(std::atol(argv[3])), 0)
+               ? 0
+               : 1;
+  }
   if (command == "move" && argc == 7) {
     HWND window = Target(argv[2]);
     const int x = std::atoi(argv[3]), y = std::atoi(argv[4]);
@@ -229,6 +303,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "label" && argc == 2) return PrintLabel();
+  if (command == "label-apart" && argc == 2) return LabelApart();
+  if (command == "frame" && argc == 3) return PrintFrame(argv[2]);
   if (command == "label-exists" && argc == 2) return Label(false) != nullptr ? 0 : 1;
   return 2;
 }

@@ -3,8 +3,9 @@
 # without caption gets it in its own title strip, left of its buttons and
 # centred on them, dark with light text, telling the stamp's time; clicks
 # on it reach the program; it follows a move; it goes when the window is
-# minimised, when another window comes to the front, at Disable and when
-# Stampix ends. A window with a caption gets none.
+# minimised, when another window comes to the front, while a menu or the
+# task switcher has the focus, at Disable and when Stampix ends. A window
+# with a caption gets none.
 source "$(dirname "$0")/common.sh"
 
 title_bar() { wine "$E2E_TITLE_BAR_HELPER" "$@" </dev/null 2>/dev/null | tr -d '\r'; return "${PIPESTATUS[0]}"; }
@@ -100,6 +101,19 @@ no_label || fail "a label showed over the captioned window: $(title_bar label)"
 helper front f
 wait_for 10 "f in front again" helper in-front f
 wait_for 5 "the label back over f" label_in_strip f
+
+note "a menu or the task switcher owns the focus: the label hides until its end"
+for focus in "menu menustart menuend" "pop-up menu popupstart popupend" \
+  "task switcher switchstart switchend"; do
+  read -r -a words <<<"$focus"
+  start=${words[-2]} end=${words[-1]} what="${words[*]:0:${#words[@]}-2}"
+  title_bar notify f "$start"
+  wait_for 5 "the label hidden for the $what" no_label
+  sleep 1.5  # more than a second of ticks meanwhile
+  no_label || fail "the label came back while the $what was open"
+  title_bar notify f "$end"
+  wait_for 5 "the label back at the $what's end" label_in_strip f
+done
 
 note "Disable: the label goes with the stamp; back with it"
 tray_click 513

@@ -56,7 +56,7 @@ note "right click: the menu at the pointer, then a click on E&xit"
 xdotool mousemove 700 300
 tray_click 516 517 123
 wait_for 10 "the menu" helper stampix-menu
-exit_item=$(helper menu-item 2 6)
+exit_item=$(helper menu-item 2 8)
 xdotool mousemove $exit_item
 xdotool click 1
 wait_stampix_exit || fail "Stampix ended with an error"

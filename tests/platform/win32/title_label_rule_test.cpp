@@ -89,6 +89,7 @@ TEST(TimeLabelPlace, LeftOfTheCaptionButtonsAndCentredOnThem) {
     int buttonWidth;
     SIZE label;
     const char* expected;
+    std::optional<RECT> systemCaption = std::nullopt;
   } cases[] = {
       {"96 dpi, buttons from DWM",
        {100, 50, 900, 650},
@@ -180,11 +181,34 @@ TEST(TimeLabelPlace, LeftOfTheCaptionButtonsAndCentredOnThem) {
        36,
        {0, 0},
        "none"},
+      {"a system-drawn caption, estimated without DWM",
+       {100, 50, 900, 650},
+       std::nullopt,
+       27,
+       4,
+       96,
+       23,
+       36,
+       {80, 19},
+       "700,56 780,75",
+       RECT{4, 4, 796, 27}},
+      {"DWM's buttons before the system caption's estimate",
+       {100, 50, 900, 650},
+       RECT{658, 1, 792, 31},
+       27,
+       4,
+       96,
+       23,
+       36,
+       {80, 20},
+       "670,56 750,76",
+       RECT{4, 4, 796, 27}},
   };
   for (const auto& c : cases) {
     LabelPlacementInput input;
     input.window = c.window;
     input.buttons = c.buttons;
+    input.systemCaption = c.systemCaption;
     input.clientTopInset = c.topInset;
     input.clientRightInset = c.rightInset;
     input.dpi = c.dpi;
