@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/xcb/title_strip_space.h"
+#include "platform/xcb/x11_title_bars.h"
 #include "platform/xcb/xcb_reply.h"
 
 namespace stampix {
@@ -93,20 +94,6 @@ xcb_visualid_t ArgbVisual(const xcb_screen_t& screen) {
     }
   }
   return XCB_NONE;
-}
-
-std::optional<std::vector<std::uint32_t>> Cardinals(xcb_connection_t* connection,
-                                                    xcb_get_property_cookie_t cookie) {
-  XcbPtr<xcb_get_property_reply_t> reply{xcb_get_property_reply(connection, cookie, nullptr)};
-  if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 32) return std::nullopt;
-  const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-  return std::vector<std::uint32_t>(values,
-                                    values + xcb_get_property_value_length(reply.get()) / 4);
-}
-
-std::optional<FrameExtents> Extents(const std::optional<std::vector<std::uint32_t>>& values) {
-  if (!values || values->size() < 4) return std::nullopt;
-  return FrameExtents{(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "platform/xcb/xcb_reply.h"
 
 namespace stampix {
-namespace {
 
 std::optional<std::vector<std::uint32_t>> Cardinals(xcb_connection_t* connection,
                                                     xcb_get_property_cookie_t cookie) {
@@ -21,8 +20,6 @@ std::optional<FrameExtents> Extents(const std::optional<std::vector<std::uint32_
   if (!values || values->size() < 4) return std::nullopt;
   return FrameExtents{(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
 }
-
-}  // namespace
 
 TitleBarHints ReadTitleBarHints(xcb_connection_t* connection, const X11Atoms& atoms,
                                 xcb_window_t window) {

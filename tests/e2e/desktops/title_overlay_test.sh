@@ -65,18 +65,10 @@ start_xterm "Plain terminal"
 desktop_start_stampix
 wait_until 10 "stampix to stamp the xterm" is_stamped "$XTERM_WINDOW" "Plain terminal"
 
-# The label's window: Stampix's override-redirect window with its class.
-overlay_window() { xdotool search --classname '^stampix-overlay$' 2>/dev/null | head -n1 | grep .; }
-overlay_shown() {
-  local w
-  w=$(overlay_window) && xwininfo -id "$w" | grep -q 'Map State: IsViewable'
-}
-overlay_hidden() { ! overlay_shown; }
-# geometry W: "X Y WIDTH HEIGHT" in root coordinates.
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
-}
+# overlay_window, overlay_shown/hidden, geometry; this test keeps its own
+# strip and OCR checks, which know the GTK window's frame.
+# shellcheck source=SCRIPTDIR/overlay.sh
+source "$(dirname "$0")/overlay.sh"
 # What GTK draws round its window, LEFT RIGHT TOP BOTTOM: its shadows where a
 # compositor runs, its own frame (round what it says is opaque) where none
 # does.
