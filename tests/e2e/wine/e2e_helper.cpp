@@ -296,6 +296,31 @@ int FrontLatency(const char* name) {
                            [window] { return ::SetForegroundWindow(window) != FALSE; });
 }
 
+// WM_DPICHANGED as the system sends it, from another process: its suggested
+// place (the window's present one) must be in the receiver's memory, since
+// no one carries the pointer's RECT across for this message.
+int SendDpiChanged(HWND window, long long dpiValue) {
+  RECT place{};
+  DWORD pid = 0;
+  if (window == nullptr || !::GetWindowRect(window, &place) ||
+      ::GetWindowThreadProcessId(window, &pid) == 0) {
+    return 1;
+  }
+  HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, pid);
+  if (process == nullptr) return 1;
+  void* remote = ::VirtualAllocEx(process, nullptr, sizeof place, MEM_COMMIT, PAGE_READWRITE);
+  bool sent = false;
+  if (remote != nullptr && ::WriteProcessMemory(process, remote, &place, sizeof place, nullptr)) {
+    const auto dpi = static_cast<WORD>(dpiValue);
+    DWORD_PTR result = 0;
+    sent = ::SendMessageTimeoutW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                                 reinterpret_cast<LPARAM>(remote), SMTO_NORMAL, 5000, &result) != 0;
+  }
+  if (remote != nullptr) ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  ::CloseHandle(process);
+  return sent ? 0 : 1;
+}
+
 int InputFrontLatency(const char* name) {
   HWND window = Target(name);
   if (window == nullptr || ::GetForegroundWindow() == window) return 1;
@@ -648,17 +673,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (command == "stampix-client-rect" && argc == 2) return PrintClientRect(Stampix());
-  if (command == "stampix-dpi" && argc == 3) {
-    HWND window = Stampix();
-    RECT place{};
-    if (window == nullptr || !::GetWindowRect(window, &place)) return 1;
-    const auto dpi = static_cast<WORD>(Number(argv[2]));
-    DWORD_PTR result = 0;
-    return ::SendMessageTimeoutW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
-                                 reinterpret_cast<LPARAM>(&place), SMTO_NORMAL, 5000, &result) != 0
-               ? 0
-               : 1;
-  }
+  if (command == "stampix-dpi" && argc == 3) return SendDpiChanged(Stampix(), Number(argv[2]));
   if (command == "taskbar" && argc == 2) {
     // Asking for the desktop window starts the desktop and its taskbar.
     ::GetDesktopWindow();
