@@ -199,6 +199,9 @@ e2e_log "a click on the label reaches the flat button under it"
 xdotool mousemove $((ox + ow / 2)) $((oy + oh / 2)) click 1
 wait_until 5 "the GTK button to get the click" grep -q clicked "$E2E_DIR/gtk.out"
 ! grep -q pressed "$E2E_DIR/gtk.out" || e2e_fail "the click went to the Press button"
+# The pointer away again: the flat button it rests on lights up under the
+# label, which then looks for another empty place in the bar.
+xdotool mousemove 0 0
 
 e2e_log "the label follows a move"
 xdotool windowmove "$gtk" 200 300
