@@ -27,6 +27,8 @@ done
 DESKTOP_NO_PANEL=1 start_desktop "$desktop"
 start_xterm "Plain terminal"
 desktop_start_stampix
+# A window manager need not give a new window the focus.
+desktop_activate "$XTERM_WINDOW"
 wait_until 10 "stampix to stamp the xterm" is_stamped "$XTERM_WINDOW" "Plain terminal"
 
 # Chromium refuses to run as root inside its sandbox.

@@ -63,6 +63,8 @@ wait_until 20 "the GTK window to map" test -s "$E2E_DIR/gtk.id"
 gtk=$(cat "$E2E_DIR/gtk.id")
 start_xterm "Plain terminal"
 desktop_start_stampix
+# A window manager need not give a new window the focus.
+desktop_activate "$XTERM_WINDOW"
 wait_until 10 "stampix to stamp the xterm" is_stamped "$XTERM_WINDOW" "Plain terminal"
 
 # overlay_window, overlay_shown/hidden, geometry; this test keeps its own
