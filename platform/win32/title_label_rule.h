@@ -31,6 +31,23 @@ enum class TitleBarKind {
 // class known to draw its own.
 TitleBarKind TitleBarOf(const TitleBarFacts& facts);
 
+// What a window shows of itself, read once per look, in screen pixels.
+struct WindowViewFacts {
+  bool visible = false;
+  bool minimised = false;
+  bool maximised = false;
+  // Hidden by DWM: on another virtual desktop, or a suspended store app.
+  bool cloaked = false;
+  RECT window{};
+  std::optional<RECT> monitor;  // the one it is on; none where it is on none
+};
+
+// Whether a label over the window would be seen beside it: not while it is
+// hidden, minimised, cloaked or full screen (covering its whole monitor, as
+// a browser or a video player does). A maximised window that covers its
+// monitor, where the taskbar hides itself, keeps its title bar.
+bool LabelWindowInView(const WindowViewFacts& facts);
+
 // Where the label goes, all in screen pixels except buttons.
 struct LabelPlacementInput {
   RECT window{};
