@@ -65,6 +65,11 @@ bool LabelWindowInView(const WindowViewFacts& facts) {
   return !fullScreen;
 }
 
+UINT ShownDpi(DpiScaling scaling, UINT windowDpi, UINT monitorDpi) {
+  if (scaling == DpiScaling::kStretched && monitorDpi != 0) return monitorDpi;
+  return windowDpi != 0 ? windowDpi : USER_DEFAULT_SCREEN_DPI;
+}
+
 std::optional<RECT> PlaceTimeLabel(const LabelPlacementInput& input) {
   const int windowWidth = input.window.right - input.window.left;
   RECT buttons{};

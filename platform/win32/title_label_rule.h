@@ -48,6 +48,18 @@ struct WindowViewFacts {
 // monitor, where the taskbar hides itself, keeps its title bar.
 bool LabelWindowInView(const WindowViewFacts& facts);
 
+// How a window scales itself, as far as the system says.
+enum class DpiScaling {
+  kUnknown,     // the system cannot tell (before Windows 10 1607)
+  kPerMonitor,  // it follows each monitor's DPI itself
+  kStretched,   // drawn at 96 or at the system's DPI, stretched to the monitor's
+};
+
+// The DPI of the window's pixels on screen, which the label's size and
+// font follow: the system stretches a window that does not scale itself
+// to its monitor's DPI, whatever it says its own is. monitorDpi 0: unknown.
+UINT ShownDpi(DpiScaling scaling, UINT windowDpi, UINT monitorDpi);
+
 // Where the label goes, all in screen pixels except buttons.
 struct LabelPlacementInput {
   RECT window{};

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/win32/console_output.h"
-#include "platform/win32/dpi.h"
 #include "platform/win32/last_error_text.h"
 #include "platform/win32/win32_title_bars.h"
 #include "platform/win32/window_handle.h"
@@ -147,7 +146,7 @@ std::optional<Win32TitleOverlay::Look> Win32TitleOverlay::ReadLook() const {
   POINT clientCorner{client.right, client.bottom};
   ::ClientToScreen(target_, &clientOrigin);
   ::ClientToScreen(target_, &clientCorner);
-  look.dpi = DpiOf(target_);
+  look.dpi = ShownDpiOf(target_);
   place.dpi = look.dpi;
   place.clientTopInset = clientOrigin.y - place.window.top;
   place.clientRightInset = place.window.right - clientCorner.x;

@@ -137,6 +137,29 @@ TEST(TimeLabelView, GoneWhileHiddenMinimisedCloakedOrFullScreen) {
   }
 }
 
+TEST(TimeLabelDpi, AStretchedWindowIsSeenAtItsMonitorsDpi) {
+  using enum DpiScaling;
+  const struct {
+    const char* what;
+    DpiScaling scaling;
+    UINT windowDpi;
+    UINT monitorDpi;
+    UINT expected;
+  } cases[] = {
+      {"per monitor, on a 200 % monitor", kPerMonitor, 192, 192, 192},
+      {"per monitor, its DPI not yet changed on the way between monitors", kPerMonitor, 96, 144,
+       96},
+      {"unaware of DPI, stretched on a 200 % monitor", kStretched, 96, 192, 192},
+      {"aware of the system's 150 %, stretched on a 100 % monitor", kStretched, 144, 96, 96},
+      {"stretched, its monitor's DPI unknown", kStretched, 96, 0, 96},
+      {"the system cannot tell", kUnknown, 120, 192, 120},
+      {"no DPI known at all", kUnknown, 0, 0, 96},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShownDpi(c.scaling, c.windowDpi, c.monitorDpi), c.expected) << c.what;
+  }
+}
+
 std::string Text(const std::optional<RECT>& rect) {
   if (!rect) return "none";
   return std::to_string(rect->left) + "," + std::to_string(rect->top) + " " +
