@@ -81,17 +81,26 @@ class LabelWindow {
     static_cast<void>(window_.release());
     shown_ = false;
   }
+  // WM_PAINT: the picture drawn last, copied to the window.
+  void Paint(HWND window);
 
  private:
   void Hide();
   bool EnsureWindow();
   bool EnsureFont(UINT dpi);
   SIZE Measure(const std::u16string& text);
+  bool EnsureBitmap(SIZE size);
   bool Draw(const RECT& place, const std::u16string& text);
 
   TimeLabelThread::Shared& shared_;
   HWND owner_ = nullptr;
   UniqueWindow window_;
+  // Kept between draws: each screen DC or bitmap made anew costs the
+  // system a round of display queries (under Wine a dozen server calls).
+  MemoryDc dc_{nullptr};
+  UniqueBitmap bitmap_;
+  std::uint32_t* pixels_ = nullptr;
+  SIZE bitmapSize_{};
   UniqueFont font_;
   UINT fontDpi_ = 0;
   std::u16string measuredText_;
@@ -168,6 +177,15 @@ bool LabelWindow::EnsureWindow() {
                        u"; no time label over title bars");
     return false;
   }
+  // Opaque throughout: one alpha for the whole window lets it paint as any
+  // window does, a small copy a second, where UpdateLayeredWindow would
+  // hand the system a whole new surface each time.
+  if (!::SetLayeredWindowAttributes(window_.get(), 0, 255, LWA_ALPHA)) {
+    shared_.ReportOnce(FailedCallText(u"SetLayeredWindowAttributes", ::GetLastError()) +
+                       u"; no time label over title bars");
+    window_.reset();
+    return false;
+  }
   drawnText_.clear();
   drawnPlace_ = RECT{};
   return true;
@@ -186,21 +204,20 @@ bool LabelWindow::EnsureFont(UINT dpi) {
 }
 
 SIZE LabelWindow::Measure(const std::u16string& text) {
-  const WindowDc screen(nullptr);
-  const MemoryDc dc(screen.get());
-  const ScopedSelection font(dc.get(), font_.get());
+  if (dc_.get() == nullptr) return SIZE{};
+  const ScopedSelection font(dc_.get(), font_.get());
   const std::wstring wide = ToWide(text);
   SIZE extent{};
-  if (!::GetTextExtentPoint32W(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &extent)) {
+  if (!::GetTextExtentPoint32W(dc_.get(), wide.c_str(), static_cast<int>(wide.size()), &extent)) {
     return SIZE{};
   }
   return SIZE{extent.cx + 2 * Scaled(6, fontDpi_), extent.cy + Scaled(4, fontDpi_)};
 }
 
-bool LabelWindow::Draw(const RECT& place, const std::u16string& text) {
-  const SIZE size{place.right - place.left, place.bottom - place.top};
-  const WindowDc screen(nullptr);
-  const MemoryDc dc(screen.get());
+bool LabelWindow::EnsureBitmap(SIZE size) {
+  if (bitmap_ && bitmapSize_.cx == size.cx && bitmapSize_.cy == size.cy) return true;
+  bitmap_.reset();
+  pixels_ = nullptr;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = size.cx;
@@ -209,40 +226,65 @@ bool LabelWindow::Draw(const RECT& place, const std::u16string& text) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  const UniqueBitmap bitmap(
-      ::CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!bitmap || bits == nullptr || dc.get() == nullptr) return false;
-  auto* pixels = static_cast<std::uint32_t*>(bits);
+  bitmap_.reset(::CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap_ || bits == nullptr) {
+    bitmap_.reset();
+    return false;
+  }
+  pixels_ = static_cast<std::uint32_t*>(bits);
+  bitmapSize_ = size;
+  return true;
+}
+
+bool LabelWindow::Draw(const RECT& place, const std::u16string& text) {
+  const SIZE size{place.right - place.left, place.bottom - place.top};
+  if (dc_.get() == nullptr || !EnsureBitmap(size)) return false;
   const std::size_t count = static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy);
   const std::uint32_t backing =
       (std::uint32_t{kBackingLevel} << 16) | (std::uint32_t{kBackingLevel} << 8) | kBackingLevel;
-  for (std::size_t i = 0; i < count; ++i) pixels[i] = backing;
   {
-    const ScopedSelection selectedBitmap(dc.get(), bitmap.get());
-    const ScopedSelection selectedFont(dc.get(), font_.get());
-    ::SetBkMode(dc.get(), TRANSPARENT);
-    ::SetTextColor(dc.get(), kText);
+    const ScopedSelection selectedBitmap(dc_.get(), bitmap_.get());
+    const ScopedSelection selectedFont(dc_.get(), font_.get());
+    ::GdiFlush();  // the bitmap's memory is written directly
+    for (std::size_t i = 0; i < count; ++i) pixels_[i] = backing;
+    ::SetBkMode(dc_.get(), TRANSPARENT);
+    ::SetTextColor(dc_.get(), kText);
     RECT box{0, 0, size.cx, size.cy};
     std::wstring wide = ToWide(text);
-    ::DrawTextW(dc.get(), wide.data(), static_cast<int>(wide.size()), &box,
+    ::DrawTextW(dc_.get(), wide.data(), static_cast<int>(wide.size()), &box,
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    ::GdiFlush();
-    // GDI leaves the alpha byte of what it drew at 0; the label is opaque.
-    for (std::size_t i = 0; i < count; ++i) pixels[i] |= 0xFF000000u;
-    POINT destination{place.left, place.top};
-    POINT source{0, 0};
-    SIZE extent = size;
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    if (!::UpdateLayeredWindow(window_.get(), screen.get(), &destination, &extent, dc.get(),
-                               &source, 0, &blend, ULW_ALPHA)) {
-      shared_.ReportOnce(FailedCallText(u"UpdateLayeredWindow", ::GetLastError()) +
-                         u"; no time label over title bars");
-      return false;
+  }
+  // Placed only when its place changes.
+  if (!::EqualRect(&place, &drawnPlace_) &&
+      !::SetWindowPos(window_.get(), nullptr, place.left, place.top, size.cx, size.cy,
+                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW)) {
+    shared_.ReportOnce(FailedCallText(u"SetWindowPos", ::GetLastError()) +
+                       u"; no time label over title bars");
+    return false;
+  }
+  // Copied straight in: a paint cycle would cost the system twice the
+  // calls. WM_PAINT copies the same picture when the window is uncovered
+  // or first shown.
+  if (shown_) {
+    const WindowDc target(window_.get());
+    const ScopedSelection selectedBitmap(dc_.get(), bitmap_.get());
+    if (target.get() != nullptr) {
+      ::BitBlt(target.get(), 0, 0, size.cx, size.cy, dc_.get(), 0, 0, SRCCOPY);
     }
   }
   drawnText_ = text;
   drawnPlace_ = place;
   return true;
+}
+
+void LabelWindow::Paint(HWND window) {
+  PAINTSTRUCT paint{};
+  const HDC target = ::BeginPaint(window, &paint);
+  if (target != nullptr && window == window_.get() && bitmap_ && dc_.get() != nullptr) {
+    const ScopedSelection selectedBitmap(dc_.get(), bitmap_.get());
+    ::BitBlt(target, 0, 0, bitmapSize_.cx, bitmapSize_.cy, dc_.get(), 0, 0, SRCCOPY);
+  }
+  ::EndPaint(window, &paint);
 }
 
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -252,6 +294,12 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return HTTRANSPARENT;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
+    case WM_PAINT:
+      if (threadLabel == nullptr) break;
+      threadLabel->Paint(window);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the copy covers all of it
     case WM_NCDESTROY:
       if (threadLabel != nullptr) threadLabel->Lost(window);
       break;

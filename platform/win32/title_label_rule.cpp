@@ -55,6 +55,21 @@ TitleBarKind TitleBarOf(const TitleBarFacts& facts) {
   return TitleBarKind::kSystemDrawn;
 }
 
+bool LabelWindowInView(const WindowViewFacts& facts) {
+  if (!facts.visible || facts.minimised || facts.cloaked) return false;
+  if (facts.maximised || !facts.monitor) return true;
+  const RECT& screen = *facts.monitor;
+  const bool fullScreen = facts.window.left <= screen.left && facts.window.top <= screen.top &&
+                          facts.window.right >= screen.right &&
+                          facts.window.bottom >= screen.bottom;
+  return !fullScreen;
+}
+
+UINT ShownDpi(DpiScaling scaling, UINT windowDpi, UINT monitorDpi) {
+  if (scaling == DpiScaling::kStretched && monitorDpi != 0) return monitorDpi;
+  return windowDpi != 0 ? windowDpi : USER_DEFAULT_SCREEN_DPI;
+}
+
 std::optional<RECT> PlaceTimeLabel(const LabelPlacementInput& input) {
   const int windowWidth = input.window.right - input.window.left;
   RECT buttons{};

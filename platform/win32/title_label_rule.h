@@ -31,6 +31,35 @@ enum class TitleBarKind {
 // class known to draw its own.
 TitleBarKind TitleBarOf(const TitleBarFacts& facts);
 
+// What a window shows of itself, read once per look, in screen pixels.
+struct WindowViewFacts {
+  bool visible = false;
+  bool minimised = false;
+  bool maximised = false;
+  // Hidden by DWM: on another virtual desktop, or a suspended store app.
+  bool cloaked = false;
+  RECT window{};
+  std::optional<RECT> monitor;  // the one it is on; none where it is on none
+};
+
+// Whether a label over the window would be seen beside it: not while it is
+// hidden, minimised, cloaked or full screen (covering its whole monitor, as
+// a browser or a video player does). A maximised window that covers its
+// monitor, where the taskbar hides itself, keeps its title bar.
+bool LabelWindowInView(const WindowViewFacts& facts);
+
+// How a window scales itself, as far as the system says.
+enum class DpiScaling {
+  kUnknown,     // the system cannot tell (before Windows 10 1607)
+  kPerMonitor,  // it follows each monitor's DPI itself
+  kStretched,   // drawn at 96 or at the system's DPI, stretched to the monitor's
+};
+
+// The DPI of the window's pixels on screen, which the label's size and
+// font follow: the system stretches a window that does not scale itself
+// to its monitor's DPI, whatever it says its own is. monitorDpi 0: unknown.
+UINT ShownDpi(DpiScaling scaling, UINT windowDpi, UINT monitorDpi);
+
 // Where the label goes, all in screen pixels except buttons.
 struct LabelPlacementInput {
   RECT window{};

@@ -1,5 +1,7 @@
 #include "platform/win32/win32_title_bars.h"
 
+#include <shellscalingapi.h>
+
 #include "platform/win32/dpi.h"
 #include "platform/win32/native_handles.h"
 #include "platform/win32/win32_program_names.h"
@@ -20,6 +22,34 @@ int MetricForDpi(int index, UINT dpi) {
                   systemDpi > 0 ? systemDpi : USER_DEFAULT_SCREEN_DPI);
 }
 
+UINT ShownDpiOf(HWND window) {
+  // Both came with Windows 10 1607, as GetDpiForWindow did.
+  using GetWindowDpiAwarenessContextFn = DPI_AWARENESS_CONTEXT(WINAPI*)(HWND);
+  using GetAwarenessFromDpiAwarenessContextFn = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
+  const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+  static const auto contextOf = reinterpret_cast<GetWindowDpiAwarenessContextFn>(
+      reinterpret_cast<void*>(::GetProcAddress(user32, "GetWindowDpiAwarenessContext")));
+  static const auto awarenessOf = reinterpret_cast<GetAwarenessFromDpiAwarenessContextFn>(
+      reinterpret_cast<void*>(::GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+  DpiScaling scaling = DpiScaling::kUnknown;
+  if (contextOf != nullptr && awarenessOf != nullptr) {
+    const DPI_AWARENESS awareness = awarenessOf(contextOf(window));
+    if (awareness == DPI_AWARENESS_PER_MONITOR_AWARE) {
+      scaling = DpiScaling::kPerMonitor;
+    } else if (awareness == DPI_AWARENESS_UNAWARE || awareness == DPI_AWARENESS_SYSTEM_AWARE) {
+      scaling = DpiScaling::kStretched;
+    }
+  }
+  UINT monitorX = 0;
+  UINT monitorY = 0;
+  const HMONITOR monitor = ::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+  if (scaling != DpiScaling::kStretched || monitor == nullptr ||
+      FAILED(::GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &monitorX, &monitorY))) {
+    monitorY = 0;
+  }
+  return ShownDpi(scaling, DpiOf(window), monitorY);
+}
+
 TitleBarKind TitleBarKindOf(HWND window) {
   RECT rect{};
   POINT clientOrigin{0, 0};
@@ -36,7 +66,7 @@ TitleBarKind TitleBarKindOf(HWND window) {
   facts.owned = ::GetWindow(window, GW_OWNER) != nullptr;
   facts.shellSurface = IsShellSurface(window, SystemWindowFacts());
   facts.clientTopInset = clientOrigin.y - rect.top;
-  facts.captionHeight = MetricForDpi(SM_CYCAPTION, DpiOf(window));
+  facts.captionHeight = MetricForDpi(SM_CYCAPTION, ShownDpiOf(window));
   return TitleBarOf(facts);
 }
 

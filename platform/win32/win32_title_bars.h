@@ -10,6 +10,12 @@ namespace stampix::win32 {
 // system DPI's otherwise.
 int MetricForDpi(int index, UINT dpi);
 
+// The DPI a window's pixels are seen at: its own where it scales itself
+// per monitor, its monitor's where the system stretches it (a program
+// unaware of DPI, or aware of the system's only, on a monitor at another
+// scale); its own where the system cannot tell.
+UINT ShownDpiOf(HWND window);
+
 // What a window is as far as the time label goes, read from it afresh:
 // class, styles, owner and where its client area starts. kNotAProgramWindow
 // for a window that is gone.

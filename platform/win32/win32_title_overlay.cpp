@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/win32/console_output.h"
-#include "platform/win32/dpi.h"
 #include "platform/win32/last_error_text.h"
 #include "platform/win32/win32_title_bars.h"
 #include "platform/win32/window_handle.h"
@@ -16,16 +15,12 @@ namespace {
 // WinEvent callbacks carry no context; one label per process.
 Win32TitleOverlay* instance = nullptr;
 
-// A full-screen window covers its monitor; a maximised one may too, where
-// the taskbar hides itself, and keeps its title bar.
-bool CoversItsMonitor(HWND window, const RECT& rect) {
-  if (::IsZoomed(window)) return false;
+std::optional<RECT> MonitorOf(HWND window) {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
   const HMONITOR handle = ::MonitorFromWindow(window, MONITOR_DEFAULTTONULL);
-  if (handle == nullptr || !::GetMonitorInfoW(handle, &monitor)) return false;
-  return rect.left <= monitor.rcMonitor.left && rect.top <= monitor.rcMonitor.top &&
-         rect.right >= monitor.rcMonitor.right && rect.bottom >= monitor.rcMonitor.bottom;
+  if (handle == nullptr || !::GetMonitorInfoW(handle, &monitor)) return std::nullopt;
+  return monitor.rcMonitor;
 }
 
 bool Cloaked(HWND window) {
@@ -151,7 +146,7 @@ std::optional<Win32TitleOverlay::Look> Win32TitleOverlay::ReadLook() const {
   POINT clientCorner{client.right, client.bottom};
   ::ClientToScreen(target_, &clientOrigin);
   ::ClientToScreen(target_, &clientCorner);
-  look.dpi = DpiOf(target_);
+  look.dpi = ShownDpiOf(target_);
   place.dpi = look.dpi;
   place.clientTopInset = clientOrigin.y - place.window.top;
   place.clientRightInset = place.window.right - clientCorner.x;
@@ -167,8 +162,12 @@ std::optional<Win32TitleOverlay::Look> Win32TitleOverlay::ReadLook() const {
       place.systemCaption = caption.rcTitleBar;
     }
   }
-  look.inView = ::IsWindowVisible(target_) && !::IsIconic(target_) &&
-                !CoversItsMonitor(target_, place.window) && !Cloaked(target_);
+  look.inView = LabelWindowInView(WindowViewFacts{.visible = ::IsWindowVisible(target_) != FALSE,
+                                                  .minimised = ::IsIconic(target_) != FALSE,
+                                                  .maximised = ::IsZoomed(target_) != FALSE,
+                                                  .cloaked = Cloaked(target_),
+                                                  .window = place.window,
+                                                  .monitor = MonitorOf(target_)});
   return look;
 }
 

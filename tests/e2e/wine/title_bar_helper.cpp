@@ -18,6 +18,9 @@
 //                                  menu or the task switcher takes the focus
 //   title_bar_helper move NAME X Y W H   moves and sizes it (SetWindowPos)
 //   title_bar_helper show NAME minimize|restore  as its buttons would
+//   title_bar_helper full-screen NAME on|off  covers its monitor without a
+//                                  frame, as a browser's F11 does, or goes
+//                                  back to its frame and its rectangle
 //   title_bar_helper label         prints "LEFT TOP RIGHT BOTTOM OWNER STYLES" of
 //                                  the shown label: OWNER the class of its
 //                                  owner window, STYLES 1 when it is layered,
@@ -43,10 +46,15 @@ namespace {
 
 constexpr UINT kClicksMessage = WM_APP + 20;
 constexpr UINT kHangMessage = WM_APP + 21;
+constexpr UINT kFullScreenMessage = WM_APP + 22;
 constexpr const wchar_t* kLabelClass = L"Quillon.Stampix.TimeLabel";
 
 bool raising = false;
 LRESULT clicks = 0;
+// Where it was before it went full screen, and with which style.
+RECT normalRect{};
+LONG_PTR normalStyle = 0;
+bool fullScreen = false;
 
 std::wstring Wide(const char* text) {
   std::wstring wide;
@@ -90,8 +98,36 @@ void Paint(HWND window) {
   ::EndPaint(window, &paint);
 }
 
+// As browsers do: the frame goes and the window takes its monitor's
+// rectangle; back, both come again.
+bool SetFullScreen(HWND window, bool on) {
+  if (on == fullScreen) return true;
+  if (on) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!::GetWindowRect(window, &normalRect) ||
+        !::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+      return false;
+    }
+    normalStyle = ::GetWindowLongPtrW(window, GWL_STYLE);
+    ::SetWindowLongPtrW(window, GWL_STYLE, normalStyle & ~static_cast<LONG_PTR>(WS_THICKFRAME));
+    const RECT& screen = monitor.rcMonitor;
+    fullScreen = ::SetWindowPos(window, nullptr, screen.left, screen.top,
+                                screen.right - screen.left, screen.bottom - screen.top,
+                                SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED) != FALSE;
+    return fullScreen;
+  }
+  ::SetWindowLongPtrW(window, GWL_STYLE, normalStyle);
+  fullScreen = false;
+  return ::SetWindowPos(window, nullptr, normalRect.left, normalRect.top,
+                        normalRect.right - normalRect.left, normalRect.bottom - normalRect.top,
+                        SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED) != FALSE;
+}
+
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case kFullScreenMessage:
+      return SetFullScreen(window, wParam != 0) ? 1 : 0;
     case kClicksMessage:
       return clicks;
     case kHangMessage:
@@ -301,6 +337,17 @@ int main(int argc, char** argv) {
     if (window == nullptr) return 1;
     ::ShowWindow(window, how);
     return 0;
+  }
+  if (command == "full-screen" && argc == 4) {
+    HWND window = Target(argv[2]);
+    DWORD_PTR done = 0;
+    const WPARAM on = std::string(argv[3]) == "on" ? 1 : 0;
+    return window != nullptr &&
+                   ::SendMessageTimeoutW(window, kFullScreenMessage, on, 0, SMTO_ABORTIFHUNG, 2000,
+                                         &done) != 0 &&
+                   done != 0
+               ? 0
+               : 1;
   }
   if (command == "label" && argc == 2) return PrintLabel();
   if (command == "label-apart" && argc == 2) return LabelApart();

@@ -71,6 +71,95 @@ TEST(TitleBarRule, ToldFromStylesClassAndClientArea) {
   }
 }
 
+TEST(TimeLabelView, GoneWhileHiddenMinimisedCloakedOrFullScreen) {
+  constexpr RECT kMonitor{0, 0, 1920, 1080};
+  constexpr RECT kSecondMonitor{1920, 0, 3840, 1080};
+  constexpr RECT kNormal{100, 100, 900, 700};
+  // Maximised, a sizing frame reaches past the monitor's edges.
+  constexpr RECT kMaximised{-8, -8, 1928, 1088};
+  const struct {
+    const char* what;
+    bool visible;
+    bool minimised;
+    bool maximised;
+    bool cloaked;
+    RECT window;
+    std::optional<RECT> monitor;
+    bool expected;
+  } cases[] = {
+      {"a normal window", true, false, false, false, kNormal, kMonitor, true},
+      {"a hidden window", false, false, false, false, kNormal, kMonitor, false},
+      {"a minimised window",
+       true,
+       true,
+       false,
+       false,
+       {-32000, -32000, -31840, -31970},
+       kMonitor,
+       false},
+      {"a window on another virtual desktop", true, false, false, true, kNormal, kMonitor, false},
+      {"full screen, exactly its monitor", true, false, false, false, kMonitor, kMonitor, false},
+      {"full screen with its frame past the edges", true, false, false, false, kMaximised, kMonitor,
+       false},
+      {"full screen on the second monitor", true, false, false, false, kSecondMonitor,
+       kSecondMonitor, false},
+      {"as wide as its monitor, not as high",
+       true,
+       false,
+       false,
+       false,
+       {0, 0, 1920, 1040},
+       kMonitor,
+       true},
+      {"as high as its monitor, not as wide",
+       true,
+       false,
+       false,
+       false,
+       {0, 0, 1900, 1080},
+       kMonitor,
+       true},
+      {"the first monitor's size, on the second", true, false, false, false, kMonitor,
+       kSecondMonitor, true},
+      {"maximised under a taskbar that hides itself", true, false, true, false, kMaximised,
+       kMonitor, true},
+      {"maximised but cloaked", true, false, true, true, kMaximised, kMonitor, false},
+      {"on no monitor", true, false, false, false, kNormal, std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    const WindowViewFacts facts{.visible = c.visible,
+                                .minimised = c.minimised,
+                                .maximised = c.maximised,
+                                .cloaked = c.cloaked,
+                                .window = c.window,
+                                .monitor = c.monitor};
+    EXPECT_EQ(LabelWindowInView(facts), c.expected) << c.what;
+  }
+}
+
+TEST(TimeLabelDpi, AStretchedWindowIsSeenAtItsMonitorsDpi) {
+  using enum DpiScaling;
+  const struct {
+    const char* what;
+    DpiScaling scaling;
+    UINT windowDpi;
+    UINT monitorDpi;
+    UINT expected;
+  } cases[] = {
+      {"per monitor, on a 200 % monitor", kPerMonitor, 192, 192, 192},
+      {"per monitor, its DPI not yet changed on the way between monitors", kPerMonitor, 96, 144,
+       96},
+      {"unaware of DPI, stretched on a 200 % monitor", kStretched, 96, 192, 192},
+      {"aware of the system's 150 %, stretched on a 100 % monitor", kStretched, 144, 96, 96},
+      {"stretched, its monitor's DPI unknown", kStretched, 96, 0, 96},
+      {"the system cannot tell", kUnknown, 120, 192, 120},
+      {"no DPI known at all", kUnknown, 0, 0, 96},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShownDpi(c.scaling, c.windowDpi, c.monitorDpi), c.expected) << c.what;
+  }
+}
+
 std::string Text(const std::optional<RECT>& rect) {
   if (!rect) return "none";
   return std::to_string(rect->left) + "," + std::to_string(rect->top) + " " +
