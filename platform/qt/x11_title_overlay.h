@@ -64,6 +64,8 @@ class X11TitleOverlay {
     Rect client;           // in root coordinates
     FrameExtents margins;
     FrameExtents windowManagerFrame;  // _NET_FRAME_EXTENTS
+    // The current desktop's _NET_WORKAREA; the screen without one.
+    Rect workArea;
   };
 
   void Retarget(xcb_window_t client);
@@ -72,6 +74,8 @@ class X11TitleOverlay {
   void ObserveFocus(const xcb_focus_in_event_t& focus, bool out);
   xcb_window_t FrameOf(xcb_window_t client);
   std::optional<Look> ReadLook();
+  Rect WorkArea(const std::optional<std::vector<std::uint32_t>>& workAreas,
+                const std::optional<std::vector<std::uint32_t>>& desktop);
   void Apply();
   std::optional<Rect> PlaceInOwnTitleBar();
   std::optional<std::vector<bool>> ReadFreeColumns(const TitleLabelBand& strip);
@@ -103,6 +107,8 @@ class X11TitleOverlay {
 
   xcb_atom_t compositorSelection_ = XCB_ATOM_NONE;  // _NET_WM_CM_S<screen>
   xcb_atom_t opaqueRegion_ = XCB_ATOM_NONE;         // _NET_WM_OPAQUE_REGION
+  xcb_atom_t workArea_ = XCB_ATOM_NONE;             // _NET_WORKAREA
+  xcb_atom_t currentDesktop_ = XCB_ATOM_NONE;       // _NET_CURRENT_DESKTOP
 
   xcb_window_t window_ = XCB_WINDOW_NONE;
   // 32-bit with alpha, for a compositor to blend; the screen's depth else.
