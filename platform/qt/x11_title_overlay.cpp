@@ -360,6 +360,7 @@ std::optional<X11TitleOverlay::Look> X11TitleOverlay::ReadLook() {
   look.client = Rect{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
   if (hints.gtkFrameExtents) {
     look.margins = *hints.gtkFrameExtents;
+    look.blankTop = static_cast<std::int32_t>(look.margins.top);
   } else if (opaque) {
     look.margins =
         OpaqueRegionMargins(geometry->width, geometry->height, *opaque).value_or(FrameExtents{});
@@ -464,8 +465,8 @@ std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
   // No empty place wide enough: a tab above the bar, never the time over one
   // of the program's buttons (that hides what a person needs to see to
   // click it). No room above either: no label.
-  std::optional<Rect> tab = PlaceTitleTab(look_->client, look_->margins, look_->workArea,
-                                          labelWidth_, labelHeight_, scale_);
+  std::optional<Rect> tab = PlaceTitleTab(look_->client, look_->margins, look_->blankTop,
+                                          look_->workArea, labelWidth_, labelHeight_, scale_);
   // Soon again: a popup or switcher that was over the bar may be gone.
   if (!tab) scan_->next = std::min(scan_->next, now + kRescanAfterChange);
   return tab;

@@ -63,6 +63,9 @@ class X11TitleOverlay {
     bool visible = false;  // mapped, not hidden, not full screen
     Rect client;           // in root coordinates
     FrameExtents margins;
+    // Rows of the top margin that show nothing: GTK's shadow, not the frame
+    // it draws where no compositor runs.
+    std::int32_t blankTop = 0;
     FrameExtents windowManagerFrame;  // _NET_FRAME_EXTENTS
     // The current desktop's _NET_WORKAREA; the screen without one.
     Rect workArea;

@@ -62,13 +62,12 @@ std::optional<Rect> PlaceTitleLabel(const Rect& client, const FrameExtents& marg
 }
 
 std::optional<Rect> PlaceTitleTab(const Rect& client, const FrameExtents& margins,
-                                  const Rect& workArea, std::int32_t labelWidth,
-                                  std::int32_t labelHeight, double scale) {
+                                  std::int32_t blankTop, const Rect& workArea,
+                                  std::int32_t labelWidth, std::int32_t labelHeight, double scale) {
   const std::optional<Rect> inBar =
       PlaceTitleLabel(client, margins, labelWidth, labelHeight, scale);
   if (!inBar) return std::nullopt;
-  const std::int32_t barTop = client.y + static_cast<std::int32_t>(margins.top);
-  const Rect tab{inBar->x, barTop - labelHeight, labelWidth, labelHeight};
+  const Rect tab{inBar->x, client.y + blankTop - labelHeight, labelWidth, labelHeight};
   const bool inWorkArea = tab.x >= workArea.x && tab.y >= workArea.y &&
                           tab.x + tab.width <= workArea.x + workArea.width &&
                           tab.y + tab.height <= workArea.y + workArea.height;

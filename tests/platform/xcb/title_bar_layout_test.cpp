@@ -114,6 +114,7 @@ TEST(PlaceTitleTabTest, AboveTheBarWhereTheWorkAreaHoldsIt) {
     const char* name;
     Rect client;
     FrameExtents margins;
+    std::int32_t blankTop;
     Rect workArea;
     Label label;
     std::optional<Rect> tab;
@@ -128,40 +129,52 @@ TEST(PlaceTitleTabTest, AboveTheBarWhereTheWorkAreaHoldsIt) {
       {"inside the shadow margin",
        {300, 200, 482, 600},
        kShade,
+       55,
        kScreen,
        k1x,
        Rect{721 - 138 - 66, 255 - 18, 66, 18}},
       {"no margin, room above",
        {300, 200, 360, 500},
        kNoFrame,
+       0,
        kScreen,
        k1x,
        Rect{660 - 138 - 66, 200 - 18, 66, 18}},
-      // Partly in the margin, partly above the window.
-      {"margin lower than the label",
+      // Partly in the shadow, partly above the window.
+      {"shadow lower than the label",
        {300, 200, 480, 600},
        {10, 10, 10, 10},
+       10,
        kScreen,
        k1x,
        Rect{770 - 138 - 66, 210 - 18, 66, 18}},
-      {"at the work area's top", {300, 27, 360, 500}, kNoFrame, kBelowPanel, k1x, std::nullopt},
-      {"room above under a panel", {300, 40, 360, 500}, kNoFrame, kBelowPanel, k1x, std::nullopt},
-      {"maximised", {0, 27, 1280, 997}, kNoFrame, kBelowPanel, k1x, std::nullopt},
-      {"shadow margin under a panel", {300, -20, 482, 600}, kShade, kBelowPanel, k1x, std::nullopt},
-      {"above the screen", {300, -100, 360, 500}, kNoFrame, kScreen, k1x, std::nullopt},
-      {"past the screen's right edge", {1100, 300, 360, 500}, kNoFrame, kScreen, k1x, std::nullopt},
-      {"too narrow beside the buttons", {300, 200, 180, 500}, kNoFrame, kScreen, k1x, std::nullopt},
+      // GTK's own frame, drawn: the tab above it, its x the bar's.
+      {"drawn frame",
+       {300, 200, 480, 300},
+       {5, 5, 5, 5},
+       0,
+       kScreen,
+       k1x,
+       Rect{775 - 138 - 66, 200 - 18, 66, 18}},
+      {"at the work area's top", {300, 27, 360, 500}, kNoFrame, 0, kBelowPanel, k1x, {}},
+      {"room above under a panel", {300, 40, 360, 500}, kNoFrame, 0, kBelowPanel, k1x, {}},
+      {"maximised", {0, 27, 1280, 997}, kNoFrame, 0, kBelowPanel, k1x, {}},
+      {"shadow under a panel", {300, -20, 482, 600}, kShade, 55, kBelowPanel, k1x, {}},
+      {"above the screen", {300, -100, 360, 500}, kNoFrame, 0, kScreen, k1x, {}},
+      {"past the screen's right", {1100, 300, 360, 500}, kNoFrame, 0, kScreen, k1x, {}},
+      {"too narrow for it", {300, 200, 180, 500}, kNoFrame, 0, kScreen, k1x, {}},
       // Margins, strip and buttons twice as large: shown x 322..1042.
       {"2x scale",
        {200, 100, 964, 1200},
        {122, 122, 110, 122},
+       110,
        {0, 0, 2560, 2048},
        k2x,
        Rect{1042 - 276 - 132, 210 - 36, 132, 36}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PlaceTitleTab(c.client, c.margins, c.workArea, c.label.width, c.label.height,
-                            c.label.scale),
+    EXPECT_EQ(PlaceTitleTab(c.client, c.margins, c.blankTop, c.workArea, c.label.width,
+                            c.label.height, c.label.scale),
               c.tab)
         << c.name;
   }
