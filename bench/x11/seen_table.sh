@@ -227,16 +227,16 @@ cell() {
     echo "frame $fl $fr $ft gtk $gl $gr $gt motif $(xprop -id "$window" _MOTIF_WM_HINTS 2>&1)"
     echo "strip ${sw}x${sh}+${sx}+${sy}"
   } >"$dir/facts"
-  # The label, when one is mapped over the strip (looked at right before
-  # each shot): its own crop, and painted out of the strip so that the
-  # title bar is read without it.
+  # The label, when one is mapped over the strip or as a tab right above it
+  # (looked at right before each shot): its own crop, and painted out of the
+  # strip so that the title bar is read without it.
   local shot label=no lx=0 ly=0 lw=0 lh=0 label_seen_at=""
   for shot in 1 2; do
     [ "$shot" = 1 ] || sleep 1.2
     if label_mapped; then
       label_seen_at+=" $shot"
       [ "$label" = yes ] || read -r lx ly lw lh < <(geometry "$(label_window)")
-      if [ $((lx + lw)) -gt "$sx" ] && [ "$lx" -lt $((sx + sw)) ] && [ $((ly + lh)) -gt "$sy" ] &&
+      if [ $((lx + lw)) -gt "$sx" ] && [ "$lx" -lt $((sx + sw)) ] && [ $((ly + lh)) -ge $((sy - 2)) ] &&
         [ "$ly" -lt $((sy + sh)) ]; then
         label=yes
       fi
