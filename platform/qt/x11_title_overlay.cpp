@@ -41,6 +41,8 @@ constexpr double kFreeMargin = 8.0;
 // again soon after, then now and then.
 constexpr auto kRescanAfterChange = std::chrono::milliseconds(500);
 constexpr auto kRescanWhileShown = std::chrono::seconds(5);
+// How long a bar found full may still be a passing state.
+constexpr auto kFullBarSettles = std::chrono::seconds(2);
 
 // Xft.dpi from the root's resource database, the screen's own otherwise.
 double DesktopScale(xcb_connection_t* connection, const xcb_screen_t& screen) {
@@ -447,6 +449,7 @@ std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
   const bool sameWindow =
       scan_ && scan_->client == target_.client && scan_->clientWidth == look_->client.width &&
       scan_->clientHeight == look_->client.height && scan_->labelHeight == labelHeight_;
+  if (!sameWindow) barFullSince_.reset();
   if (!sameWindow || now >= scan_->next) {
     scan_ = StripScan{
         target_.client,          look_->client.width,
@@ -461,14 +464,22 @@ std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
   const auto margin = static_cast<std::int32_t>(std::lround(kFreeMargin * scale_));
   const std::optional<std::int32_t> column =
       ChooseLabelColumn(*scan_->free, labelWidth_, margin, strip->band.width - strip->buttonsRoom);
-  if (column) return Rect{strip->band.x + *column, strip->band.y, labelWidth_, labelHeight_};
+  if (column) {
+    barFullSince_.reset();
+    return Rect{strip->band.x + *column, strip->band.y, labelWidth_, labelHeight_};
+  }
   // No empty place wide enough: a tab above the bar, never the time over one
   // of the program's buttons (that hides what a person needs to see to
   // click it). No room above either: no label.
+  if (!barFullSince_) barFullSince_ = now;
   std::optional<Rect> tab = PlaceTitleTab(look_->client, look_->margins, look_->blankTop,
                                           look_->workArea, labelWidth_, labelHeight_, scale_);
-  // Soon again: a popup or switcher that was over the bar may be gone.
-  if (!tab) scan_->next = std::min(scan_->next, now + kRescanAfterChange);
+  // Soon again while the bar has only just filled up: a popup, a switcher or
+  // a button lit under the pointer may be gone in a moment. A bar that stays
+  // full under a tab (a calculator's) is read at the usual pace.
+  if (!tab || now - *barFullSince_ < kFullBarSettles) {
+    scan_->next = std::min(scan_->next, now + kRescanAfterChange);
+  }
   return tab;
 }
 

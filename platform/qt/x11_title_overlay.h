@@ -137,6 +137,8 @@ class X11TitleOverlay {
     std::chrono::steady_clock::time_point next;
   };
   std::optional<StripScan> scan_;
+  // Since when the scans have found no empty place in the bar.
+  std::optional<std::chrono::steady_clock::time_point> barFullSince_;
 };
 
 }  // namespace stampix
