@@ -4,7 +4,8 @@
 # desktop's window manager, the real Stampix with default settings, the
 # program in a fresh home, brought to the front and stamped; then the top
 # strip of its window (the frame's top + 60 px) is shot twice 1.2 s apart;
-# a clock is seen where OCR reads a time or a digit-sized patch changes:
+# a clock is seen where OCR reads a time or a digit-sized patch changes
+# (a label right above the strip, as a tab, counts; seenN.png shows it):
 #   stamp  the time is in the title bar the window manager draws
 #   label  the time is in Stampix's label over a title bar the program draws
 #   both   both at once: a second clock
@@ -243,6 +244,10 @@ cell() {
     fi
     import -window root "$dir/root$shot.png"
     crop "$dir/root$shot.png" "$sx" "$sy" "$sw" "$sh" "$dir/strip$shot.png"
+    # What a person sees there: the strip with a tab above it, to look at.
+    if [ "$label" = yes ] && [ "$ly" -lt "$sy" ]; then
+      crop "$dir/root$shot.png" "$sx" "$ly" "$sw" $((sh + sy - ly)) "$dir/seen$shot.png"
+    fi
   done
   echo "label ${lw}x${lh}+${lx}+${ly} mapped at shot${label_seen_at:- none}" >>"$dir/facts"
   local stamp_text="" label_text="" rect

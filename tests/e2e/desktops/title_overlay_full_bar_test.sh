@@ -3,10 +3,11 @@
 # buttons as a calculator's): the real Stampix shows its label as a tab
 # right above the bar's top edge, inside the window's shadow margin where a
 # compositor runs (mutter), above the window where none does (xfwm4, with
-# xfce's top panel); its bottom on the bar's top edge, left of the caption
-# buttons' room, over none of the window's buttons, the time in it (OCR);
-# no click taken by it; gone when an xterm comes to the front; and none at
-# all over the window maximised, with no room left above it.
+# xfce's top panel); its bottom on the window's top edge, left of the
+# caption buttons' room, over none of the window's buttons, the time in it
+# (OCR); no click taken by it; it follows a move, goes while a menu is open
+# and when an xterm comes to the front; and none at all over the window
+# maximised, with no room left above it.
 # Usage: title_overlay_full_bar_test.sh DESKTOP (mutter or xfce)
 # shellcheck source=SCRIPTDIR/desktop.sh
 source "$(dirname "$0")/desktop.sh"
@@ -88,6 +89,22 @@ read -r name bx by bw bh < <(sed -n 's/^button //p' "$E2E_DIR/gtk.out" |
 [ -n "$name" ] || e2e_fail "no button of the bar under the tab's columns"
 xdotool mousemove $((gx + bx + bw / 2)) $((gy + by + bh / 2)) click 1
 wait_until 5 "the $name button to get the click" grep -q "^clicked $name\$" "$E2E_DIR/gtk.out"
+xdotool mousemove 0 0
+
+e2e_log "the tab follows a move"
+xdotool windowmove "$gtk" 150 420
+wait_until 5 "the window to move" sh -c "xwininfo -id $gtk | grep -q 'Absolute upper-left Y:  *4[0-9][0-9]'"
+wait_until 2 "the tab to follow the window" tab_on_bar_top
+
+e2e_log "a menu open in the window: no tab while it holds the keyboard"
+read -r gx gy gw gh < <(geometry "$gtk")
+read -r _ _ _ mb < <(shown_margins "$gtk")
+xdotool mousemove $((gx + gw / 2)) $((gy + gh - mb - 30)) click 3
+wait_until 5 "the GTK menu to open" grep -q 'menu shown' "$E2E_DIR/gtk.out"
+wait_until 2 "the tab to go while the menu is open" overlay_hidden
+xdotool key Escape
+wait_until 5 "the GTK menu to close" grep -q 'menu hidden' "$E2E_DIR/gtk.out"
+wait_until 2 "the tab back once the menu is closed" overlay_shown
 xdotool mousemove 0 0
 
 e2e_log "an xterm in front: no tab"
