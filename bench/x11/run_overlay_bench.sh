@@ -5,10 +5,12 @@
 # title bar: no label). Prints CPU share and wakeups at Speed 250 with
 # "$c - $tt", first with the xterm in front, then with the GTK window.
 # Needs python3-gi and gir1.2-gtk-3.0 (scripts/deps.sh desktops).
-# Usage: bench/x11/run_overlay_bench.sh BUILD_DIR [SECONDS]   (default 60)
+# Usage: bench/x11/run_overlay_bench.sh BUILD_DIR [SECONDS [full]]   (default 60)
+#   full: a header bar with no room for the label, which shows as a tab above it.
 set -euo pipefail
 build=${1:?usage: run_overlay_bench.sh BUILD_DIR [SECONDS]}
 period=${2:-60}
+bar=${3:-}
 stampix="$build/platform/qt/stampix"
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -20,7 +22,7 @@ bench_private_dir
 export NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/no-session-bus"
 start_bench_desktop "$dir"
 /usr/bin/python3 "$here/../../tests/e2e/desktops/gtk3_headerbar_target.py" "Header bar" "$dir/gtk.id" \
-  >/dev/null 2>&1 &
+  ${bar:+"$bar"} >/dev/null 2>&1 &
 pids+=($!)
 poll 20 "the GTK window" test -s "$dir/gtk.id"
 gtk=$(cat "$dir/gtk.id")

@@ -4,7 +4,8 @@
 # desktop's window manager, the real Stampix with default settings, the
 # program in a fresh home, brought to the front and stamped; then the top
 # strip of its window (the frame's top + 60 px) is shot twice 1.2 s apart;
-# a clock is seen where OCR reads a time or a digit-sized patch changes:
+# a clock is seen where OCR reads a time or a digit-sized patch changes
+# (a label right above the strip, as a tab, counts; seenN.png shows it):
 #   stamp  the time is in the title bar the window manager draws
 #   label  the time is in Stampix's label over a title bar the program draws
 #   both   both at once: a second clock
@@ -227,22 +228,26 @@ cell() {
     echo "frame $fl $fr $ft gtk $gl $gr $gt motif $(xprop -id "$window" _MOTIF_WM_HINTS 2>&1)"
     echo "strip ${sw}x${sh}+${sx}+${sy}"
   } >"$dir/facts"
-  # The label, when one is mapped over the strip (looked at right before
-  # each shot): its own crop, and painted out of the strip so that the
-  # title bar is read without it.
+  # The label, when one is mapped over the strip or as a tab right above it
+  # (looked at right before each shot): its own crop, and painted out of the
+  # strip so that the title bar is read without it.
   local shot label=no lx=0 ly=0 lw=0 lh=0 label_seen_at=""
   for shot in 1 2; do
     [ "$shot" = 1 ] || sleep 1.2
     if label_mapped; then
       label_seen_at+=" $shot"
       [ "$label" = yes ] || read -r lx ly lw lh < <(geometry "$(label_window)")
-      if [ $((lx + lw)) -gt "$sx" ] && [ "$lx" -lt $((sx + sw)) ] && [ $((ly + lh)) -gt "$sy" ] &&
+      if [ $((lx + lw)) -gt "$sx" ] && [ "$lx" -lt $((sx + sw)) ] && [ $((ly + lh)) -ge $((sy - 2)) ] &&
         [ "$ly" -lt $((sy + sh)) ]; then
         label=yes
       fi
     fi
     import -window root "$dir/root$shot.png"
     crop "$dir/root$shot.png" "$sx" "$sy" "$sw" "$sh" "$dir/strip$shot.png"
+    # What a person sees there: the strip with a tab above it, to look at.
+    if [ "$label" = yes ] && [ "$ly" -lt "$sy" ]; then
+      crop "$dir/root$shot.png" "$sx" "$ly" "$sw" $((sh + sy - ly)) "$dir/seen$shot.png"
+    fi
   done
   echo "label ${lw}x${lh}+${lx}+${ly} mapped at shot${label_seen_at:- none}" >>"$dir/facts"
   local stamp_text="" label_text="" rect

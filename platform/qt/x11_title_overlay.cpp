@@ -41,6 +41,8 @@ constexpr double kFreeMargin = 8.0;
 // again soon after, then now and then.
 constexpr auto kRescanAfterChange = std::chrono::milliseconds(500);
 constexpr auto kRescanWhileShown = std::chrono::seconds(5);
+// How long a bar found full may still be a passing state.
+constexpr auto kFullBarSettles = std::chrono::seconds(2);
 
 // Xft.dpi from the root's resource database, the screen's own otherwise.
 double DesktopScale(xcb_connection_t* connection, const xcb_screen_t& screen) {
@@ -112,13 +114,16 @@ X11TitleOverlay::X11TitleOverlay(X11Display& display, const QFont& font)
                       compositor.c_str()),
       nullptr)};
   if (atom) compositorSelection_ = atom->atom;
-  constexpr std::string_view kOpaqueRegion = "_NET_WM_OPAQUE_REGION";
-  XcbPtr<xcb_intern_atom_reply_t> opaque{xcb_intern_atom_reply(
-      connection_,
-      xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(kOpaqueRegion.size()),
-                      kOpaqueRegion.data()),
-      nullptr)};
-  if (opaque) opaqueRegion_ = opaque->atom;
+  const auto intern = [this](std::string_view name) {
+    XcbPtr<xcb_intern_atom_reply_t> reply{xcb_intern_atom_reply(
+        connection_,
+        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.data()),
+        nullptr)};
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  };
+  opaqueRegion_ = intern("_NET_WM_OPAQUE_REGION");
+  workArea_ = intern("_NET_WORKAREA");
+  currentDesktop_ = intern("_NET_CURRENT_DESKTOP");
   // The size a title bar's text has at this scale, whatever Qt's own
   // scaling of its widgets.
   const double points = font_.pointSizeF() > 0 ? font_.pointSizeF() : 10.0;
@@ -318,6 +323,11 @@ std::optional<X11TitleOverlay::Look> X11TitleOverlay::ReadLook() {
   const auto frameCookie = property(atoms_.netFrameExtents, XCB_ATOM_CARDINAL);
   const auto stateCookie = property(atoms_.netWmState, XCB_ATOM_ATOM);
   const auto opaqueCookie = property(opaqueRegion_, XCB_ATOM_CARDINAL);
+  // Four numbers for each desktop: a few hundred cover any desktop count.
+  const auto workAreaCookie =
+      xcb_get_property(connection_, 0, display_.root(), workArea_, XCB_ATOM_CARDINAL, 0, 1024);
+  const auto desktopCookie =
+      xcb_get_property(connection_, 0, display_.root(), currentDesktop_, XCB_ATOM_CARDINAL, 0, 1);
 
   XcbPtr<xcb_get_geometry_reply_t> geometry{
       xcb_get_geometry_reply(connection_, geometryCookie, nullptr)};
@@ -335,6 +345,8 @@ std::optional<X11TitleOverlay::Look> X11TitleOverlay::ReadLook() {
   }
   const auto states = Cardinals(connection_, stateCookie);
   const auto opaque = Cardinals(connection_, opaqueCookie);
+  const auto workAreas = Cardinals(connection_, workAreaCookie);
+  const auto desktop = Cardinals(connection_, desktopCookie);
   if (!geometry || !origin || !attributes) return std::nullopt;  // gone
 
   Look look;
@@ -350,12 +362,30 @@ std::optional<X11TitleOverlay::Look> X11TitleOverlay::ReadLook() {
   look.client = Rect{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
   if (hints.gtkFrameExtents) {
     look.margins = *hints.gtkFrameExtents;
+    look.blankTop = static_cast<std::int32_t>(look.margins.top);
   } else if (opaque) {
     look.margins =
         OpaqueRegionMargins(geometry->width, geometry->height, *opaque).value_or(FrameExtents{});
   }
   if (windowManagerFrame) look.windowManagerFrame = *windowManagerFrame;
+  look.workArea = WorkArea(workAreas, desktop);
   return look;
+}
+
+// The current desktop's work area; the first desktop's where the current
+// one is not known; the screen where no window manager sets one.
+Rect X11TitleOverlay::WorkArea(const std::optional<std::vector<std::uint32_t>>& workAreas,
+                               const std::optional<std::vector<std::uint32_t>>& desktop) {
+  if (workAreas && workAreas->size() >= 4) {
+    std::size_t index = desktop && !desktop->empty() ? (*desktop)[0] : 0;
+    if ((index + 1) * 4 > workAreas->size()) index = 0;
+    const std::uint32_t* area = workAreas->data() + index * 4;
+    return Rect{static_cast<std::int32_t>(area[0]), static_cast<std::int32_t>(area[1]),
+                static_cast<std::int32_t>(area[2]), static_cast<std::int32_t>(area[3])};
+  }
+  const xcb_screen_t* screen = ScreenOf(connection_, display_.root());
+  if (screen == nullptr) return Rect{};
+  return Rect{0, 0, screen->width_in_pixels, screen->height_in_pixels};
 }
 
 void X11TitleOverlay::Update() {
@@ -419,6 +449,7 @@ std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
   const bool sameWindow =
       scan_ && scan_->client == target_.client && scan_->clientWidth == look_->client.width &&
       scan_->clientHeight == look_->client.height && scan_->labelHeight == labelHeight_;
+  if (!sameWindow) barFullSince_.reset();
   if (!sameWindow || now >= scan_->next) {
     scan_ = StripScan{
         target_.client,          look_->client.width,
@@ -430,18 +461,26 @@ std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
   if (!scan_->free) {
     return PlaceTitleLabel(look_->client, look_->margins, labelWidth_, labelHeight_, scale_);
   }
-  // No empty place wide enough: no label. The time over one of the
-  // program's buttons hides what a person needs to see to click it, which
-  // is worse than not seeing the time there.
   const auto margin = static_cast<std::int32_t>(std::lround(kFreeMargin * scale_));
   const std::optional<std::int32_t> column =
       ChooseLabelColumn(*scan_->free, labelWidth_, margin, strip->band.width - strip->buttonsRoom);
-  if (!column) {
-    // Soon again: a popup or switcher that was over the bar may be gone.
-    scan_->next = std::min(scan_->next, now + kRescanAfterChange);
-    return std::nullopt;
+  if (column) {
+    barFullSince_.reset();
+    return Rect{strip->band.x + *column, strip->band.y, labelWidth_, labelHeight_};
   }
-  return Rect{strip->band.x + *column, strip->band.y, labelWidth_, labelHeight_};
+  // No empty place wide enough: a tab above the bar, never the time over one
+  // of the program's buttons (that hides what a person needs to see to
+  // click it). No room above either: no label.
+  if (!barFullSince_) barFullSince_ = now;
+  std::optional<Rect> tab = PlaceTitleTab(look_->client, look_->margins, look_->blankTop,
+                                          look_->workArea, labelWidth_, labelHeight_, scale_);
+  // Soon again while the bar has only just filled up: a popup, a switcher or
+  // a button lit under the pointer may be gone in a moment. A bar that stays
+  // full under a tab (a calculator's) is read at the usual pace.
+  if (!tab || now - *barFullSince_ < kFullBarSettles) {
+    scan_->next = std::min(scan_->next, now + kRescanAfterChange);
+  }
+  return tab;
 }
 
 // One read of the strip's pixels, clipped to the screen (the server reads

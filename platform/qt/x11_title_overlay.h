@@ -63,7 +63,12 @@ class X11TitleOverlay {
     bool visible = false;  // mapped, not hidden, not full screen
     Rect client;           // in root coordinates
     FrameExtents margins;
+    // Rows of the top margin that show nothing: GTK's shadow, not the frame
+    // it draws where no compositor runs.
+    std::int32_t blankTop = 0;
     FrameExtents windowManagerFrame;  // _NET_FRAME_EXTENTS
+    // The current desktop's _NET_WORKAREA; the screen without one.
+    Rect workArea;
   };
 
   void Retarget(xcb_window_t client);
@@ -72,6 +77,8 @@ class X11TitleOverlay {
   void ObserveFocus(const xcb_focus_in_event_t& focus, bool out);
   xcb_window_t FrameOf(xcb_window_t client);
   std::optional<Look> ReadLook();
+  Rect WorkArea(const std::optional<std::vector<std::uint32_t>>& workAreas,
+                const std::optional<std::vector<std::uint32_t>>& desktop);
   void Apply();
   std::optional<Rect> PlaceInOwnTitleBar();
   std::optional<std::vector<bool>> ReadFreeColumns(const TitleLabelBand& strip);
@@ -103,6 +110,8 @@ class X11TitleOverlay {
 
   xcb_atom_t compositorSelection_ = XCB_ATOM_NONE;  // _NET_WM_CM_S<screen>
   xcb_atom_t opaqueRegion_ = XCB_ATOM_NONE;         // _NET_WM_OPAQUE_REGION
+  xcb_atom_t workArea_ = XCB_ATOM_NONE;             // _NET_WORKAREA
+  xcb_atom_t currentDesktop_ = XCB_ATOM_NONE;       // _NET_CURRENT_DESKTOP
 
   xcb_window_t window_ = XCB_WINDOW_NONE;
   // 32-bit with alpha, for a compositor to blend; the screen's depth else.
@@ -128,6 +137,8 @@ class X11TitleOverlay {
     std::chrono::steady_clock::time_point next;
   };
   std::optional<StripScan> scan_;
+  // Since when the scans have found no empty place in the bar.
+  std::optional<std::chrono::steady_clock::time_point> barFullSince_;
 };
 
 }  // namespace stampix

@@ -61,6 +61,20 @@ std::optional<Rect> PlaceTitleLabel(const Rect& client, const FrameExtents& marg
   return Rect{labelRight - labelWidth, band.y, labelWidth, labelHeight};
 }
 
+std::optional<Rect> PlaceTitleTab(const Rect& client, const FrameExtents& margins,
+                                  std::int32_t blankTop, const Rect& workArea,
+                                  std::int32_t labelWidth, std::int32_t labelHeight, double scale) {
+  const std::optional<Rect> inBar =
+      PlaceTitleLabel(client, margins, labelWidth, labelHeight, scale);
+  if (!inBar) return std::nullopt;
+  const Rect tab{inBar->x, client.y + blankTop - labelHeight, labelWidth, labelHeight};
+  const bool inWorkArea = tab.x >= workArea.x && tab.y >= workArea.y &&
+                          tab.x + tab.width <= workArea.x + workArea.width &&
+                          tab.y + tab.height <= workArea.y + workArea.height;
+  if (!inWorkArea) return std::nullopt;
+  return tab;
+}
+
 std::optional<Rect> PlaceOverFrameTitle(const Rect& client, const FrameExtents& frame,
                                         std::int32_t labelWidth, std::int32_t labelHeight) {
   const auto strip = static_cast<std::int32_t>(frame.top);

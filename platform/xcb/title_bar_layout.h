@@ -67,6 +67,20 @@ std::optional<Rect> PlaceTitleLabel(const Rect& client, const FrameExtents& marg
                                     std::int32_t labelWidth, std::int32_t labelHeight,
                                     double scale);
 
+// Where a label goes when no empty stretch of the bar holds it: a tab right
+// above the window's top edge, at the x PlaceTitleLabel gives, so that it
+// covers none of the program's own pixels. blankTop: the rows at the top of
+// the client that show nothing (GTK's shadow under a compositor, which then
+// holds the tab); 0 where the window's margins are its own drawn frame (GTK
+// without a compositor). workArea: _NET_WORKAREA of the current desktop
+// (the screen less its panels). nullopt where the tab would leave the work
+// area (a maximised or top-tiled window, a window at the screen's top): a
+// tab under a panel or off the screen is seen by nobody, and one over a
+// panel hides it.
+std::optional<Rect> PlaceTitleTab(const Rect& client, const FrameExtents& margins,
+                                  std::int32_t blankTop, const Rect& workArea,
+                                  std::int32_t labelWidth, std::int32_t labelHeight, double scale);
+
 // Where a label goes over the title strip a window manager draws above the
 // client (frame: its _NET_FRAME_EXTENTS): right-aligned left of room for
 // four buttons as wide as the strip is high, in the strip's middle.

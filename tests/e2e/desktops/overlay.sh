@@ -3,6 +3,7 @@
 #   overlay_window          the label's window (its class), when one exists
 #   overlay_shown/hidden    whether it is mapped and viewable
 #   geometry W              "X Y WIDTH HEIGHT" of W in root coordinates
+#   shown_margins W         what W's client-side frame keeps round its bar
 #   overlay_in_strip W S    the label inside W's top strip (S: the scale),
 #                           leaving room for caption buttons on its right
 #   overlay_shows_time S    OCR reads the time of our clock (within 3 s)
@@ -25,6 +26,27 @@ client_margins() {
   local line
   line=$(xprop -id "$1" _GTK_FRAME_EXTENTS 2>/dev/null) || true
   if [[ $line == *' = '* ]]; then echo "${line#* = }" | tr -d ','; else echo 0 0 0 0; fi
+}
+
+# What a client-side frame keeps round what the window shows: its shadows
+# (_GTK_FRAME_EXTENTS) where a compositor runs, its own frame round what it
+# says is opaque (_NET_WM_OPAQUE_REGION) where none does; LEFT RIGHT TOP
+# BOTTOM.
+shown_margins() {
+  local line x y w h gw gh
+  line=$(xprop -id "$1" _GTK_FRAME_EXTENTS 2>/dev/null) || true
+  if [[ $line == *' = '* ]]; then
+    echo "${line#* = }" | tr -d ','
+    return
+  fi
+  line=$(xprop -id "$1" _NET_WM_OPAQUE_REGION 2>/dev/null) || true
+  if [[ $line == *' = '* ]]; then
+    read -r x y w h < <(echo "${line#* = }" | tr -d ',')
+    read -r _ _ gw gh < <(geometry "$1")
+    echo "$x $((gw - x - w)) $y $((gh - y - h))"
+  else
+    echo 0 0 0 0
+  fi
 }
 
 overlay_in_strip() {

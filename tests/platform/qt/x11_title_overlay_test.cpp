@@ -91,6 +91,17 @@ class X11TitleOverlayTest : public ::testing::Test {
                         static_cast<std::uint32_t>(values.size()), values.data());
     Sync();
   }
+  void SetRootCardinals(std::string_view name, const std::vector<std::uint32_t>& values) {
+    XcbPtr<xcb_intern_atom_reply_t> atom{xcb_intern_atom_reply(
+        connection_,
+        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.data()),
+        nullptr)};
+    ASSERT_TRUE(atom);
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, display_->root(), atom->atom,
+                        XCB_ATOM_CARDINAL, 32, static_cast<std::uint32_t>(values.size()),
+                        values.data());
+    Sync();
+  }
   void DrawsOwnTitleBar() {
     SetCardinals(display_->atoms().gtkFrameExtents, XCB_ATOM_CARDINAL,
                  {std::begin(kMargins), std::end(kMargins)});
@@ -208,12 +219,36 @@ TEST_F(X11TitleOverlayTest, GoesWhereTheBarIsEmptyNeverOverTheProgramsButtons) {
   placed = GeometryOf(label);
   EXPECT_EQ(placed.x + placed.width, 650);
 
-  // Buttons all along the bar: no label rather than one over a button.
+  // Buttons all along the bar, the window at the screen's top: no room
+  // above it either, so no label rather than one over a button.
   for (std::int16_t x = 20; x < 780; x += 50) BarButton(x, 12, 20, 34);
   Configure(0, 0, 801, 400);
   Pump();
   EXPECT_EQ(ShownLabel(), XCB_WINDOW_NONE);
   EXPECT_FALSE(overlay_->shown());
+
+  // Lower on the 640 x 480 screen: a tab with its bottom on the bar's top
+  // edge, right-aligned left of the caption buttons' room.
+  Configure(20, 200, 600, 200);
+  Pump();
+  const xcb_window_t tab = ShownLabel();
+  ASSERT_NE(tab, XCB_WINDOW_NONE);
+  placed = GeometryOf(tab);
+  EXPECT_EQ(placed.y + placed.height, 200 + 6);
+  EXPECT_EQ(placed.x + placed.width, 20 + 600 - 12 - 3 * 46);
+
+  // A top panel whose work area begins below the tab's top: no label.
+  SetRootCardinals("_NET_WORKAREA", {0, static_cast<std::uint32_t>(placed.y + 1), 640, 400});
+  Configure(20, 200, 601, 200);
+  Pump();
+  EXPECT_EQ(ShownLabel(), XCB_WINDOW_NONE);
+  // The current desktop's work area counts, not the first one's.
+  SetRootCardinals("_NET_WORKAREA",
+                   {0, static_cast<std::uint32_t>(placed.y + 1), 640, 400, 0, 0, 640, 480});
+  SetRootCardinals("_NET_CURRENT_DESKTOP", {1});
+  Configure(20, 200, 600, 200);
+  Pump();
+  EXPECT_NE(ShownLabel(), XCB_WINDOW_NONE);
 }
 
 TEST_F(X11TitleOverlayTest, NoLabelWhereTheWindowManagerDrawsTheTitle) {

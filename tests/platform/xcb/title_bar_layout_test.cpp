@@ -104,6 +104,82 @@ TEST(PlaceTitleLabelTest, NoPlaceWhereTheWindowCannotHoldIt) {
             (Rect{800 - 90 - 90, 5, 90, 20}));
 }
 
+TEST(PlaceTitleTabTest, AboveTheBarWhereTheWorkAreaHoldsIt) {
+  struct Label {
+    std::int32_t width;
+    std::int32_t height;
+    double scale;
+  };
+  struct Case {
+    const char* name;
+    Rect client;
+    FrameExtents margins;
+    std::int32_t blankTop;
+    Rect workArea;
+    Label label;
+    std::optional<Rect> tab;
+  };
+  constexpr Label k1x{66, 18, 1.0};
+  constexpr Label k2x{132, 36, 2.0};
+  constexpr Rect kScreen{0, 0, 1280, 1024};
+  constexpr Rect kBelowPanel{0, 27, 1280, 997};   // a top panel 27 px high
+  constexpr FrameExtents kShade{61, 61, 55, 61};  // a compositor's shadows
+  const Case cases[] = {
+      // Shown area x 361..721, bar top 255: right-aligned left of 3 x 46.
+      {"inside the shadow margin",
+       {300, 200, 482, 600},
+       kShade,
+       55,
+       kScreen,
+       k1x,
+       Rect{721 - 138 - 66, 255 - 18, 66, 18}},
+      {"no margin, room above",
+       {300, 200, 360, 500},
+       kNoFrame,
+       0,
+       kScreen,
+       k1x,
+       Rect{660 - 138 - 66, 200 - 18, 66, 18}},
+      // Partly in the shadow, partly above the window.
+      {"shadow lower than the label",
+       {300, 200, 480, 600},
+       {10, 10, 10, 10},
+       10,
+       kScreen,
+       k1x,
+       Rect{770 - 138 - 66, 210 - 18, 66, 18}},
+      // GTK's own frame, drawn: the tab above it, its x the bar's.
+      {"drawn frame",
+       {300, 200, 480, 300},
+       {5, 5, 5, 5},
+       0,
+       kScreen,
+       k1x,
+       Rect{775 - 138 - 66, 200 - 18, 66, 18}},
+      {"at the work area's top", {300, 27, 360, 500}, kNoFrame, 0, kBelowPanel, k1x, {}},
+      {"room above under a panel", {300, 40, 360, 500}, kNoFrame, 0, kBelowPanel, k1x, {}},
+      {"maximised", {0, 27, 1280, 997}, kNoFrame, 0, kBelowPanel, k1x, {}},
+      {"shadow under a panel", {300, -20, 482, 600}, kShade, 55, kBelowPanel, k1x, {}},
+      {"above the screen", {300, -100, 360, 500}, kNoFrame, 0, kScreen, k1x, {}},
+      {"past the screen's right", {1100, 300, 360, 500}, kNoFrame, 0, kScreen, k1x, {}},
+      {"too narrow for it", {300, 200, 180, 500}, kNoFrame, 0, kScreen, k1x, {}},
+      // Margins, strip and buttons twice as large: shown x 322..1042.
+      {"2x scale",
+       {200, 100, 964, 1200},
+       {122, 122, 110, 122},
+       110,
+       {0, 0, 2560, 2048},
+       k2x,
+       Rect{1042 - 276 - 132, 210 - 36, 132, 36}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlaceTitleTab(c.client, c.margins, c.blankTop, c.workArea, c.label.width,
+                            c.label.height, c.label.scale),
+              c.tab)
+        << c.name;
+  }
+}
+
 TEST(PlaceOverFrameTitleTest, InTheWindowManagersStripLeftOfItsButtons) {
   // A frame 4 px wide at the sides and bottom with a 28 px title strip: the
   // strip spans x 96..904, y 172..200; buttons 4 x 28 at its right.
