@@ -14,7 +14,8 @@
 # Crops, OCR texts and logs go to SEEN_DIR (default /tmp/seen), one folder
 # per cell. Desktops run in parallel, programs one after the other.
 # Usage: bench/x11/seen_table.sh BUILD_DIR [PROGRAM...]
-#   SEEN_DESKTOPS="openbox mutter gnome-shell xfce kwin" selects the desktops.
+#   SEEN_DESKTOPS="openbox mutter gnome-shell xfce kwin" selects the desktops;
+#   xfce-composited is xfwm4 with its compositor on, as XFCE starts it.
 set -euo pipefail
 build=${1:?usage: seen_table.sh BUILD_DIR [PROGRAM...]}
 shift
@@ -183,12 +184,14 @@ cell() {
   # environment, so the bus must see it too.
   case "$desktop" in
     mutter | gnome-shell) export XDG_CURRENT_DESKTOP=GNOME ;;
-    xfce) export XDG_CURRENT_DESKTOP=XFCE ;;
+    xfce | xfce-composited) export XDG_CURRENT_DESKTOP=XFCE ;;
     kwin) export XDG_CURRENT_DESKTOP=KDE ;;
     *) unset XDG_CURRENT_DESKTOP ;;
   esac
   if [ "$desktop" = gnome-shell ]; then
     start_gnome_shell >"$dir/desktop.log" 2>&1
+  elif [ "$desktop" = xfce-composited ]; then
+    { start_desktop xfce && restart_xfwm4_composited; } >"$dir/desktop.log" 2>&1
   else
     start_desktop "$desktop" >"$dir/desktop.log" 2>&1
   fi

@@ -141,6 +141,14 @@ start_xfce() {
   [ -n "${DESKTOP_NO_PANEL:-}" ] || start_xfce_panel
 }
 
+# xfwm4 again, now with the compositor XFCE runs by default (XRender: no GL).
+restart_xfwm4_composited() {
+  local old_wm=$WM_PID
+  xfwm4 --replace --compositor=on --sm-client-disable >>"$E2E_DIR/wm.log" 2>&1 &
+  wait_until 10 "the first xfwm4 to make way" not_alive "$old_wm"
+  wm_started $!
+}
+
 # Also for a test that starts the panel late or again; sets PANEL_PID.
 start_xfce_panel() {
   xfce4-panel --sm-client-disable >>"$E2E_DIR/panel.log" 2>&1 &

@@ -37,13 +37,7 @@ done
 
 # xfce's panel hosts the tray icon that switches stamping off.
 if [ "$desktop" = xfce ]; then start_desktop xfce; else DESKTOP_NO_PANEL=1 start_desktop "$desktop"; fi
-if [ "$desktop" = xfce ] && [ "$compositor" = on ]; then
-  # The same window manager again, now with its compositor (XRender: no GL).
-  old_wm=$WM_PID
-  xfwm4 --replace --compositor=on --sm-client-disable >>"$E2E_DIR/wm.log" 2>&1 &
-  wait_until 10 "the first xfwm4 to make way" not_alive "$old_wm"
-  wm_started $!
-fi
+if [ "$desktop" = xfce ] && [ "$compositor" = on ]; then restart_xfwm4_composited; fi
 # What a desktop at this scale tells its programs.
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$((96 * scale))"
 # xfwm4 at twice the size, as xfce's window scaling sets it: its title strip
