@@ -204,6 +204,7 @@ void X11TitleOverlay::Retarget(xcb_window_t client) {
     WatchClientFocus(true);
   }
   stale_ = true;
+  restack_ = true;  // above this frame now, wherever the label was
 }
 
 void X11TitleOverlay::Release() {
@@ -250,6 +251,8 @@ void X11TitleOverlay::Observe(const xcb_generic_event_t& event) {
     case XCB_CONFIGURE_NOTIFY: {
       const auto& notify = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
       if (notify.window == target_.client || notify.window == target_.frame) stale_ = true;
+      // The frame raised or lowered: the label goes right above it again.
+      if (notify.window == target_.frame) restack_ = true;
       break;
     }
     case XCB_MAP_NOTIFY:
@@ -374,9 +377,13 @@ void X11TitleOverlay::Apply() {
     Hide();
     return;
   }
+  // Most ticks change nothing: then nothing goes to the server, not even a
+  // flush.
+  bool sent = false;
   if (text_ != drawnText_ || window_ == XCB_WINDOW_NONE) {
     if (!EnsureWindow()) return;
     Draw();
+    sent = true;
   }
   const std::optional<Rect> place =
       look_->drawsOwn || look_->windowManagerFrame.top == 0
@@ -384,31 +391,35 @@ void X11TitleOverlay::Apply() {
           : PlaceOverFrameTitle(look_->client, look_->windowManagerFrame, labelWidth_,
                                 labelHeight_);
   if (!place) {
+    if (sent) xcb_flush(connection_);
     Hide();
     return;
   }
-  if (place != placed_ || !mapped_) {
-    const std::uint32_t values[] = {
+  // Right above the frame: under every window above it, over it and its
+  // client. Asked again when the label is placed or mapped and whenever the
+  // frame was moved in the stack (its ConfigureNotify).
+  const bool restack = target_.frame != XCB_WINDOW_NONE && (restack_ || !mapped_);
+  if (place != placed_ || !mapped_ || restack) {
+    std::uint32_t values[6] = {
         static_cast<std::uint32_t>(place->x), static_cast<std::uint32_t>(place->y),
         static_cast<std::uint32_t>(place->width), static_cast<std::uint32_t>(place->height)};
-    xcb_configure_window(connection_, window_,
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                             XCB_CONFIG_WINDOW_HEIGHT,
-                         values);
+    std::uint16_t mask = XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                         XCB_CONFIG_WINDOW_HEIGHT;
+    if (restack) {
+      values[4] = target_.frame;
+      values[5] = XCB_STACK_MODE_ABOVE;
+      mask |= XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE;
+    }
+    xcb_configure_window(connection_, window_, mask, values);
     placed_ = place;
-  }
-  // Right above the frame: under every window above it, over it and its
-  // client. Asked again each time, since the frame may have been raised.
-  if (target_.frame != XCB_WINDOW_NONE) {
-    const std::uint32_t stacking[] = {target_.frame, XCB_STACK_MODE_ABOVE};
-    xcb_configure_window(connection_, window_,
-                         XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, stacking);
+    restack_ = false;
+    sent = true;
   }
   if (!mapped_) {
     xcb_map_window(connection_, window_);
     mapped_ = true;
   }
-  xcb_flush(connection_);
+  if (sent) xcb_flush(connection_);
 }
 
 std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {

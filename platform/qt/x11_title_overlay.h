@@ -90,7 +90,8 @@ class X11TitleOverlay {
   Target target_;
   bool windowManagerRuns_ = false;
   LabelChoice choice_ = LabelChoice::kAsDetected;
-  bool stale_ = false;  // the target's look must be read again
+  bool stale_ = false;    // the target's look must be read again
+  bool restack_ = false;  // the frame moved in the stack since the label was put above it
   // A menu or switcher holds the keyboard the target had: no label over it.
   bool keyboardGrabbed_ = false;
   std::optional<Look> look_;
