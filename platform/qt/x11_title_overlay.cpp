@@ -96,6 +96,11 @@ xcb_visualid_t ArgbVisual(const xcb_screen_t& screen) {
   return XCB_NONE;
 }
 
+bool SameSpan(const std::optional<ColumnSpan>& a, const std::optional<ColumnSpan>& b) {
+  if (!a || !b) return !a && !b;
+  return a->begin == b->begin && a->end == b->end;
+}
+
 }  // namespace
 
 X11TitleOverlay::X11TitleOverlay(X11Display& display, const QFont& font)
@@ -493,16 +498,25 @@ std::optional<std::vector<bool>> X11TitleOverlay::ReadFreeColumns(const TitleLab
   const auto bytes = static_cast<std::size_t>(xcb_get_image_data_length(image.get()));
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (bytes != count * 4) return std::nullopt;  // not 32 bits a pixel
-  StripPixels pixels{width, height, std::vector<std::uint32_t>(count), band.y - top, band.height};
-  std::memcpy(pixels.pixels.data(), xcb_get_image_data(image.get()), bytes);
-
   std::optional<ColumnSpan> covered;
   if (mapped_ && !translucent_ && placed_ && placed_->y < bottom &&
       placed_->y + placed_->height > top) {
     covered = ColumnSpan{placed_->x - left, placed_->x + placed_->width - left};
   }
-  const std::vector<bool> read = BackgroundColumns(pixels, covered);
-  std::copy(read.begin(), read.end(), free.begin() + (left - band.x));
+  // A bar unchanged since the last read (most reads): judged as it was.
+  const auto* data = static_cast<const std::uint8_t*>(xcb_get_image_data(image.get()));
+  const bool unchanged =
+      lastStrip_ && lastStrip_->pixels.width == width && lastStrip_->pixels.height == height &&
+      lastStrip_->pixels.labelTop == band.y - top &&
+      lastStrip_->pixels.labelHeight == band.height && SameSpan(lastStrip_->covered, covered) &&
+      std::memcmp(lastStrip_->pixels.pixels.data(), data, bytes) == 0;
+  if (!unchanged) {
+    StripPixels pixels{width, height, std::vector<std::uint32_t>(count), band.y - top, band.height};
+    std::memcpy(pixels.pixels.data(), data, bytes);
+    std::vector<bool> read = BackgroundColumns(pixels, covered);
+    lastStrip_ = StripJudgement{std::move(pixels), covered, std::move(read)};
+  }
+  std::copy(lastStrip_->free.begin(), lastStrip_->free.end(), free.begin() + (left - band.x));
   return free;
 }
 

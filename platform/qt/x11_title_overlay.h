@@ -13,6 +13,7 @@
 #include "core/skip/title_label_choices.h"
 #include "core/tracker/window_text.h"
 #include "platform/xcb/title_bar_layout.h"
+#include "platform/xcb/title_strip_space.h"
 #include "platform/xcb/x11_display.h"
 
 namespace stampix {
@@ -129,6 +130,13 @@ class X11TitleOverlay {
     std::chrono::steady_clock::time_point next;
   };
   std::optional<StripScan> scan_;
+  // The last pixels read of a strip and what was found in them.
+  struct StripJudgement {
+    StripPixels pixels;
+    std::optional<ColumnSpan> covered;
+    std::vector<bool> free;
+  };
+  std::optional<StripJudgement> lastStrip_;
 };
 
 }  // namespace stampix
