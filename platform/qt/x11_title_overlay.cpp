@@ -20,17 +20,9 @@
 namespace stampix {
 namespace {
 
-// Light text on its own dark backing: legible on light and dark title bars
-// alike (contrast about 15:1, and over 10:1 where the backing lets some of
-// a light bar through). The backing's grey edge sets it off from a dark
-// bar, its dark fill from a light one.
-constexpr QRgb kBacking = 0xFF202020;
-constexpr QRgb kEdge = 0xFF8A8A8A;
-constexpr QRgb kText = 0xFFF2F2F2;
+// The window's own background, in the backing's colour: what shows before
+// its pixmap is set, and all a screen of a depth other than 24 gets.
 constexpr std::uint32_t kBackingPixel = 0x202020;
-// Where a compositor blends it: rounded, and a little translucent.
-constexpr int kTranslucentAlpha = 235;
-constexpr double kCornerRadius = 4.0;  // at scale 1
 constexpr char kClass[] = "stampix-overlay\0Stampix";
 constexpr std::string_view kName = "Stampix time";
 constexpr double kBaseDpi = 96.0;
@@ -132,7 +124,8 @@ X11TitleOverlay::X11TitleOverlay(X11Display& display, const QFont& font)
   // configuration, which takes a while, and would hold up the first label.
   QImage warm(1, 1, QImage::Format_RGB32);
   QPainter(&warm).setFont(font_);
-  static_cast<void>(QFontMetrics(font_).horizontalAdvance(QStringLiteral("00:00:00")));
+  labelPainter_.emplace(font_, scale_);
+  static_cast<void>(labelPainter_->SizeFor(QStringLiteral("00:00:00")));
 }
 
 X11TitleOverlay::~X11TitleOverlay() {
@@ -563,40 +556,16 @@ bool X11TitleOverlay::EnsureWindow() {
 void X11TitleOverlay::Draw() {
   drawnText_ = text_;
   const QString text = QString::fromStdU16String(text_);
-  const QFontMetrics metrics(font_);
-  const int padding = std::max(2, static_cast<int>(std::lround(4 * scale_)));
-  labelWidth_ = metrics.horizontalAdvance(text) + 3 * padding;
-  labelHeight_ = metrics.height() + padding;
+  const QSize size = labelPainter_->SizeFor(text);
+  labelWidth_ = size.width();
+  labelHeight_ = size.height();
 
   const xcb_screen_t* screen = ScreenOf(connection_, display_.root());
   // The pixels below are 32-bit TrueColor (premultiplied alpha in the ARGB
   // visual's own layout); other depths get the backing colour alone.
   if (screen == nullptr || (!translucent_ && screen->root_depth != 24)) return;
   const std::uint8_t depth = translucent_ ? 32 : screen->root_depth;
-  QImage image(labelWidth_, labelHeight_,
-               translucent_ ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-  image.fill(translucent_ ? Qt::transparent : QColor::fromRgb(kEdge));
-  {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const double edge = std::max(1.0, std::round(scale_));
-    if (translucent_) {
-      painter.setRenderHint(QPainter::Antialiasing);
-      QColor backing = QColor::fromRgb(kBacking);
-      backing.setAlpha(kTranslucentAlpha);
-      painter.setPen(QPen(QColor::fromRgb(kEdge), edge));
-      painter.setBrush(backing);
-      const double radius = kCornerRadius * scale_;
-      painter.drawRoundedRect(
-          QRectF(image.rect()).adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2), radius, radius);
-    } else {
-      painter.fillRect(QRectF(image.rect()).adjusted(edge, edge, -edge, -edge),
-                       QColor::fromRgb(kBacking));
-    }
-    painter.setFont(font_);
-    painter.setPen(QColor::fromRgb(kText));
-    painter.drawText(image.rect(), Qt::AlignCenter, text);
-  }
+  const QImage image = labelPainter_->Paint(text, translucent_);
   // A label of the same size (the time a second later) goes into the
   // pixmap it has.
   if (pixmap_ == XCB_PIXMAP_NONE || pixmapWidth_ != labelWidth_ || pixmapHeight_ != labelHeight_) {

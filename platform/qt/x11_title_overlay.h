@@ -12,6 +12,7 @@
 
 #include "core/skip/title_label_choices.h"
 #include "core/tracker/window_text.h"
+#include "platform/qt/title_label_painter.h"
 #include "platform/xcb/title_bar_layout.h"
 #include "platform/xcb/title_strip_space.h"
 #include "platform/xcb/x11_display.h"
@@ -87,6 +88,7 @@ class X11TitleOverlay {
   const X11Atoms& atoms_;
   QFont font_;
   double scale_ = 1.0;
+  std::optional<TitleLabelPainter> labelPainter_;  // made once the font's size is known
 
   Target target_;
   bool windowManagerRuns_ = false;
