@@ -125,7 +125,14 @@ X11TitleOverlay::X11TitleOverlay(X11Display& display, const QFont& font)
   QImage warm(1, 1, QImage::Format_RGB32);
   QPainter(&warm).setFont(font_);
   labelPainter_.emplace(font_, scale_);
-  static_cast<void>(labelPainter_->SizeFor(QStringLiteral("00:00:00")));
+  // And every pair of a time's characters checked for kerning now (a
+  // millisecond or two), not one new pair a second for the first minutes.
+  const QString timeCharacters = QStringLiteral("0123456789:");
+  for (const QChar left : timeCharacters) {
+    for (const QChar right : timeCharacters) {
+      static_cast<void>(labelPainter_->SizeFor(QString(left) + right));
+    }
+  }
 }
 
 X11TitleOverlay::~X11TitleOverlay() {
