@@ -6,6 +6,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace stampix {
 namespace {
@@ -151,10 +152,16 @@ const QImage& TitleLabelPainter::Backing(QSize size, bool translucent) {
   return backing_;
 }
 
-QImage TitleLabelPainter::Paint(const QString& text, bool translucent) {
+const QImage& TitleLabelPainter::Paint(const QString& text, bool translucent) {
   const QSize size = SizeFor(text);
-  QImage image = Backing(size, translucent);  // shares until painted on
-  QPainter painter(&image);
+  const QImage& backing = Backing(size, translucent);
+  // One image painted over and over keeps its paint engine, which costs
+  // more to make than the label to draw.
+  if (canvas_.size() != size || canvas_.format() != backing.format()) {
+    canvas_ = QImage(size, backing.format());
+  }
+  std::memcpy(canvas_.bits(), backing.constBits(), static_cast<std::size_t>(backing.sizeInBytes()));
+  QPainter painter(&canvas_);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.setFont(font_);
   painter.setPen(QColor::fromRgb(kText));
@@ -165,10 +172,9 @@ QImage TitleLabelPainter::Paint(const QString& text, bool translucent) {
     painter.drawGlyphRun(origin, cached->first);
   } else {
     ++fullLayouts_;
-    painter.drawText(image.rect(), Qt::AlignCenter, text);
+    painter.drawText(canvas_.rect(), Qt::AlignCenter, text);
   }
-  painter.end();
-  return image;
+  return canvas_;
 }
 
 }  // namespace stampix

@@ -33,8 +33,9 @@ class TitleLabelPainter {
   // The label's size for the text.
   QSize SizeFor(const QString& text);
   // translucent: premultiplied ARGB with rounded corners for a compositor
-  // to blend; opaque RGB with square corners otherwise.
-  QImage Paint(const QString& text, bool translucent);
+  // to blend; opaque RGB with square corners otherwise. Valid until the
+  // next call.
+  const QImage& Paint(const QString& text, bool translucent);
 
   // How many texts were laid out in full rather than set from the cache.
   std::uint64_t fullLayouts() const { return fullLayouts_; }
@@ -62,6 +63,7 @@ class TitleLabelPainter {
   std::set<std::pair<char16_t, char16_t>> pairsChecked_;
   std::set<std::pair<char16_t, char16_t>> pairsJoined_;  // kerned or ligated
   QImage backing_;
+  QImage canvas_;  // the label's pixels, drawn over each time
   bool backingTranslucent_ = false;
   std::uint64_t fullLayouts_ = 0;
 };

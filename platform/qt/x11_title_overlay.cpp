@@ -572,7 +572,7 @@ void X11TitleOverlay::Draw() {
   // visual's own layout); other depths get the backing colour alone.
   if (screen == nullptr || (!translucent_ && screen->root_depth != 24)) return;
   const std::uint8_t depth = translucent_ ? 32 : screen->root_depth;
-  const QImage image = labelPainter_->Paint(text, translucent_);
+  const QImage& image = labelPainter_->Paint(text, translucent_);
   // A label of the same size (the time a second later) goes into the
   // pixmap it has.
   if (pixmap_ == XCB_PIXMAP_NONE || pixmapWidth_ != labelWidth_ || pixmapHeight_ != labelHeight_) {

@@ -83,13 +83,15 @@ TEST_P(TitleLabelPainterTest, SamePixelsAsAFullDraw) {
   }
 }
 
-// A minute of times: each set from glyphs looked up once, none laid out.
+// A minute of times, each drawn over the last: set from glyphs looked up
+// once, none laid out, and none keeps a trace of the time before it.
 TEST_P(TitleLabelPainterTest, TimesNeedNoTextLayout) {
   const auto [scale, translucent] = GetParam();
   TitleLabelPainter painter(font_, scale);
   for (int second = 0; second < 60; ++second) {
     const QString text = QStringLiteral("21:05:%1").arg(second, 2, 10, QLatin1Char('0'));
-    static_cast<void>(painter.Paint(text, translucent));
+    EXPECT_TRUE(painter.Paint(text, translucent) == DrawnInFull(font_, scale, text, translucent))
+        << "pixels differ for " << text.toStdString();
   }
   EXPECT_EQ(painter.fullLayouts(), 0U);
   // A character of no single glyph (a surrogate pair) takes the full draw.
