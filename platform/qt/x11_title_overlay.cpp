@@ -142,6 +142,7 @@ X11TitleOverlay::~X11TitleOverlay() {
 }
 
 void X11TitleOverlay::DestroyWindow() {
+  WatchTopLevels(false);
   if (gc_ != XCB_NONE) xcb_free_gc(connection_, gc_);
   if (pixmap_ != XCB_PIXMAP_NONE) xcb_free_pixmap(connection_, pixmap_);
   if (window_ != XCB_WINDOW_NONE) xcb_destroy_window(connection_, window_);
@@ -256,8 +257,15 @@ void X11TitleOverlay::Observe(const xcb_generic_event_t& event) {
     case XCB_CONFIGURE_NOTIFY: {
       const auto& notify = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
       if (notify.window == target_.client || notify.window == target_.frame) stale_ = true;
-      // The frame raised or lowered: the label goes right above it again.
-      if (notify.window == target_.frame) restack_ = true;
+      // The frame raised or lowered, another window put right above it, or
+      // the label itself moved in the stack: the label goes right above the
+      // frame again.
+      if (notify.window == target_.frame ||
+          (notify.event == display_.root() && mapped_ &&
+           (notify.window == window_ ? notify.above_sibling != target_.frame
+                                     : notify.above_sibling == target_.frame))) {
+        restack_ = true;
+      }
       break;
     }
     case XCB_MAP_NOTIFY:
@@ -423,6 +431,7 @@ void X11TitleOverlay::Apply() {
   if (!mapped_) {
     xcb_map_window(connection_, window_);
     mapped_ = true;
+    WatchTopLevels(true);
   }
   if (sent) xcb_flush(connection_);
 }
@@ -520,8 +529,28 @@ std::optional<std::vector<bool>> X11TitleOverlay::ReadFreeColumns(const TitleLab
   return free;
 }
 
+// While the label shows, the stacking of every top-level window: one put
+// right above the frame goes between it and the label, which must then go
+// right above the frame again. Added to, or taken from, what this
+// connection selects on the root, which stays as it is.
+void X11TitleOverlay::WatchTopLevels(bool watch) {
+  if (watch == watchingTopLevels_) return;
+  XcbPtr<xcb_get_window_attributes_reply_t> attributes{xcb_get_window_attributes_reply(
+      connection_, xcb_get_window_attributes(connection_, display_.root()), nullptr)};
+  if (!attributes) return;
+  std::uint32_t mask = attributes->your_event_mask;
+  if (watch) {
+    mask |= XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  } else {
+    mask &= ~std::uint32_t{XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
+  }
+  xcb_change_window_attributes(connection_, display_.root(), XCB_CW_EVENT_MASK, &mask);
+  watchingTopLevels_ = watch;
+}
+
 void X11TitleOverlay::Hide() {
   if (!mapped_) return;
+  WatchTopLevels(false);
   xcb_unmap_window(connection_, window_);
   xcb_flush(connection_);
   mapped_ = false;

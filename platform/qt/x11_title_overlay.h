@@ -71,6 +71,7 @@ class X11TitleOverlay {
   void Retarget(xcb_window_t client);
   void Release();
   void WatchClientFocus(bool watch);
+  void WatchTopLevels(bool watch);
   void ObserveFocus(const xcb_focus_in_event_t& focus, bool out);
   xcb_window_t FrameOf(xcb_window_t client);
   std::optional<Look> ReadLook();
@@ -117,6 +118,7 @@ class X11TitleOverlay {
   std::int32_t pixmapHeight_ = 0;
   xcb_gcontext_t gc_ = XCB_NONE;  // for any pixmap of the window's depth
   bool mapped_ = false;
+  bool watchingTopLevels_ = false;  // the root's SubstructureNotify selected
   std::optional<Rect> placed_;
 
   // Which columns of the target's title strip, in the rows the label takes,

@@ -324,6 +324,25 @@ TEST_F(X11TitleOverlayTest, BackRightAboveTheWindowWhenItIsRaisedOverAnother) {
   EXPECT_EQ(*(at + 2), label) << "the label stayed under the window raised over it";
 }
 
+TEST_F(X11TitleOverlayTest, UnderAWindowPutRightAboveTheWindow) {
+  DrawsOwnTitleBar();
+  overlay_->Follow(client_, u"21:05:07", false);
+  Sync();
+  const xcb_window_t label = ShownLabel();
+  ASSERT_NE(label, XCB_WINDOW_NONE);
+  // A dialog stacked on its parent, between the window and the label.
+  const xcb_window_t dialog = other_->CreateWindow();
+  const std::uint32_t onTheWindow[] = {client_, XCB_STACK_MODE_ABOVE};
+  xcb_configure_window(connection_, dialog,
+                       XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, onTheWindow);
+  Pump();
+  const std::vector<xcb_window_t> stack = TopLevels();
+  const auto at = std::find(stack.begin(), stack.end(), client_);
+  ASSERT_GE(stack.end() - at, 3);
+  EXPECT_EQ(*(at + 1), label);
+  EXPECT_EQ(*(at + 2), dialog) << "the label over a window stacked on the window";
+}
+
 // The requests this connection has sent since the last call.
 class RequestCounter {
  public:
