@@ -20,17 +20,9 @@
 namespace stampix {
 namespace {
 
-// Light text on its own dark backing: legible on light and dark title bars
-// alike (contrast about 15:1, and over 10:1 where the backing lets some of
-// a light bar through). The backing's grey edge sets it off from a dark
-// bar, its dark fill from a light one.
-constexpr QRgb kBacking = 0xFF202020;
-constexpr QRgb kEdge = 0xFF8A8A8A;
-constexpr QRgb kText = 0xFFF2F2F2;
+// The window's own background, in the backing's colour: what shows before
+// its pixmap is set, and all a screen of a depth other than 24 gets.
 constexpr std::uint32_t kBackingPixel = 0x202020;
-// Where a compositor blends it: rounded, and a little translucent.
-constexpr int kTranslucentAlpha = 235;
-constexpr double kCornerRadius = 4.0;  // at scale 1
 constexpr char kClass[] = "stampix-overlay\0Stampix";
 constexpr std::string_view kName = "Stampix time";
 constexpr double kBaseDpi = 96.0;
@@ -98,6 +90,11 @@ xcb_visualid_t ArgbVisual(const xcb_screen_t& screen) {
   return XCB_NONE;
 }
 
+bool SameSpan(const std::optional<ColumnSpan>& a, const std::optional<ColumnSpan>& b) {
+  if (!a || !b) return !a && !b;
+  return a->begin == b->begin && a->end == b->end;
+}
+
 }  // namespace
 
 X11TitleOverlay::X11TitleOverlay(X11Display& display, const QFont& font)
@@ -132,7 +129,15 @@ X11TitleOverlay::X11TitleOverlay(X11Display& display, const QFont& font)
   // configuration, which takes a while, and would hold up the first label.
   QImage warm(1, 1, QImage::Format_RGB32);
   QPainter(&warm).setFont(font_);
-  static_cast<void>(QFontMetrics(font_).horizontalAdvance(QStringLiteral("00:00:00")));
+  labelPainter_.emplace(font_, scale_);
+  // And every pair of a time's characters checked for kerning now (a
+  // millisecond or two), not one new pair a second for the first minutes.
+  const QString timeCharacters = QStringLiteral("0123456789:");
+  for (const QChar left : timeCharacters) {
+    for (const QChar right : timeCharacters) {
+      static_cast<void>(labelPainter_->SizeFor(QString(left) + right));
+    }
+  }
 }
 
 X11TitleOverlay::~X11TitleOverlay() {
@@ -142,6 +147,7 @@ X11TitleOverlay::~X11TitleOverlay() {
 }
 
 void X11TitleOverlay::DestroyWindow() {
+  WatchTopLevels(false);
   if (gc_ != XCB_NONE) xcb_free_gc(connection_, gc_);
   if (pixmap_ != XCB_PIXMAP_NONE) xcb_free_pixmap(connection_, pixmap_);
   if (window_ != XCB_WINDOW_NONE) xcb_destroy_window(connection_, window_);
@@ -209,6 +215,7 @@ void X11TitleOverlay::Retarget(xcb_window_t client) {
     WatchClientFocus(true);
   }
   stale_ = true;
+  restack_ = true;  // above this frame now, wherever the label was
 }
 
 void X11TitleOverlay::Release() {
@@ -255,6 +262,15 @@ void X11TitleOverlay::Observe(const xcb_generic_event_t& event) {
     case XCB_CONFIGURE_NOTIFY: {
       const auto& notify = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
       if (notify.window == target_.client || notify.window == target_.frame) stale_ = true;
+      // The frame raised or lowered, another window put right above it, or
+      // the label itself moved in the stack: the label goes right above the
+      // frame again.
+      if (notify.window == target_.frame ||
+          (notify.event == display_.root() && mapped_ &&
+           (notify.window == window_ ? notify.above_sibling != target_.frame
+                                     : notify.above_sibling == target_.frame))) {
+        restack_ = true;
+      }
       break;
     }
     case XCB_MAP_NOTIFY:
@@ -404,9 +420,13 @@ void X11TitleOverlay::Apply() {
     Hide();
     return;
   }
+  // Most ticks change nothing: then nothing goes to the server, not even a
+  // flush.
+  bool sent = false;
   if (text_ != drawnText_ || window_ == XCB_WINDOW_NONE) {
     if (!EnsureWindow()) return;
     Draw();
+    sent = true;
   }
   const std::optional<Rect> place =
       look_->drawsOwn || look_->windowManagerFrame.top == 0
@@ -414,31 +434,36 @@ void X11TitleOverlay::Apply() {
           : PlaceOverFrameTitle(look_->client, look_->windowManagerFrame, labelWidth_,
                                 labelHeight_);
   if (!place) {
+    if (sent) xcb_flush(connection_);
     Hide();
     return;
   }
-  if (place != placed_ || !mapped_) {
-    const std::uint32_t values[] = {
+  // Right above the frame: under every window above it, over it and its
+  // client. Asked again when the label is placed or mapped and whenever the
+  // frame was moved in the stack (its ConfigureNotify).
+  const bool restack = target_.frame != XCB_WINDOW_NONE && (restack_ || !mapped_);
+  if (place != placed_ || !mapped_ || restack) {
+    std::uint32_t values[6] = {
         static_cast<std::uint32_t>(place->x), static_cast<std::uint32_t>(place->y),
         static_cast<std::uint32_t>(place->width), static_cast<std::uint32_t>(place->height)};
-    xcb_configure_window(connection_, window_,
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                             XCB_CONFIG_WINDOW_HEIGHT,
-                         values);
+    std::uint16_t mask = XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                         XCB_CONFIG_WINDOW_HEIGHT;
+    if (restack) {
+      values[4] = target_.frame;
+      values[5] = XCB_STACK_MODE_ABOVE;
+      mask |= XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE;
+    }
+    xcb_configure_window(connection_, window_, mask, values);
     placed_ = place;
-  }
-  // Right above the frame: under every window above it, over it and its
-  // client. Asked again each time, since the frame may have been raised.
-  if (target_.frame != XCB_WINDOW_NONE) {
-    const std::uint32_t stacking[] = {target_.frame, XCB_STACK_MODE_ABOVE};
-    xcb_configure_window(connection_, window_,
-                         XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, stacking);
+    restack_ = false;
+    sent = true;
   }
   if (!mapped_) {
     xcb_map_window(connection_, window_);
     mapped_ = true;
+    WatchTopLevels(true);
   }
-  xcb_flush(connection_);
+  if (sent) xcb_flush(connection_);
 }
 
 std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
@@ -521,21 +546,50 @@ std::optional<std::vector<bool>> X11TitleOverlay::ReadFreeColumns(const TitleLab
   const auto bytes = static_cast<std::size_t>(xcb_get_image_data_length(image.get()));
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (bytes != count * 4) return std::nullopt;  // not 32 bits a pixel
-  StripPixels pixels{width, height, std::vector<std::uint32_t>(count), band.y - top, band.height};
-  std::memcpy(pixels.pixels.data(), xcb_get_image_data(image.get()), bytes);
-
   std::optional<ColumnSpan> covered;
   if (mapped_ && !translucent_ && placed_ && placed_->y < bottom &&
       placed_->y + placed_->height > top) {
     covered = ColumnSpan{placed_->x - left, placed_->x + placed_->width - left};
   }
-  const std::vector<bool> read = BackgroundColumns(pixels, covered);
-  std::copy(read.begin(), read.end(), free.begin() + (left - band.x));
+  // A bar unchanged since the last read (most reads): judged as it was.
+  const auto* data = static_cast<const std::uint8_t*>(xcb_get_image_data(image.get()));
+  const bool unchanged =
+      lastStrip_ && lastStrip_->pixels.width == width && lastStrip_->pixels.height == height &&
+      lastStrip_->pixels.labelTop == band.y - top &&
+      lastStrip_->pixels.labelHeight == band.height && SameSpan(lastStrip_->covered, covered) &&
+      std::memcmp(lastStrip_->pixels.pixels.data(), data, bytes) == 0;
+  if (!unchanged) {
+    StripPixels pixels{width, height, std::vector<std::uint32_t>(count), band.y - top, band.height};
+    std::memcpy(pixels.pixels.data(), data, bytes);
+    std::vector<bool> read = BackgroundColumns(pixels, covered);
+    lastStrip_ = StripJudgement{std::move(pixels), covered, std::move(read)};
+  }
+  std::copy(lastStrip_->free.begin(), lastStrip_->free.end(), free.begin() + (left - band.x));
   return free;
+}
+
+// While the label shows, the stacking of every top-level window: one put
+// right above the frame goes between it and the label, which must then go
+// right above the frame again. Added to, or taken from, what this
+// connection selects on the root, which stays as it is.
+void X11TitleOverlay::WatchTopLevels(bool watch) {
+  if (watch == watchingTopLevels_) return;
+  XcbPtr<xcb_get_window_attributes_reply_t> attributes{xcb_get_window_attributes_reply(
+      connection_, xcb_get_window_attributes(connection_, display_.root()), nullptr)};
+  if (!attributes) return;
+  std::uint32_t mask = attributes->your_event_mask;
+  if (watch) {
+    mask |= XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  } else {
+    mask &= ~std::uint32_t{XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
+  }
+  xcb_change_window_attributes(connection_, display_.root(), XCB_CW_EVENT_MASK, &mask);
+  watchingTopLevels_ = watch;
 }
 
 void X11TitleOverlay::Hide() {
   if (!mapped_) return;
+  WatchTopLevels(false);
   xcb_unmap_window(connection_, window_);
   xcb_flush(connection_);
   mapped_ = false;
@@ -577,40 +631,16 @@ bool X11TitleOverlay::EnsureWindow() {
 void X11TitleOverlay::Draw() {
   drawnText_ = text_;
   const QString text = QString::fromStdU16String(text_);
-  const QFontMetrics metrics(font_);
-  const int padding = std::max(2, static_cast<int>(std::lround(4 * scale_)));
-  labelWidth_ = metrics.horizontalAdvance(text) + 3 * padding;
-  labelHeight_ = metrics.height() + padding;
+  const QSize size = labelPainter_->SizeFor(text);
+  labelWidth_ = size.width();
+  labelHeight_ = size.height();
 
   const xcb_screen_t* screen = ScreenOf(connection_, display_.root());
   // The pixels below are 32-bit TrueColor (premultiplied alpha in the ARGB
   // visual's own layout); other depths get the backing colour alone.
   if (screen == nullptr || (!translucent_ && screen->root_depth != 24)) return;
   const std::uint8_t depth = translucent_ ? 32 : screen->root_depth;
-  QImage image(labelWidth_, labelHeight_,
-               translucent_ ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-  image.fill(translucent_ ? Qt::transparent : QColor::fromRgb(kEdge));
-  {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const double edge = std::max(1.0, std::round(scale_));
-    if (translucent_) {
-      painter.setRenderHint(QPainter::Antialiasing);
-      QColor backing = QColor::fromRgb(kBacking);
-      backing.setAlpha(kTranslucentAlpha);
-      painter.setPen(QPen(QColor::fromRgb(kEdge), edge));
-      painter.setBrush(backing);
-      const double radius = kCornerRadius * scale_;
-      painter.drawRoundedRect(
-          QRectF(image.rect()).adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2), radius, radius);
-    } else {
-      painter.fillRect(QRectF(image.rect()).adjusted(edge, edge, -edge, -edge),
-                       QColor::fromRgb(kBacking));
-    }
-    painter.setFont(font_);
-    painter.setPen(QColor::fromRgb(kText));
-    painter.drawText(image.rect(), Qt::AlignCenter, text);
-  }
+  const QImage& image = labelPainter_->Paint(text, translucent_);
   // A label of the same size (the time a second later) goes into the
   // pixmap it has.
   if (pixmap_ == XCB_PIXMAP_NONE || pixmapWidth_ != labelWidth_ || pixmapHeight_ != labelHeight_) {

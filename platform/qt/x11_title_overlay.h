@@ -12,7 +12,9 @@
 
 #include "core/skip/title_label_choices.h"
 #include "core/tracker/window_text.h"
+#include "platform/qt/title_label_painter.h"
 #include "platform/xcb/title_bar_layout.h"
+#include "platform/xcb/title_strip_space.h"
 #include "platform/xcb/x11_display.h"
 
 namespace stampix {
@@ -74,6 +76,7 @@ class X11TitleOverlay {
   void Retarget(xcb_window_t client);
   void Release();
   void WatchClientFocus(bool watch);
+  void WatchTopLevels(bool watch);
   void ObserveFocus(const xcb_focus_in_event_t& focus, bool out);
   xcb_window_t FrameOf(xcb_window_t client);
   std::optional<Look> ReadLook();
@@ -93,11 +96,13 @@ class X11TitleOverlay {
   const X11Atoms& atoms_;
   QFont font_;
   double scale_ = 1.0;
+  std::optional<TitleLabelPainter> labelPainter_;  // made once the font's size is known
 
   Target target_;
   bool windowManagerRuns_ = false;
   LabelChoice choice_ = LabelChoice::kAsDetected;
-  bool stale_ = false;  // the target's look must be read again
+  bool stale_ = false;    // the target's look must be read again
+  bool restack_ = false;  // the frame moved in the stack since the label was put above it
   // A menu or switcher holds the keyboard the target had: no label over it.
   bool keyboardGrabbed_ = false;
   std::optional<Look> look_;
@@ -122,6 +127,7 @@ class X11TitleOverlay {
   std::int32_t pixmapHeight_ = 0;
   xcb_gcontext_t gc_ = XCB_NONE;  // for any pixmap of the window's depth
   bool mapped_ = false;
+  bool watchingTopLevels_ = false;  // the root's SubstructureNotify selected
   std::optional<Rect> placed_;
 
   // Which columns of the target's title strip, in the rows the label takes,
@@ -139,6 +145,13 @@ class X11TitleOverlay {
   std::optional<StripScan> scan_;
   // Since when the scans have found no empty place in the bar.
   std::optional<std::chrono::steady_clock::time_point> barFullSince_;
+  // The last pixels read of a strip and what was found in them.
+  struct StripJudgement {
+    StripPixels pixels;
+    std::optional<ColumnSpan> covered;
+    std::vector<bool> free;
+  };
+  std::optional<StripJudgement> lastStrip_;
 };
 
 }  // namespace stampix

@@ -17,6 +17,7 @@ constexpr int kGradientTolerance = 10;
 std::uint32_t Rgb(std::uint32_t pixel) { return pixel & 0xFFFFFFU; }
 
 bool Near(std::uint32_t a, std::uint32_t b, int tolerance = kShadeTolerance) {
+  if (a == b) return true;  // most of a bar is exactly its colour
   for (int shift = 0; shift < 24; shift += 8) {
     const int channelA = static_cast<int>((a >> shift) & 0xFFU);
     const int channelB = static_cast<int>((b >> shift) & 0xFFU);
@@ -25,7 +26,31 @@ bool Near(std::uint32_t a, std::uint32_t b, int tolerance = kShadeTolerance) {
   return true;
 }
 
-std::uint32_t MostCommon(std::vector<std::uint32_t> row) {
+// The colour that fills more than half of the row, if one does: found in
+// one pass (Boyer and Moore's majority vote) and one count.
+std::optional<std::uint32_t> Majority(const std::vector<std::uint32_t>& row) {
+  std::uint32_t candidate = 0;
+  std::size_t lead = 0;
+  for (const std::uint32_t colour : row) {
+    if (lead == 0) {
+      candidate = colour;
+      lead = 1;
+    } else if (colour == candidate) {
+      ++lead;
+    } else {
+      --lead;
+    }
+  }
+  const auto count = static_cast<std::size_t>(std::count(row.begin(), row.end(), candidate));
+  if (count * 2 > row.size()) return candidate;
+  return std::nullopt;
+}
+
+// Ties go to the lowest colour. A bar's row is most often more than half
+// one colour, which needs no sorting.
+std::uint32_t MostCommon(const std::vector<std::uint32_t>& colours) {
+  if (const std::optional<std::uint32_t> majority = Majority(colours)) return *majority;
+  std::vector<std::uint32_t> row = colours;
   std::sort(row.begin(), row.end());
   std::uint32_t best = row.front();
   std::size_t bestCount = 0;
@@ -50,7 +75,7 @@ std::optional<std::uint32_t> BarColour(const StripPixels& strip, std::int32_t la
   const auto end = strip.pixels.begin() + labelTop / 2 * width;
   std::vector<std::uint32_t> top;
   std::transform(begin, end, std::back_inserter(top), Rgb);
-  return MostCommon(std::move(top));
+  return MostCommon(top);
 }
 
 // Under the label, columns [begin, end): free where the bar shows above

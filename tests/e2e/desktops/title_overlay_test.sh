@@ -204,6 +204,44 @@ xdotool windowmove "$gtk" 200 300
 wait_until 5 "the window to move" sh -c "xwininfo -id $gtk | grep -q 'Absolute upper-left Y:  *[2-9][0-9][0-9]'"
 wait_until 2 "the label to follow the window" overlay_in_strip
 
+# Window ids as xwininfo writes them.
+hex_id() { printf '0x%x\n' "$1"; }
+# W's frame: its ancestor that is a child of the root.
+frame_of() {
+  local window=$1 line
+  while line=$(xwininfo -id "$window" -tree | grep 'Parent window id:') &&
+    [[ $line != *'(the root window)'* ]]; do
+    window=$(awk '{print $4}' <<<"$line")
+  done
+  hex_id "$window"
+}
+# The root's children, top-most first.
+stacking() { xwininfo -root -children | awk '$1 ~ /^0x[0-9a-f]+$/ {print $1}'; }
+# A over B in the stacking order.
+stacked_over() {
+  stacking | awk -v a="$(frame_of "$1")" -v b="$(frame_of "$2")" \
+    '$1 == a {seen = 1} $1 == b {found = 1; exit} END {exit !(found && seen)}'
+}
+# The label right above W's frame: over it, under everything else above it.
+label_right_above() {
+  local label
+  label=$(overlay_window) || return 1
+  stacking | awk -v frame="$(frame_of "$1")" -v label="$(hex_id "$label")" \
+    '$1 == frame {found = previous == label; exit} {previous = $1} END {exit !found}'
+}
+e2e_log "the label right above the window when it is raised over another"
+wait_until 2 "the label right above the window" label_right_above "$gtk"
+xdotool windowraise "$XTERM_WINDOW"
+if within 2 stacked_over "$XTERM_WINDOW" "$gtk"; then
+  e2e_log "the xterm is over the GTK window"
+else
+  e2e_log "this window manager kept the xterm under the GTK window"
+fi
+desktop_activate "$gtk"
+wait_until 2 "the GTK window over the xterm again" stacked_over "$gtk" "$XTERM_WINDOW"
+wait_until 2 "the label right above the raised window" label_right_above "$gtk"
+wait_until 2 "the label shown over the raised window" overlay_shown
+
 e2e_log "a menu open in the window: no label while it holds the keyboard"
 read -r gx gy gw gh < <(geometry "$gtk")
 read -r _ _ _ mb < <(gtk_margins)

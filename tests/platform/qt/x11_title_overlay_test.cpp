@@ -339,6 +339,80 @@ TEST_F(X11TitleOverlayTest, StaysBelowAPopupMappedAfterIt) {
   }
 }
 
+TEST_F(X11TitleOverlayTest, BackRightAboveTheWindowWhenItIsRaisedOverAnother) {
+  DrawsOwnTitleBar();
+  overlay_->Follow(client_, u"21:05:07", false);
+  Sync();
+  const xcb_window_t label = ShownLabel();
+  ASSERT_NE(label, XCB_WINDOW_NONE);
+  // Another window comes over both, then the window is raised over it.
+  const xcb_window_t other = other_->CreateWindow();
+  const std::uint32_t raise = XCB_STACK_MODE_ABOVE;
+  xcb_configure_window(connection_, client_, XCB_CONFIG_WINDOW_STACK_MODE, &raise);
+  Sync();
+  overlay_->Follow(client_, u"21:05:07", false);
+  Pump();
+  const std::vector<xcb_window_t> stack = TopLevels();
+  const auto at = std::find(stack.begin(), stack.end(), other);
+  ASSERT_GE(stack.end() - at, 3);
+  EXPECT_EQ(*(at + 1), client_);
+  EXPECT_EQ(*(at + 2), label) << "the label stayed under the window raised over it";
+}
+
+TEST_F(X11TitleOverlayTest, UnderAWindowPutRightAboveTheWindow) {
+  DrawsOwnTitleBar();
+  overlay_->Follow(client_, u"21:05:07", false);
+  Sync();
+  const xcb_window_t label = ShownLabel();
+  ASSERT_NE(label, XCB_WINDOW_NONE);
+  // A dialog stacked on its parent, between the window and the label.
+  const xcb_window_t dialog = other_->CreateWindow();
+  const std::uint32_t onTheWindow[] = {client_, XCB_STACK_MODE_ABOVE};
+  xcb_configure_window(connection_, dialog,
+                       XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, onTheWindow);
+  Pump();
+  const std::vector<xcb_window_t> stack = TopLevels();
+  const auto at = std::find(stack.begin(), stack.end(), client_);
+  ASSERT_GE(stack.end() - at, 3);
+  EXPECT_EQ(*(at + 1), label);
+  EXPECT_EQ(*(at + 2), dialog) << "the label over a window stacked on the window";
+}
+
+// The requests this connection has sent since the last call.
+class RequestCounter {
+ public:
+  explicit RequestCounter(xcb_connection_t* connection) : connection_(connection) { Take(); }
+  unsigned Take() {
+    // A request of no consequence, to learn the connection's sequence.
+    const xcb_void_cookie_t cookie = xcb_no_operation(connection_);
+    const unsigned since = cookie.sequence - last_ - 1;
+    last_ = cookie.sequence;
+    return since;
+  }
+
+ private:
+  xcb_connection_t* connection_;
+  unsigned last_ = 0;
+};
+
+TEST_F(X11TitleOverlayTest, SendsNothingOnATickThatChangesNothing) {
+  DrawsOwnTitleBar();
+  overlay_->Follow(client_, u"21:05:07", false);
+  Pump();
+  ASSERT_NE(ShownLabel(), XCB_WINDOW_NONE);
+  RequestCounter requests(connection_);
+  for (int tick = 0; tick < 4; ++tick) {
+    overlay_->Follow(client_, u"21:05:07", false);
+    overlay_->Update();
+  }
+  EXPECT_EQ(requests.Take(), 0U) << "requests sent while nothing changed";
+  // A new second: the label's pixels, nothing about its place or stacking.
+  overlay_->Follow(client_, u"21:05:08", false);
+  EXPECT_GT(requests.Take(), 0U);
+  overlay_->Follow(client_, u"21:05:08", false);
+  EXPECT_EQ(requests.Take(), 0U);
+}
+
 // A compositing manager: it owns the screen's _NET_WM_CM_S selection while
 // it runs.
 class CompositorSelectionOwner {
