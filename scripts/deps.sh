@@ -25,7 +25,7 @@ for g in "${groups[@]}"; do
     # The desktop matrix: window managers, panels and bars, the programs whose
     # windows are stamped, and the tools that look at them from outside.
     desktops) want+=(xvfb xauth x11-utils x11-xserver-utils xdotool xterm dbus dbus-bin procps
-                     openbox mutter kwin-x11 xfwm4 xfce4-panel xfconf i3-wm fluxbox icewm twm
+                     openbox mutter kwin-x11 kwin-style-breeze xfwm4 xfce4-panel xfconf i3-wm fluxbox icewm twm
                      sway swaybg xwayland fonts-dejavu-core
                      python3 python3-gi gir1.2-gtk-3.0 python3-pyqt5 chromium imagemagick tesseract-ocr tesseract-ocr-eng) ;;
     *) echo "deps.sh: unknown group '$g'" >&2; exit 2 ;;
