@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/xcb/title_strip_space.h"
 #include "platform/xcb/x11_title_bars.h"
@@ -41,6 +42,9 @@ constexpr double kFreeMargin = 8.0;
 // again soon after, then now and then.
 constexpr auto kRescanAfterChange = std::chrono::milliseconds(500);
 constexpr auto kRescanWhileShown = std::chrono::seconds(5);
+// How long after it came to the front a window may still be drawing the
+// parts of its bar another window covered.
+constexpr auto kNotDrawnYet = std::chrono::milliseconds(300);
 
 // Xft.dpi from the root's resource database, the screen's own otherwise.
 double DesktopScale(xcb_connection_t* connection, const xcb_screen_t& screen) {
@@ -189,7 +193,9 @@ void X11TitleOverlay::Retarget(xcb_window_t client) {
   Release();
   target_.client = client;
   look_.reset();
+  readDeferred_ = false;
   if (client == XCB_WINDOW_NONE) return;
+  frontedAt_ = std::chrono::steady_clock::now();
   // A compositor may have started or ended since the label was made: asked
   // once for each window that comes to the front.
   if (window_ != XCB_WINDOW_NONE && CompositorRuns() != translucent_) DestroyWindow();
@@ -384,6 +390,7 @@ void X11TitleOverlay::Apply() {
           : PlaceOverFrameTitle(look_->client, look_->windowManagerFrame, labelWidth_,
                                 labelHeight_);
   if (!place) {
+    readDeferred_ = false;
     Hide();
     return;
   }
@@ -409,6 +416,9 @@ void X11TitleOverlay::Apply() {
     mapped_ = true;
   }
   xcb_flush(connection_);
+  // Shown where the last read put it: now the read, and a move (or no
+  // label) at once if the bar has changed.
+  if (std::exchange(readDeferred_, false)) Apply();
 }
 
 std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
@@ -419,11 +429,44 @@ std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
   const bool sameWindow =
       scan_ && scan_->client == target_.client && scan_->clientWidth == look_->client.width &&
       scan_->clientHeight == look_->client.height && scan_->labelHeight == labelHeight_;
+  const auto margin = static_cast<std::int32_t>(std::lround(kFreeMargin * scale_));
+  const auto columnOf = [&](const StripScan& scan) {
+    return ChooseLabelColumn(*scan.free, labelWidth_, margin,
+                             strip->band.width - strip->buttonsRoom);
+  };
+  const auto at = [&](std::int32_t column) {
+    return Rect{strip->band.x + column, strip->band.y, labelWidth_, labelHeight_};
+  };
+  // Where the label stood over this window at this size, from a read with
+  // room.
+  const std::optional<std::int32_t> shown =
+      sameWindow && scan_->shownWidth == labelWidth_ ? scan_->shownColumn : std::nullopt;
+  // A window just brought to the front may not have drawn yet what the
+  // window above it hid.
+  const bool justFronted = now - frontedAt_ < kNotDrawnYet;
+  if (shown && !mapped_ && scan_->free) {
+    // Back in front at the size it had: the label shows at once there, and
+    // the strip is read once it shows (Apply) if a read is due or the last
+    // found no room (another window may have covered the bar).
+    const bool due = now >= scan_->next;
+    const bool roomLastRead = columnOf(*scan_).has_value();
+    if (due || roomLastRead || justFronted) {
+      if (due || !roomLastRead) {
+        scan_->next = std::min(scan_->next, now);
+        readDeferred_ = true;
+      }
+      return at(*shown);
+    }
+  }
   if (!sameWindow || now >= scan_->next) {
-    scan_ = StripScan{
-        target_.client,          look_->client.width,
-        look_->client.height,    labelHeight_,
-        ReadFreeColumns(*strip), now + (sameWindow ? kRescanWhileShown : kRescanAfterChange)};
+    scan_ = StripScan{target_.client,
+                      look_->client.width,
+                      look_->client.height,
+                      labelHeight_,
+                      ReadFreeColumns(*strip),
+                      now + (sameWindow ? kRescanWhileShown : kRescanAfterChange),
+                      shown,
+                      labelWidth_};
   }
   // Pixels that cannot be read (a depth other than 24 or 32 bits, a window
   // gone): the place a header bar most often leaves empty.
@@ -433,15 +476,21 @@ std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
   // No empty place wide enough: no label. The time over one of the
   // program's buttons hides what a person needs to see to click it, which
   // is worse than not seeing the time there.
-  const auto margin = static_cast<std::int32_t>(std::lround(kFreeMargin * scale_));
-  const std::optional<std::int32_t> column =
-      ChooseLabelColumn(*scan_->free, labelWidth_, margin, strip->band.width - strip->buttonsRoom);
+  const std::optional<std::int32_t> column = columnOf(*scan_);
   if (!column) {
+    // Where the label stood stands until a read after the window has had
+    // time to draw, which comes with the next look.
+    if (shown && justFronted) {
+      scan_->next = now;
+      return at(*shown);
+    }
     // Soon again: a popup or switcher that was over the bar may be gone.
     scan_->next = std::min(scan_->next, now + kRescanAfterChange);
     return std::nullopt;
   }
-  return Rect{strip->band.x + *column, strip->band.y, labelWidth_, labelHeight_};
+  scan_->shownColumn = column;
+  scan_->shownWidth = labelWidth_;
+  return at(*column);
 }
 
 // One read of the strip's pixels, clipped to the screen (the server reads
