@@ -477,13 +477,13 @@ std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
   // program's buttons hides what a person needs to see to click it, which
   // is worse than not seeing the time there.
   const std::optional<std::int32_t> column = columnOf(*scan_);
-  if (!column) {
+  if (shown && justFronted && column != shown) {
     // Where the label stood stands until a read after the window has had
     // time to draw, which comes with the next look.
-    if (shown && justFronted) {
-      scan_->next = now;
-      return at(*shown);
-    }
+    scan_->next = now;
+    return at(*shown);
+  }
+  if (!column) {
     // Soon again: a popup or switcher that was over the bar may be gone.
     scan_->next = std::min(scan_->next, now + kRescanAfterChange);
     return std::nullopt;
