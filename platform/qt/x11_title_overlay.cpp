@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/xcb/title_strip_space.h"
 #include "platform/xcb/x11_title_bars.h"
@@ -35,6 +36,9 @@ constexpr auto kRescanAfterChange = std::chrono::milliseconds(500);
 constexpr auto kRescanWhileShown = std::chrono::seconds(5);
 // How long a bar found full may still be a passing state.
 constexpr auto kFullBarSettles = std::chrono::seconds(2);
+// How long after it came to the front a window may still be drawing the
+// parts of its bar another window covered.
+constexpr auto kNotDrawnYet = std::chrono::milliseconds(300);
 
 // Xft.dpi from the root's resource database, the screen's own otherwise.
 double DesktopScale(xcb_connection_t* connection, const xcb_screen_t& screen) {
@@ -200,7 +204,9 @@ void X11TitleOverlay::Retarget(xcb_window_t client) {
   Release();
   target_.client = client;
   look_.reset();
+  readDeferred_ = false;
   if (client == XCB_WINDOW_NONE) return;
+  frontedAt_ = std::chrono::steady_clock::now();
   // A compositor may have started or ended since the label was made: asked
   // once for each window that comes to the front.
   if (window_ != XCB_WINDOW_NONE && CompositorRuns() != translucent_) DestroyWindow();
@@ -434,6 +440,7 @@ void X11TitleOverlay::Apply() {
           : PlaceOverFrameTitle(look_->client, look_->windowManagerFrame, labelWidth_,
                                 labelHeight_);
   if (!place) {
+    readDeferred_ = false;
     if (sent) xcb_flush(connection_);
     Hide();
     return;
@@ -464,6 +471,9 @@ void X11TitleOverlay::Apply() {
     WatchTopLevels(true);
   }
   if (sent) xcb_flush(connection_);
+  // Shown where the last read put it: now the read, and a move (or no
+  // label) at once if the bar has changed.
+  if (std::exchange(readDeferred_, false)) Apply();
 }
 
 std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
@@ -475,36 +485,76 @@ std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
       scan_ && scan_->client == target_.client && scan_->clientWidth == look_->client.width &&
       scan_->clientHeight == look_->client.height && scan_->labelHeight == labelHeight_;
   if (!sameWindow) barFullSince_.reset();
+  const auto margin = static_cast<std::int32_t>(std::lround(kFreeMargin * scale_));
+  const auto columnOf = [&](const StripScan& scan) {
+    return ChooseLabelColumn(*scan.free, labelWidth_, margin,
+                             strip->band.width - strip->buttonsRoom);
+  };
+  const auto at = [&](std::int32_t column) {
+    return Rect{strip->band.x + column, strip->band.y, labelWidth_, labelHeight_};
+  };
+  // Where the label stood over this window at this size, from a read with
+  // room.
+  const std::optional<std::int32_t> shown =
+      sameWindow && scan_->shownWidth == labelWidth_ ? scan_->shownColumn : std::nullopt;
+  // A window just brought to the front may not have drawn yet what the
+  // window above it hid.
+  const bool justFronted = now - frontedAt_ < kNotDrawnYet;
+  if (shown && !mapped_ && scan_->free) {
+    // Back in front at the size it had: the label shows at once there, and
+    // the strip is read once it shows (Apply) if a read is due or the last
+    // found no room (another window may have covered the bar).
+    const bool due = now >= scan_->next;
+    const bool roomLastRead = columnOf(*scan_).has_value();
+    if (due || roomLastRead || justFronted) {
+      if (due || !roomLastRead) {
+        scan_->next = std::min(scan_->next, now);
+        readDeferred_ = true;
+      }
+      return at(*shown);
+    }
+  }
   if (!sameWindow || now >= scan_->next) {
-    scan_ = StripScan{
-        target_.client,          look_->client.width,
-        look_->client.height,    labelHeight_,
-        ReadFreeColumns(*strip), now + (sameWindow ? kRescanWhileShown : kRescanAfterChange)};
+    scan_ = StripScan{target_.client,
+                      look_->client.width,
+                      look_->client.height,
+                      labelHeight_,
+                      ReadFreeColumns(*strip),
+                      now + (sameWindow ? kRescanWhileShown : kRescanAfterChange),
+                      shown,
+                      labelWidth_};
   }
   // Pixels that cannot be read (a depth other than 24 or 32 bits, a window
   // gone): the place a header bar most often leaves empty.
   if (!scan_->free) {
     return PlaceTitleLabel(look_->client, look_->margins, labelWidth_, labelHeight_, scale_);
   }
-  const auto margin = static_cast<std::int32_t>(std::lround(kFreeMargin * scale_));
-  const std::optional<std::int32_t> column =
-      ChooseLabelColumn(*scan_->free, labelWidth_, margin, strip->band.width - strip->buttonsRoom);
+  const std::optional<std::int32_t> column = columnOf(*scan_);
+  if (shown && justFronted && column != shown) {
+    // Where the label stood stands until a read after the window has had
+    // time to draw, which comes with the next look.
+    scan_->next = now;
+    return at(*shown);
+  }
   if (column) {
     barFullSince_.reset();
-    return Rect{strip->band.x + *column, strip->band.y, labelWidth_, labelHeight_};
+    scan_->shownColumn = column;
+    scan_->shownWidth = labelWidth_;
+    return at(*column);
   }
   // No empty place wide enough: a tab above the bar, never the time over one
   // of the program's buttons (that hides what a person needs to see to
   // click it). No room above either: no label.
   if (!barFullSince_) barFullSince_ = now;
+  const bool settledFull = now - *barFullSince_ >= kFullBarSettles;
+  // A bar that stays full has no place in it to come back to.
+  if (settledFull) scan_->shownColumn.reset();
   std::optional<Rect> tab = PlaceTitleTab(look_->client, look_->margins, look_->blankTop,
                                           look_->workArea, labelWidth_, labelHeight_, scale_);
   // Soon again while the bar has only just filled up: a popup, a switcher or
   // a button lit under the pointer may be gone in a moment. A bar that stays
   // full under a tab (a calculator's) is read at the usual pace.
-  if (!tab || now - *barFullSince_ < kFullBarSettles) {
-    scan_->next = std::min(scan_->next, now + kRescanAfterChange);
-  }
+  if (!tab || !settledFull) scan_->next = std::min(scan_->next, now + kRescanAfterChange);
   return tab;
 }
 

@@ -141,6 +141,9 @@ class X11TitleOverlay {
     std::int32_t labelHeight = 0;
     std::optional<std::vector<bool>> free;  // nullopt: the pixels could not be read
     std::chrono::steady_clock::time_point next;
+    // Where the label last stood over this window, and its width then.
+    std::optional<std::int32_t> shownColumn;
+    std::int32_t shownWidth = 0;
   };
   std::optional<StripScan> scan_;
   // Since when the scans have found no empty place in the bar.
@@ -152,6 +155,10 @@ class X11TitleOverlay {
     std::vector<bool> free;
   };
   std::optional<StripJudgement> lastStrip_;
+  // When the target came to the front (Retarget).
+  std::chrono::steady_clock::time_point frontedAt_;
+  // The label went up where the last read put it; the read comes next.
+  bool readDeferred_ = false;
 };
 
 }  // namespace stampix

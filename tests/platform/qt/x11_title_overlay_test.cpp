@@ -5,8 +5,10 @@
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/xcb/xcb_reply.h"
@@ -114,6 +116,47 @@ class X11TitleOverlayTest : public ::testing::Test {
     }
     overlay_->Update();
     Sync();
+  }
+
+  // The label shown over the window (a button in its bar), then another
+  // window in front over the whole bar, with text along it but in
+  // [gapBegin, gapEnd); then the window back in front with its bar painted
+  // by no one, as by a program that has not drawn yet. Where the label
+  // stood.
+  Rect ShowThenCoverAndBringBack(std::int16_t gapBegin, std::int16_t gapEnd) {
+    DrawsOwnTitleBar();
+    BarButton(560, 12, 80, 34);
+    overlay_->Follow(client_, u"21:05:07", false);
+    Sync();
+    const Rect stood = GeometryOf(ShownLabel());
+    overlay_->Follow(0, u"21:05:07", false);
+    const std::uint32_t none = XCB_BACK_PIXMAP_NONE;
+    xcb_change_window_attributes(connection_, client_, XCB_CW_BACK_PIXMAP, &none);
+    const xcb_window_t cover = other_->CreateWindow();
+    const std::uint32_t strip[] = {0, 0, 800, 60};
+    xcb_configure_window(connection_, cover,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         strip);
+    PaintFlat(cover, kBarPixel);
+    for (std::int16_t x = 20; x < 780; x += 50) {
+      if (x + 20 > gapBegin && x < gapEnd) continue;
+      const xcb_window_t glyph = xcb_generate_id(connection_);
+      const std::uint32_t pixel = kButtonPixel;
+      xcb_create_window(connection_, XCB_COPY_FROM_PARENT, glyph, cover, x, 12, 20, 34, 0,
+                        XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL,
+                        &pixel);
+      xcb_map_window(connection_, glyph);
+    }
+    Sync();
+    // Long enough for the strip to be read again when the window comes back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const std::uint32_t raise = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(connection_, client_, XCB_CONFIG_WINDOW_STACK_MODE, &raise);
+    Sync();
+    overlay_->Follow(client_, u"21:05:08", false);
+    Sync();
+    return stood;
   }
 
   // The top-level windows that are override-redirect, bottom first.
@@ -249,6 +292,34 @@ TEST_F(X11TitleOverlayTest, GoesWhereTheBarIsEmptyNeverOverTheProgramsButtons) {
   Configure(20, 200, 600, 200);
   Pump();
   EXPECT_NE(ShownLabel(), XCB_WINDOW_NONE);
+}
+
+TEST_F(X11TitleOverlayTest, BackInFrontShowsAtOnceWhereItStoodWhileTheBarIsNotDrawnYet) {
+  const Rect stood = ShowThenCoverAndBringBack(100, 320);  // room elsewhere
+  const xcb_window_t label = ShownLabel();
+  ASSERT_NE(label, XCB_WINDOW_NONE);
+  EXPECT_EQ(GeometryOf(label), stood);
+  // The bar drawn: it stays.
+  PaintFlat(client_, kBarPixel);
+  Pump();
+  EXPECT_EQ(ShownLabel(), label);
+  EXPECT_EQ(GeometryOf(label), stood);
+}
+
+TEST_F(X11TitleOverlayTest, BackInFrontGoesOnceTheBarHasHadTimeToDrawAndShowsNoRoom) {
+  const Rect stood = ShowThenCoverAndBringBack(0, 0);  // no room at all
+  const xcb_window_t label = ShownLabel();
+  ASSERT_NE(label, XCB_WINDOW_NONE);
+  EXPECT_EQ(GeometryOf(label), stood);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  Pump();
+  EXPECT_EQ(ShownLabel(), XCB_WINDOW_NONE);
+  // The bar drawn: the label back where it stood.
+  PaintFlat(client_, kBarPixel);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  Pump();
+  EXPECT_EQ(ShownLabel(), label);
+  EXPECT_EQ(GeometryOf(label), stood);
 }
 
 TEST_F(X11TitleOverlayTest, NoLabelWhereTheWindowManagerDrawsTheTitle) {
