@@ -522,7 +522,8 @@ std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
                       ReadFreeColumns(*strip),
                       now + (sameWindow ? kRescanWhileShown : kRescanAfterChange),
                       shown,
-                      labelWidth_};
+                      labelWidth_,
+                      std::nullopt};
   }
   // Pixels that cannot be read (a depth other than 24 or 32 bits, a window
   // gone): the place a header bar most often leaves empty.
@@ -551,11 +552,75 @@ std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
   if (settledFull) scan_->shownColumn.reset();
   std::optional<Rect> tab = PlaceTitleTab(look_->client, look_->margins, look_->blankTop,
                                           look_->workArea, labelWidth_, labelHeight_, scale_);
+  if (!tab) {
+    // No room above either (a window at the work area's top): under the
+    // bar, where the content shows nothing there, judged with each read of
+    // the bar.
+    const std::optional<Rect> under = PlaceUnderTitleBar(
+        look_->client, look_->margins, look_->workArea, labelWidth_, labelHeight_, scale_);
+    if (under && !scan_->plainUnder) scan_->plainUnder = PlainUnderBar(*under);
+    if (under && *scan_->plainUnder) tab = under;
+  }
   // Soon again while the bar has only just filled up: a popup, a switcher or
   // a button lit under the pointer may be gone in a moment. A bar that stays
   // full under a tab (a calculator's) is read at the usual pace.
   if (!tab || !settledFull) scan_->next = std::min(scan_->next, now + kRescanAfterChange);
   return tab;
+}
+
+// The target's pixels in an area of the screen (root coordinates, on the
+// screen), as this machine's own 32-bit words, 0x..RRGGBB each; null where
+// they cannot be had that way (a depth other than 24 or 32 bits, a server
+// of the other byte order, a window gone).
+XcbPtr<xcb_get_image_reply_t> X11TitleOverlay::ReadTargetPixels(const Rect& area) {
+  xcb_generic_error_t* rawError = nullptr;
+  XcbPtr<xcb_get_image_reply_t> image{
+      xcb_get_image_reply(connection_,
+                          xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, target_.client,
+                                        static_cast<std::int16_t>(area.x - look_->client.x),
+                                        static_cast<std::int16_t>(area.y - look_->client.y),
+                                        static_cast<std::uint16_t>(area.width),
+                                        static_cast<std::uint16_t>(area.height), ~std::uint32_t{0}),
+                          &rawError)};
+  const XcbPtr<xcb_generic_error_t> error{rawError};
+  if (!image || error || (image->depth != 24 && image->depth != 32)) return nullptr;
+  const bool serverLittleEndian =
+      xcb_get_setup(connection_)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+  if (serverLittleEndian != (std::endian::native == std::endian::little)) return nullptr;
+  const auto bytes = static_cast<std::size_t>(xcb_get_image_data_length(image.get()));
+  if (bytes != static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height) * 4) {
+    return nullptr;  // not 32 bits a pixel
+  }
+  return image;
+}
+
+// Whether the content under the bar shows nothing there but its background:
+// the label's place, with free margin either side and below. Where the
+// label itself is shown there and no compositor keeps the window's pixels,
+// the pixels it covers are its own and are left out.
+bool X11TitleOverlay::PlainUnderBar(const Rect& under) {
+  const xcb_screen_t* screen = ScreenOf(connection_, display_.root());
+  if (screen == nullptr) return false;
+  const auto margin = static_cast<std::int32_t>(std::lround(kFreeMargin * scale_));
+  const std::int32_t left = std::max(under.x - margin, 0);
+  const std::int32_t right =
+      std::min(under.x + under.width + margin, std::int32_t{screen->width_in_pixels});
+  const std::int32_t top = std::max(under.y, 0);
+  const std::int32_t bottom =
+      std::min(under.y + under.height + margin, std::int32_t{screen->height_in_pixels});
+  if (right <= left || bottom <= top) return false;
+  const Rect area{left, top, right - left, bottom - top};
+  const XcbPtr<xcb_get_image_reply_t> image = ReadTargetPixels(area);
+  if (!image) return false;
+  StripPixels pixels{area.width, area.height,
+                     std::vector<std::uint32_t>(static_cast<std::size_t>(area.width) *
+                                                static_cast<std::size_t>(area.height))};
+  std::memcpy(pixels.pixels.data(), xcb_get_image_data(image.get()), pixels.pixels.size() * 4);
+  std::optional<Rect> covered;
+  if (mapped_ && !translucent_ && placed_) {
+    covered = Rect{placed_->x - left, placed_->y - top, placed_->width, placed_->height};
+  }
+  return ShowsOnlyBackground(pixels, covered);
 }
 
 // One read of the strip's pixels, clipped to the screen (the server reads
@@ -578,24 +643,10 @@ std::optional<std::vector<bool>> X11TitleOverlay::ReadFreeColumns(const TitleLab
 
   const std::int32_t width = right - left;
   const std::int32_t height = bottom - top;
-  xcb_generic_error_t* rawError = nullptr;
-  XcbPtr<xcb_get_image_reply_t> image{
-      xcb_get_image_reply(connection_,
-                          xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, target_.client,
-                                        static_cast<std::int16_t>(left - look_->client.x),
-                                        static_cast<std::int16_t>(top - look_->client.y),
-                                        static_cast<std::uint16_t>(width),
-                                        static_cast<std::uint16_t>(height), ~std::uint32_t{0}),
-                          &rawError)};
-  const XcbPtr<xcb_generic_error_t> error{rawError};
-  if (!image || error || (image->depth != 24 && image->depth != 32)) return std::nullopt;
-  // Pixels are taken as this machine's own 32-bit words.
-  const bool serverLittleEndian =
-      xcb_get_setup(connection_)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
-  if (serverLittleEndian != (std::endian::native == std::endian::little)) return std::nullopt;
+  const XcbPtr<xcb_get_image_reply_t> image = ReadTargetPixels(Rect{left, top, width, height});
+  if (!image) return std::nullopt;
   const auto bytes = static_cast<std::size_t>(xcb_get_image_data_length(image.get()));
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  if (bytes != count * 4) return std::nullopt;  // not 32 bits a pixel
   std::optional<ColumnSpan> covered;
   if (mapped_ && !translucent_ && placed_ && placed_->y < bottom &&
       placed_->y + placed_->height > top) {

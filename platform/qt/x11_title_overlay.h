@@ -16,6 +16,7 @@
 #include "platform/xcb/title_bar_layout.h"
 #include "platform/xcb/title_strip_space.h"
 #include "platform/xcb/x11_display.h"
+#include "platform/xcb/xcb_reply.h"
 
 namespace stampix {
 
@@ -85,6 +86,8 @@ class X11TitleOverlay {
   void Apply();
   std::optional<Rect> PlaceInOwnTitleBar();
   std::optional<std::vector<bool>> ReadFreeColumns(const TitleLabelBand& strip);
+  XcbPtr<xcb_get_image_reply_t> ReadTargetPixels(const Rect& area);
+  bool PlainUnderBar(const Rect& under);
   void Hide();
   bool EnsureWindow();
   void DestroyWindow();
@@ -144,6 +147,8 @@ class X11TitleOverlay {
     // Where the label last stood over this window, and its width then.
     std::optional<std::int32_t> shownColumn;
     std::int32_t shownWidth = 0;
+    // Whether the content right under the bar is plain, once asked.
+    std::optional<bool> plainUnder;
   };
   std::optional<StripScan> scan_;
   // Since when the scans have found no empty place in the bar.

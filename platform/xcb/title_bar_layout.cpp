@@ -15,6 +15,8 @@ constexpr std::int32_t kCaptionButtons = 3;
 // Buttons a window manager's title strip has at most on its right: xfwm4's
 // shade, hide, maximise and close.
 constexpr std::int32_t kFrameButtons = 4;
+// Rows kept between a header bar's estimated bottom and a label under it.
+constexpr double kUnderBarGap = 2.0;
 
 }  // namespace
 
@@ -73,6 +75,25 @@ std::optional<Rect> PlaceTitleTab(const Rect& client, const FrameExtents& margin
                           tab.y + tab.height <= workArea.y + workArea.height;
   if (!inWorkArea) return std::nullopt;
   return tab;
+}
+
+std::optional<Rect> PlaceUnderTitleBar(const Rect& client, const FrameExtents& margins,
+                                       const Rect& workArea, std::int32_t labelWidth,
+                                       std::int32_t labelHeight, double scale) {
+  const std::optional<TitleLabelBand> strip = TitleStripBand(client, margins, labelHeight, scale);
+  const std::optional<Rect> inBar =
+      PlaceTitleLabel(client, margins, labelWidth, labelHeight, scale);
+  if (!strip || !inBar) return std::nullopt;
+  // Clear of the bar's bottom edge, which the strip's height only estimates.
+  const auto gap = static_cast<std::int32_t>(std::lround(kUnderBarGap * scale));
+  const Rect under{inBar->x, strip->stripTop + strip->stripHeight + gap, labelWidth, labelHeight};
+  const std::int32_t shownBottom =
+      client.y + client.height - static_cast<std::int32_t>(margins.bottom);
+  const bool inWorkArea =
+      under.y >= workArea.y && under.y + under.height <= workArea.y + workArea.height &&
+      under.x >= workArea.x && under.x + under.width <= workArea.x + workArea.width;
+  if (under.y + under.height > shownBottom || !inWorkArea) return std::nullopt;
+  return under;
 }
 
 std::optional<Rect> PlaceOverFrameTitle(const Rect& client, const FrameExtents& frame,

@@ -81,6 +81,16 @@ std::optional<Rect> PlaceTitleTab(const Rect& client, const FrameExtents& margin
                                   std::int32_t blankTop, const Rect& workArea,
                                   std::int32_t labelWidth, std::int32_t labelHeight, double scale);
 
+// Where a label goes when neither the bar nor the room above it holds it
+// (a window at the work area's top, maximised, or without a compositor's
+// shadow): hanging right under the bar, at the x PlaceTitleLabel gives,
+// over the top of the window's content. Only for content that is plain
+// there, which the caller reads from the window's pixels. nullopt where it
+// would leave what the window shows or the work area.
+std::optional<Rect> PlaceUnderTitleBar(const Rect& client, const FrameExtents& margins,
+                                       const Rect& workArea, std::int32_t labelWidth,
+                                       std::int32_t labelHeight, double scale);
+
 // Where a label goes over the title strip a window manager draws above the
 // client (frame: its _NET_FRAME_EXTENTS): right-aligned left of room for
 // four buttons as wide as the strip is high, in the strip's middle.

@@ -140,6 +140,30 @@ std::vector<bool> BackgroundColumns(const StripPixels& strip, std::optional<Colu
   return free;
 }
 
+bool ShowsOnlyBackground(const StripPixels& area, std::optional<Rect> covered) {
+  const auto width = static_cast<std::size_t>(std::max(area.width, 0));
+  const auto height = static_cast<std::size_t>(std::max(area.height, 0));
+  if (width == 0 || height == 0 || area.pixels.size() != width * height) return false;
+  const auto isCovered = [&](std::size_t x, std::size_t y) {
+    if (!covered) return false;
+    const auto column = static_cast<std::int32_t>(x);
+    const auto row = static_cast<std::int32_t>(y);
+    return column >= covered->x && column < covered->x + covered->width && row >= covered->y &&
+           row < covered->y + covered->height;
+  };
+  std::vector<std::uint32_t> shown;
+  shown.reserve(area.pixels.size());
+  for (std::size_t y = 0; y < height; ++y) {
+    for (std::size_t x = 0; x < width; ++x) {
+      if (!isCovered(x, y)) shown.push_back(Rgb(area.pixels[y * width + x]));
+    }
+  }
+  if (shown.empty()) return false;  // nothing of the window seen
+  const std::uint32_t background = MostCommon(shown);
+  return std::all_of(shown.begin(), shown.end(),
+                     [&](std::uint32_t pixel) { return Near(pixel, background); });
+}
+
 std::optional<std::int32_t> ChooseLabelColumn(const std::vector<bool>& free,
                                               std::int32_t labelWidth, std::int32_t margin,
                                               std::int32_t limit) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/xcb/title_bar_layout.h"
+
 namespace stampix {
 
 // A window's title strip as read from the window: row by row, 0x..RRGGBB
@@ -30,6 +32,12 @@ struct ColumnSpan {
 // shows above and below the label and in the columns either side of it.
 std::vector<bool> BackgroundColumns(const StripPixels& strip,
                                     std::optional<ColumnSpan> covered = std::nullopt);
+
+// Whether an area shows one colour only, give or take a shade (gradients,
+// dithering): content nobody needs to see under a label. covered: a block of
+// it, in the area's coordinates, that shows the label itself (read where no
+// compositor keeps the window's pixels); left out.
+bool ShowsOnlyBackground(const StripPixels& area, std::optional<Rect> covered = std::nullopt);
 
 // Where a label goes in a strip with those free columns (its left column),
 // with margin free columns either side of it (none needed against the

@@ -6,8 +6,8 @@
 # xfce's top panel); its bottom on the window's top edge, left of the
 # caption buttons' room, over none of the window's buttons, the time in it
 # (OCR); no click taken by it; it follows a move, goes while a menu is open
-# and when an xterm comes to the front; and none at all over the window
-# maximised, with no room left above it.
+# and when an xterm comes to the front; maximised, with no room left above
+# it, the label hangs right under the bar, over the window's plain content.
 # Usage: title_overlay_full_bar_test.sh DESKTOP (mutter or xfce)
 # shellcheck source=SCRIPTDIR/desktop.sh
 source "$(dirname "$0")/desktop.sh"
@@ -113,19 +113,36 @@ wait_until 2 "the tab to go" overlay_hidden
 desktop_activate "$gtk"
 wait_until 2 "the tab back" overlay_shown
 
-e2e_log "maximised: no room above the bar, no label"
+e2e_log "maximised: no room above the bar, so the label hangs right under it"
 wmctrl -i -r "$gtk" -b add,maximized_vert,maximized_horz
 maximised() { xprop -id "$gtk" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT; }
 wait_until 5 "the window to be maximised" maximised
-wait_until 2 "the tab to go over the maximised window" overlay_hidden
-stays_hidden() {
-  local until=$(($(date +%s%3N) + $1))
-  while [ "$(date +%s%3N)" -lt "$until" ]; do
-    overlay_hidden || return 1
-    sleep 0.1
-  done
+# Its top 2 px under the bar's bottom (the top of what the window shows and
+# a header bar's 46 px), within 2 px; left of the caption buttons' room;
+# inside the work area.
+under_bar() {
+  local ox oy ow oh gx gy gw ml mr mt
+  overlay_shown || return 1
+  read -r ox oy ow oh < <(geometry "$(overlay_window)")
+  read -r gx gy gw _ < <(geometry "$gtk")
+  read -r ml mr mt _ < <(shown_margins "$gtk")
+  local expected=$((gy + mt + 46 * scale + 2)) right=$((gx + gw - mr))
+  [ "$oy" -ge $((expected - 2)) ] && [ "$oy" -le $((expected + 2)) ] &&
+    [ "$ox" -ge $((gx + ml)) ] && [ $((ox + ow)) -le $((right - 2 * 46 * scale)) ] &&
+    [ "$oy" -ge "${work_top:-0}" ]
 }
-stays_hidden 1500 || e2e_fail "a label over the maximised window: $(geometry "$(overlay_window)")"
+wait_until 3 "the label right under the maximised window's bar ($(geometry "$(overlay_window)"); window $(geometry "$gtk"), margins $(shown_margins "$gtk"))" under_bar
+wait_until 5 "the label under the bar to show the time (OCR read '$(overlay_text)')" overlay_shows_time
+read -r ox oy ow oh < <(geometry "$(overlay_window)")
+read -r gx gy _ _ < <(geometry "$gtk")
+while read -r name bx by bw bh; do
+  bx=$((gx + bx)) by=$((gy + by))
+  if [ "$ox" -lt $((bx + bw)) ] && [ "$bx" -lt $((ox + ow)) ] && [ "$oy" -lt $((by + bh)) ] &&
+    [ "$by" -lt $((oy + oh)) ]; then
+    e2e_fail "the label under the bar at $ox,$oy ${ow}x$oh covers the $name button at $bx,$by ${bw}x$bh"
+  fi
+done < <(sed -n 's/^button //p' "$E2E_DIR/gtk.out")
+screenshot "overlay-under-bar-$desktop"
 wmctrl -i -r "$gtk" -b remove,maximized_vert,maximized_horz
 wait_until 5 "the window restored" sh -c "! xprop -id $gtk _NET_WM_STATE | grep -q MAXIMIZED_VERT"
 wait_until 3 "the tab back over the restored window" overlay_shown

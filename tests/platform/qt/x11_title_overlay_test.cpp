@@ -262,10 +262,26 @@ TEST_F(X11TitleOverlayTest, GoesWhereTheBarIsEmptyNeverOverTheProgramsButtons) {
   placed = GeometryOf(label);
   EXPECT_EQ(placed.x + placed.width, 650);
 
-  // Buttons all along the bar, the window at the screen's top: no room
-  // above it either, so no label rather than one over a button.
+  // Buttons all along the bar, the window at the 640 x 480 screen's top: no
+  // room above it, so the label hangs right under the bar, where the
+  // content shows nothing.
   for (std::int16_t x = 20; x < 780; x += 50) BarButton(x, 12, 20, 34);
-  Configure(0, 0, 801, 400);
+  Configure(0, 0, 600, 400);
+  Pump();
+  const xcb_window_t under = ShownLabel();
+  ASSERT_NE(under, XCB_WINDOW_NONE);
+  placed = GeometryOf(under);
+  EXPECT_EQ(placed.y, 6 + 46 + 2);
+  EXPECT_EQ(placed.x + placed.width, 600 - 12 - 3 * 46);
+  // Read again over its own pixels (no compositor here): it stays.
+  overlay_->Follow(client_, u"21:05:09", false);
+  Configure(0, 0, 601, 400);
+  Pump();
+  EXPECT_NE(ShownLabel(), XCB_WINDOW_NONE);
+  // Something of the program's there, right beside it: no label rather than
+  // one over what a person may need to see.
+  BarButton(10, 60, 780, 40);
+  Configure(0, 0, 600, 400);
   Pump();
   EXPECT_EQ(ShownLabel(), XCB_WINDOW_NONE);
   EXPECT_FALSE(overlay_->shown());

@@ -180,6 +180,68 @@ TEST(PlaceTitleTabTest, AboveTheBarWhereTheWorkAreaHoldsIt) {
   }
 }
 
+TEST(PlaceUnderTitleBarTest, RightUnderTheBarInsideWhatTheWindowShows) {
+  constexpr Rect kScreen{0, 0, 1280, 1024};
+  constexpr Rect kBelowPanel{0, 27, 1280, 997};
+  constexpr FrameExtents kShade{61, 61, 55, 61};
+  struct Case {
+    const char* name;
+    Rect client;
+    FrameExtents margins;
+    Rect workArea;
+    std::int32_t labelWidth;
+    std::int32_t labelHeight;
+    double scale;
+    std::optional<Rect> under;
+  };
+  const Case cases[] = {
+      // Bar 27..73 (46 px), 2 px clear of it; x as in the bar.
+      {"at the work area's top",
+       {300, 27, 360, 500},
+       kNoFrame,
+       kBelowPanel,
+       66,
+       18,
+       1.0,
+       Rect{660 - 138 - 66, 27 + 46 + 2, 66, 18}},
+      {"maximised",
+       {0, 27, 1280, 997},
+       kNoFrame,
+       kBelowPanel,
+       66,
+       18,
+       1.0,
+       Rect{1280 - 138 - 66, 75, 66, 18}},
+      // The shadow's rows are not the bar: the bar starts at 200 + 55.
+      {"inside the shadow",
+       {300, 200, 482, 600},
+       kShade,
+       kScreen,
+       66,
+       18,
+       1.0,
+       Rect{721 - 138 - 66, 255 + 46 + 2, 66, 18}},
+      {"2x scale",
+       {0, 54, 2560, 1994},
+       kNoFrame,
+       {0, 54, 2560, 1994},
+       132,
+       36,
+       2.0,
+       Rect{2560 - 276 - 132, 54 + 92 + 4, 132, 36}},
+      // Content lower than the bar and the label together.
+      {"window no taller than its bar", {300, 27, 360, 60}, kNoFrame, kBelowPanel, 66, 18, 1.0, {}},
+      {"below the work area", {300, 990, 360, 500}, kNoFrame, kBelowPanel, 66, 18, 1.0, {}},
+      {"too narrow for it", {300, 27, 180, 500}, kNoFrame, kBelowPanel, 66, 18, 1.0, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(
+        PlaceUnderTitleBar(c.client, c.margins, c.workArea, c.labelWidth, c.labelHeight, c.scale),
+        c.under)
+        << c.name;
+  }
+}
+
 TEST(PlaceOverFrameTitleTest, InTheWindowManagersStripLeftOfItsButtons) {
   // A frame 4 px wide at the sides and bottom with a 28 px title strip: the
   // strip spans x 96..904, y 172..200; buttons 4 x 28 at its right.

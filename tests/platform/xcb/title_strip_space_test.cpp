@@ -184,5 +184,52 @@ TEST(PlaceTitleLabelPixelsTest, PixelsThatDoNotFitTheStripShowNothingFree) {
   EXPECT_FALSE(ChooseLabelColumn(free, kLabelWidth, kMargin, kLimit));
 }
 
+TEST(ShowsOnlyBackgroundTest, PlainContentGiveOrTakeAShadeAndNothingElse) {
+  // Content under a bar: 80 x 20, white.
+  constexpr std::int32_t kW = 80;
+  constexpr std::int32_t kH = 20;
+  const auto area = [](const std::function<void(StripPixels&)>& draw) {
+    StripPixels pixels{kW, kH, std::vector<std::uint32_t>(kW * kH, 0xFFFFFF)};
+    draw(pixels);
+    return pixels;
+  };
+  const Rect label{8, 0, 64, 12};  // where the label itself shows
+  struct Case {
+    const char* name;
+    StripPixels pixels;
+    std::optional<Rect> covered;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"plain", area([](StripPixels&) {}), {}, true},
+      {"a gradient within a shade",
+       area([](StripPixels& p) {
+         for (std::int32_t y = 0; y < kH; ++y) {
+           for (std::int32_t x = 0; x < kW; ++x) At(p, x, y) = 0xFFFFFF - 0x030303U * (y / 8);
+         }
+       }),
+       {},
+       true},
+      {"one letter's pixel", area([](StripPixels& p) { At(p, 40, 15) = kInk; }), {}, false},
+      {"an icon's faint edge", area([](StripPixels& p) { At(p, 3, 3) = 0xE0E0E0; }), {}, false},
+      {"the label's own pixels left out", area([&](StripPixels& p) {
+         for (std::int32_t y = label.y; y < label.y + label.height; ++y) {
+           for (std::int32_t x = label.x; x < label.x + label.width; ++x) At(p, x, y) = kLabel;
+         }
+       }),
+       label, true},
+      {"ink beside the label", area([&](StripPixels& p) { At(p, label.x - 1, 4) = kInk; }), label,
+       false},
+      {"everything covered", area([](StripPixels&) {}), Rect{0, 0, kW, kH}, false},
+      {"pixels that do not fit the size",
+       area([](StripPixels& p) { p.pixels.pop_back(); }),
+       {},
+       false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShowsOnlyBackground(c.pixels, c.covered), c.plain) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace stampix
