@@ -234,15 +234,20 @@ cell() {
   # The label, when one is mapped over the strip or as a tab right above it
   # (looked at right before each shot): its own crop, and painted out of the
   # strip so that the title bar is read without it.
-  local shot label=no lx=0 ly=0 lw=0 lh=0 label_seen_at=""
+  # A label that moves between the shots (to where the bar has room once
+  # the program has drawn it) is one clock: both of its places are painted
+  # out of both shots.
+  local shot label=no lx=0 ly=0 lw=0 lh=0 label_seen_at="" places=() x y w h
   for shot in 1 2; do
     [ "$shot" = 1 ] || sleep 1.2
     if label_mapped; then
       label_seen_at+=" $shot"
-      [ "$label" = yes ] || read -r lx ly lw lh < <(geometry "$(label_window)")
-      if [ $((lx + lw)) -gt "$sx" ] && [ "$lx" -lt $((sx + sw)) ] && [ $((ly + lh)) -ge $((sy - 2)) ] &&
-        [ "$ly" -lt $((sy + sh)) ]; then
+      read -r x y w h < <(geometry "$(label_window)")
+      if [ $((x + w)) -gt "$sx" ] && [ "$x" -lt $((sx + sw)) ] && [ $((y + h)) -ge $((sy - 2)) ] &&
+        [ "$y" -lt $((sy + sh)) ]; then
+        [ "$label" = yes ] || { lx=$x ly=$y lw=$w lh=$h; }
         label=yes
+        places+=("$x $y $w $h")
       fi
     fi
     import -window root "$dir/root$shot.png"
@@ -253,13 +258,18 @@ cell() {
     fi
   done
   echo "label ${lw}x${lh}+${lx}+${ly} mapped at shot${label_seen_at:- none}" >>"$dir/facts"
-  local stamp_text="" label_text="" rect
-  rect="rectangle $((lx - sx)),$((ly - sy)) $((lx - sx + lw - 1)),$((ly - sy + lh - 1))"
+  [ "${#places[@]}" -lt 2 ] || [ "${places[0]}" = "${places[1]}" ] ||
+    echo "label moved to ${places[1]}" >>"$dir/facts"
+  local stamp_text="" label_text="" draw=() place
+  for place in "${places[@]}"; do
+    read -r x y w h <<<"$place"
+    draw+=(-draw "rectangle $((x - sx)),$((y - sy)) $((x - sx + w - 1)),$((y - sy + h - 1))")
+  done
   for shot in 1 2; do
     if [ "$label" = yes ]; then
       crop "$dir/root$shot.png" "$lx" "$ly" "$lw" "$lh" "$dir/label$shot.png"
       [ -n "$label_text" ] || label_text=$(ocr "$dir/label$shot.png")
-      convert "$dir/strip$shot.png" -fill gray50 -draw "$rect" "$dir/masked$shot.png"
+      convert "$dir/strip$shot.png" -fill gray50 "${draw[@]}" "$dir/masked$shot.png"
     else
       cp "$dir/strip$shot.png" "$dir/masked$shot.png"
     fi

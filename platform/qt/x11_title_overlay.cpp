@@ -523,7 +523,7 @@ std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
                       now + (sameWindow ? kRescanWhileShown : kRescanAfterChange),
                       shown,
                       labelWidth_,
-                      std::nullopt};
+                      UnderBar{}};
   }
   // Pixels that cannot be read (a depth other than 24 or 32 bits, a window
   // gone): the place a header bar most often leaves empty.
@@ -558,8 +558,11 @@ std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
     // the bar.
     const std::optional<Rect> under = PlaceUnderTitleBar(
         look_->client, look_->margins, look_->workArea, labelWidth_, labelHeight_, scale_);
-    if (under && !scan_->plainUnder) scan_->plainUnder = PlainUnderBar(*under);
-    if (under && *scan_->plainUnder) tab = under;
+    if (under && !scan_->underBar.judged) {
+      scan_->underBar = UnderBar{true, PlainRowUnderBar(*under, strip->stripHeight)};
+    }
+    if (under && scan_->underBar.top)
+      tab = Rect{under->x, *scan_->underBar.top, under->width, under->height};
   }
   // Soon again while the bar has only just filled up: a popup, a switcher or
   // a button lit under the pointer may be gone in a moment. A bar that stays
@@ -594,24 +597,30 @@ XcbPtr<xcb_get_image_reply_t> X11TitleOverlay::ReadTargetPixels(const Rect& area
   return image;
 }
 
-// Whether the content under the bar shows nothing there but its background:
-// the label's place, with free margin either side and below. Where the
-// label itself is shown there and no compositor keeps the window's pixels,
-// the pixels it covers are its own and are left out.
-bool X11TitleOverlay::PlainUnderBar(const Rect& under) {
+// Where under the bar the window's content shows nothing but its
+// background for the label and free margin either side and below: the
+// first such row from the bar's estimated bottom down to half a bar lower
+// (a bar taller than a header bar most often is, and its border, come
+// first). nullopt where there is none. Where the label itself is shown
+// there and no compositor keeps the window's pixels, the pixels it covers
+// are its own and are left out.
+std::optional<std::int32_t> X11TitleOverlay::PlainRowUnderBar(const Rect& under,
+                                                              std::int32_t stripHeight) {
   const xcb_screen_t* screen = ScreenOf(connection_, display_.root());
-  if (screen == nullptr) return false;
+  if (screen == nullptr) return std::nullopt;
   const auto margin = static_cast<std::int32_t>(std::lround(kFreeMargin * scale_));
+  const std::int32_t rows = under.height + margin;
   const std::int32_t left = std::max(under.x - margin, 0);
   const std::int32_t right =
       std::min(under.x + under.width + margin, std::int32_t{screen->width_in_pixels});
   const std::int32_t top = std::max(under.y, 0);
-  const std::int32_t bottom =
-      std::min(under.y + under.height + margin, std::int32_t{screen->height_in_pixels});
-  if (right <= left || bottom <= top) return false;
+  const std::int32_t bottom = std::min(
+      {under.y + stripHeight / 2 + rows, std::int32_t{screen->height_in_pixels},
+       look_->client.y + look_->client.height - static_cast<std::int32_t>(look_->margins.bottom)});
+  if (right <= left || bottom - top < rows) return std::nullopt;
   const Rect area{left, top, right - left, bottom - top};
   const XcbPtr<xcb_get_image_reply_t> image = ReadTargetPixels(area);
-  if (!image) return false;
+  if (!image) return std::nullopt;
   StripPixels pixels{area.width, area.height,
                      std::vector<std::uint32_t>(static_cast<std::size_t>(area.width) *
                                                 static_cast<std::size_t>(area.height))};
@@ -620,7 +629,9 @@ bool X11TitleOverlay::PlainUnderBar(const Rect& under) {
   if (mapped_ && !translucent_ && placed_) {
     covered = Rect{placed_->x - left, placed_->y - top, placed_->width, placed_->height};
   }
-  return ShowsOnlyBackground(pixels, covered);
+  const std::optional<std::int32_t> row = FirstPlainRows(pixels, rows, covered);
+  if (!row) return std::nullopt;
+  return top + *row;
 }
 
 // One read of the strip's pixels, clipped to the screen (the server reads

@@ -87,7 +87,7 @@ class X11TitleOverlay {
   std::optional<Rect> PlaceInOwnTitleBar();
   std::optional<std::vector<bool>> ReadFreeColumns(const TitleLabelBand& strip);
   XcbPtr<xcb_get_image_reply_t> ReadTargetPixels(const Rect& area);
-  bool PlainUnderBar(const Rect& under);
+  std::optional<std::int32_t> PlainRowUnderBar(const Rect& under, std::int32_t stripHeight);
   void Hide();
   bool EnsureWindow();
   void DestroyWindow();
@@ -137,6 +137,10 @@ class X11TitleOverlay {
   // show only the bar's background: read from the window's pixels when the
   // target, its size or the label's height changes, and now and then while
   // the label shows (the program may change its bar), never on every tick.
+  struct UnderBar {
+    bool judged = false;
+    std::optional<std::int32_t> top;  // in root coordinates; nullopt: no room
+  };
   struct StripScan {
     xcb_window_t client = XCB_WINDOW_NONE;
     std::int32_t clientWidth = 0;
@@ -147,8 +151,8 @@ class X11TitleOverlay {
     // Where the label last stood over this window, and its width then.
     std::optional<std::int32_t> shownColumn;
     std::int32_t shownWidth = 0;
-    // Whether the content right under the bar is plain, once asked.
-    std::optional<bool> plainUnder;
+    // Where the content under the bar is plain enough for the label.
+    UnderBar underBar;
   };
   std::optional<StripScan> scan_;
   // Since when the scans have found no empty place in the bar.

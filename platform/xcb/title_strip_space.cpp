@@ -164,6 +164,25 @@ bool ShowsOnlyBackground(const StripPixels& area, std::optional<Rect> covered) {
                      [&](std::uint32_t pixel) { return Near(pixel, background); });
 }
 
+std::optional<std::int32_t> FirstPlainRows(const StripPixels& area, std::int32_t rows,
+                                           std::optional<Rect> covered) {
+  const auto width = static_cast<std::size_t>(std::max(area.width, 0));
+  if (rows <= 0 || area.height < rows ||
+      area.pixels.size() != width * static_cast<std::size_t>(area.height)) {
+    return std::nullopt;
+  }
+  for (std::int32_t top = 0; top + rows <= area.height; ++top) {
+    const auto first = area.pixels.begin() + static_cast<std::ptrdiff_t>(top * area.width);
+    StripPixels part{
+        area.width, rows,
+        std::vector<std::uint32_t>(first, first + static_cast<std::ptrdiff_t>(rows * area.width))};
+    std::optional<Rect> partCovered;
+    if (covered) partCovered = Rect{covered->x, covered->y - top, covered->width, covered->height};
+    if (ShowsOnlyBackground(part, partCovered)) return top;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::int32_t> ChooseLabelColumn(const std::vector<bool>& free,
                                               std::int32_t labelWidth, std::int32_t margin,
                                               std::int32_t limit) {

@@ -39,6 +39,13 @@ std::vector<bool> BackgroundColumns(const StripPixels& strip,
 // compositor keeps the window's pixels); left out.
 bool ShowsOnlyBackground(const StripPixels& area, std::optional<Rect> covered = std::nullopt);
 
+// The first row of an area from which the given number of rows show only
+// background (ShowsOnlyBackground): where a window's content begins under
+// the rest of a bar taller than it was thought to be, and its border.
+// nullopt when no such rows are in the area.
+std::optional<std::int32_t> FirstPlainRows(const StripPixels& area, std::int32_t rows,
+                                           std::optional<Rect> covered = std::nullopt);
+
 // Where a label goes in a strip with those free columns (its left column),
 // with margin free columns either side of it (none needed against the
 // caption buttons' room, from column limit on): right-aligned in the right-most free run

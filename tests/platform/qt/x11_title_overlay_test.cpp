@@ -278,9 +278,9 @@ TEST_F(X11TitleOverlayTest, GoesWhereTheBarIsEmptyNeverOverTheProgramsButtons) {
   Configure(0, 0, 601, 400);
   Pump();
   EXPECT_NE(ShownLabel(), XCB_WINDOW_NONE);
-  // Something of the program's there, right beside it: no label rather than
-  // one over what a person may need to see.
-  BarButton(10, 60, 780, 40);
+  // Lines of the program's text there, from right under the bar down: no
+  // label rather than one over what a person may need to see.
+  for (std::int16_t y = 56; y < 110; y += 6) BarButton(10, y, 580, 2);
   Configure(0, 0, 600, 400);
   Pump();
   EXPECT_EQ(ShownLabel(), XCB_WINDOW_NONE);

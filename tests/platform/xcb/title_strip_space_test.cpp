@@ -231,5 +231,40 @@ TEST(ShowsOnlyBackgroundTest, PlainContentGiveOrTakeAShadeAndNothingElse) {
   }
 }
 
+TEST(FirstPlainRowsTest, WhereTheContentBeginsUnderTheRestOfABar) {
+  // 40 x 30 under a bar's estimated bottom: the bar's last rows and its
+  // border line first, then plain content.
+  const auto area = [](std::int32_t contentTop) {
+    StripPixels pixels{40, 30, std::vector<std::uint32_t>(40 * 30, 0xFFFFFF)};
+    for (std::int32_t y = 0; y < contentTop; ++y) {
+      for (std::int32_t x = 0; x < 40; ++x) At(pixels, x, y) = y + 1 == contentTop ? kInk : kBar;
+    }
+    return pixels;
+  };
+  EXPECT_EQ(FirstPlainRows(area(0), 12), 0) << "the bar as high as estimated";
+  // A plain stretch of bar above its border is not yet the content: the
+  // rows wanted reach over the border.
+  EXPECT_EQ(FirstPlainRows(area(5), 12), 5);
+  // Button bottoms in the bar's last rows, then its border: the content
+  // from under the border.
+  StripPixels buttons = area(11);
+  for (std::int32_t y = 0; y < 10; ++y) {
+    for (std::int32_t x = 0; x < 40; x += 6) At(buttons, x, y) = kInk;
+  }
+  EXPECT_EQ(FirstPlainRows(buttons, 12), 11);
+  EXPECT_FALSE(FirstPlainRows(buttons, 20)) << "no room left under the border";
+  // Text in the content: no rows clear of it.
+  StripPixels text = area(0);
+  for (std::int32_t y = 2; y < 30; y += 8) At(text, 20, y) = kInk;
+  EXPECT_FALSE(FirstPlainRows(text, 12));
+  // The label's own pixels, shown at rows 5..16, left out where it stands.
+  StripPixels covered = area(5);
+  for (std::int32_t y = 5; y < 17; ++y) {
+    for (std::int32_t x = 4; x < 36; ++x) At(covered, x, y) = kLabel;
+  }
+  EXPECT_EQ(FirstPlainRows(covered, 12, Rect{4, 5, 32, 12}), 5);
+  EXPECT_FALSE(FirstPlainRows(area(0), 31)) << "more rows than the area has";
+}
+
 }  // namespace
 }  // namespace stampix
