@@ -24,45 +24,13 @@
 #include <string_view>
 #include <vector>
 
+#include "pager_client.h"
+
 namespace {
 
-xcb_connection_t* connection = nullptr;
-xcb_window_t root = 0;
-xcb_atom_t netActiveWindow = XCB_ATOM_NONE;
+using namespace pager_client;
 
 constexpr std::string_view kLabelClass = "stampix-overlay";
-
-double Monotonic() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-void SleepFor(double seconds) {
-  const timespec t{static_cast<time_t>(seconds), static_cast<long>(std::fmod(seconds, 1.0) * 1e9)};
-  nanosleep(&t, nullptr);
-}
-
-xcb_atom_t Intern(const char* name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection,
-      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-  std::free(reply);
-  return atom;
-}
-
-xcb_window_t ActiveWindow() {
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      connection, xcb_get_property(connection, 0, root, netActiveWindow, XCB_ATOM_WINDOW, 0, 1),
-      nullptr);
-  xcb_window_t window = 0;
-  if (reply != nullptr && xcb_get_property_value_length(reply) >= 4) {
-    window = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-  }
-  std::free(reply);
-  return window;
-}
 
 bool IsLabel(xcb_window_t window) {
   xcb_get_property_reply_t* reply = xcb_get_property_reply(
@@ -180,19 +148,6 @@ struct Label {
 
 Label label;
 
-void Activate(xcb_window_t window) {
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = window;
-  message.type = netActiveWindow;
-  message.data.data32[0] = 2;  // from a pager: the window manager obeys at once
-  xcb_send_event(connection, 0, root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&message));
-  xcb_flush(connection);
-}
-
 struct Seen {
   double at = 0;               // monotonic seconds, as read
   bool activeChanged = false;  // _NET_ACTIVE_WINDOW changed
@@ -258,13 +213,10 @@ int main(int argc, char** argv) {
   const auto target = static_cast<xcb_window_t>(std::strtoul(argv[1], nullptr, 0));
   const auto other = static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0));
   const int rounds = argc > 3 ? std::atoi(argv[3]) : 50;
-  connection = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(connection)) {
+  if (!Connect()) {
     std::fputs("label_latency_bench: cannot open the display\n", stderr);
     return 1;
   }
-  root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  netActiveWindow = Intern("_NET_ACTIVE_WINDOW");
   const std::uint32_t rootMask =
       XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &rootMask);

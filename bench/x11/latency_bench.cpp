@@ -21,31 +21,18 @@
 #include <string>
 #include <vector>
 
+#include "pager_client.h"
+
 namespace {
 
-xcb_connection_t* connection = nullptr;
-xcb_window_t root = 0;
-xcb_atom_t netWmName, utf8String, netActiveWindow;
+using namespace pager_client;
 
-double Monotonic() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec + t.tv_nsec / 1e9;
-}
+xcb_atom_t netWmName, utf8String;
 
 timespec Realtime() {
   timespec t{};
   clock_gettime(CLOCK_REALTIME, &t);
   return t;
-}
-
-xcb_atom_t Intern(const char* name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection,
-      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-  std::free(reply);
-  return atom;
 }
 
 std::string Title(xcb_window_t window) {
@@ -62,36 +49,11 @@ std::string Title(xcb_window_t window) {
   return text;
 }
 
-xcb_window_t ActiveWindow() {
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      connection, xcb_get_property(connection, 0, root, netActiveWindow, XCB_ATOM_WINDOW, 0, 1),
-      nullptr);
-  xcb_window_t window = 0;
-  if (reply != nullptr && xcb_get_property_value_length(reply) >= 4) {
-    window = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-  }
-  std::free(reply);
-  return window;
-}
-
 void SetTitle(xcb_window_t window, const std::string& title) {
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, netWmName, utf8String, 8,
                       static_cast<std::uint32_t>(title.size()), title.data());
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, utf8String, 8,
                       static_cast<std::uint32_t>(title.size()), title.data());
-  xcb_flush(connection);
-}
-
-void Activate(xcb_window_t window) {
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = window;
-  message.type = netActiveWindow;
-  message.data.data32[0] = 2;  // from a pager: the window manager obeys at once
-  xcb_send_event(connection, 0, root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&message));
   xcb_flush(connection);
 }
 
@@ -159,11 +121,6 @@ struct Figures {
   }
 };
 
-void SleepFor(double seconds) {
-  const timespec t{static_cast<time_t>(seconds), static_cast<long>(std::fmod(seconds, 1.0) * 1e9)};
-  nanosleep(&t, nullptr);
-}
-
 // Drains what is queued, so that a round starts from a quiet connection.
 void Settle(double seconds) {
   const double end = Monotonic() + seconds;
@@ -177,15 +134,12 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 40;
   const int lagSeconds = argc > 2 ? std::atoi(argv[2]) : 10;
   const int sweeps = argc > 3 ? std::atoi(argv[3]) : 40;
-  connection = xcb_connect(nullptr, nullptr);
-  if (xcb_connection_has_error(connection)) {
+  if (!Connect()) {
     std::fputs("latency_bench: cannot open the display\n", stderr);
     return 1;
   }
-  root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
   netWmName = Intern("_NET_WM_NAME");
   utf8String = Intern("UTF8_STRING");
-  netActiveWindow = Intern("_NET_ACTIVE_WINDOW");
   const std::uint32_t rootMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &rootMask);
 
