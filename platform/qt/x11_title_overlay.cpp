@@ -543,32 +543,37 @@ std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
     scan_->shownWidth = labelWidth_;
     return at(*column);
   }
-  // No empty place wide enough: a tab above the bar, never the time over one
-  // of the program's buttons (that hides what a person needs to see to
-  // click it). No room above either: no label.
+  return PlaceWithoutRoomInBar(*strip, now);
+}
+
+// No empty place in the bar wide enough: a tab above the bar, never the time
+// over one of the program's buttons (that hides what a person needs to see
+// to click it); with no room above either (a window at the work area's top)
+// under the bar, where the content shows nothing there, judged with each
+// read of the bar; else no label.
+std::optional<Rect> X11TitleOverlay::PlaceWithoutRoomInBar(
+    const TitleLabelBand& strip, std::chrono::steady_clock::time_point now) {
   if (!barFullSince_) barFullSince_ = now;
   const bool settledFull = now - *barFullSince_ >= kFullBarSettles;
   // A bar that stays full has no place in it to come back to.
   if (settledFull) scan_->shownColumn.reset();
-  std::optional<Rect> tab = PlaceTitleTab(look_->client, look_->margins, look_->blankTop,
-                                          look_->workArea, labelWidth_, labelHeight_, scale_);
-  if (!tab) {
-    // No room above either (a window at the work area's top): under the
-    // bar, where the content shows nothing there, judged with each read of
-    // the bar.
+  std::optional<Rect> place = PlaceTitleTab(look_->client, look_->margins, look_->blankTop,
+                                            look_->workArea, labelWidth_, labelHeight_, scale_);
+  if (!place) {
     const std::optional<Rect> under = PlaceUnderTitleBar(
         look_->client, look_->margins, look_->workArea, labelWidth_, labelHeight_, scale_);
     if (under && !scan_->underBar.judged) {
-      scan_->underBar = UnderBar{true, PlainRowUnderBar(*under, strip->stripHeight)};
+      scan_->underBar = UnderBar{true, PlainRowUnderBar(*under, strip.stripHeight)};
     }
-    if (under && scan_->underBar.top)
-      tab = Rect{under->x, *scan_->underBar.top, under->width, under->height};
+    if (under && scan_->underBar.top) {
+      place = Rect{under->x, *scan_->underBar.top, under->width, under->height};
+    }
   }
   // Soon again while the bar has only just filled up: a popup, a switcher or
   // a button lit under the pointer may be gone in a moment. A bar that stays
   // full under a tab (a calculator's) is read at the usual pace.
-  if (!tab || !settledFull) scan_->next = std::min(scan_->next, now + kRescanAfterChange);
-  return tab;
+  if (!place || !settledFull) scan_->next = std::min(scan_->next, now + kRescanAfterChange);
+  return place;
 }
 
 // The target's pixels in an area of the screen (root coordinates, on the

@@ -87,6 +87,8 @@ class X11TitleOverlay {
   std::optional<Rect> PlaceInOwnTitleBar();
   std::optional<std::vector<bool>> ReadFreeColumns(const TitleLabelBand& strip);
   XcbPtr<xcb_get_image_reply_t> ReadTargetPixels(const Rect& area);
+  std::optional<Rect> PlaceWithoutRoomInBar(const TitleLabelBand& strip,
+                                            std::chrono::steady_clock::time_point now);
   std::optional<std::int32_t> PlainRowUnderBar(const Rect& under, std::int32_t stripHeight);
   void Hide();
   bool EnsureWindow();

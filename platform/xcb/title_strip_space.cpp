@@ -172,10 +172,12 @@ std::optional<std::int32_t> FirstPlainRows(const StripPixels& area, std::int32_t
     return std::nullopt;
   }
   for (std::int32_t top = 0; top + rows <= area.height; ++top) {
-    const auto first = area.pixels.begin() + static_cast<std::ptrdiff_t>(top * area.width);
+    const auto first =
+        area.pixels.begin() + static_cast<std::ptrdiff_t>(top) * static_cast<std::ptrdiff_t>(width);
     StripPixels part{
         area.width, rows,
-        std::vector<std::uint32_t>(first, first + static_cast<std::ptrdiff_t>(rows * area.width))};
+        std::vector<std::uint32_t>(
+            first, first + static_cast<std::ptrdiff_t>(rows) * static_cast<std::ptrdiff_t>(width))};
     std::optional<Rect> partCovered;
     if (covered) partCovered = Rect{covered->x, covered->y - top, covered->width, covered->height};
     if (ShowsOnlyBackground(part, partCovered)) return top;
