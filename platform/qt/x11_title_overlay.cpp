@@ -554,6 +554,12 @@ std::optional<Rect> X11TitleOverlay::PlaceInOwnTitleBar() {
 std::optional<Rect> X11TitleOverlay::PlaceWithoutRoomInBar(
     const TitleLabelBand& strip, std::chrono::steady_clock::time_point now) {
   if (!barFullSince_) barFullSince_ = now;
+  // A bar found full only now may be one not drawn yet (a window just
+  // raised over another, without a compositor): the next read decides.
+  if (now - *barFullSince_ < kRescanAfterChange) {
+    scan_->next = std::min(scan_->next, now + kRescanAfterChange);
+    return std::nullopt;
+  }
   const bool settledFull = now - *barFullSince_ >= kFullBarSettles;
   // A bar that stays full has no place in it to come back to.
   if (settledFull) scan_->shownColumn.reset();

@@ -38,7 +38,7 @@ source "$(dirname "$0")/overlay.sh"
 xdotool windowmove "$gtk" 200 300
 wait_until 5 "the window to move" sh -c "xwininfo -id $gtk | grep -q 'Absolute upper-left Y:  *[2-9][0-9][0-9]'"
 desktop_activate "$gtk"
-wait_until 2 "the label over the full header bar" overlay_shown
+wait_until 3 "the label over the full header bar" overlay_shown
 
 # The tab's bottom on the window's top edge (below GTK's shadow; its own
 # frame is drawn where no compositor runs), within 2 px, and its right end
@@ -131,7 +131,7 @@ under_bar() {
     [ "$ox" -ge $((gx + ml)) ] && [ $((ox + ow)) -le $((right - 2 * 46 * scale)) ] &&
     [ "$oy" -ge "${work_top:-0}" ]
 }
-wait_until 3 "the label right under the maximised window's bar ($(geometry "$(overlay_window)"); window $(geometry "$gtk"), margins $(shown_margins "$gtk"))" under_bar
+wait_until 4 "the label right under the maximised window's bar ($(geometry "$(overlay_window)"); window $(geometry "$gtk"), margins $(shown_margins "$gtk"))" under_bar
 wait_until 5 "the label under the bar to show the time (OCR read '$(overlay_text)')" overlay_shows_time
 read -r ox oy ow oh < <(geometry "$(overlay_window)")
 read -r gx gy _ _ < <(geometry "$gtk")
@@ -145,7 +145,7 @@ done < <(sed -n 's/^button //p' "$E2E_DIR/gtk.out")
 screenshot "overlay-under-bar-$desktop"
 wmctrl -i -r "$gtk" -b remove,maximized_vert,maximized_horz
 wait_until 5 "the window restored" sh -c "! xprop -id $gtk _NET_WM_STATE | grep -q MAXIMIZED_VERT"
-wait_until 3 "the tab back over the restored window" overlay_shown
+wait_until 4 "the tab back over the restored window" overlay_shown
 
 kill -TERM "$STAMPIX_PID"
 wait_until 10 "stampix to end" not_alive "$STAMPIX_PID"

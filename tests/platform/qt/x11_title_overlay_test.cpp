@@ -88,6 +88,13 @@ class X11TitleOverlayTest : public ::testing::Test {
     Sync();
     return button;
   }
+  // A bar found full is taken as full from the read after, half a second
+  // on: it may not have been drawn yet.
+  void PumpPastAFullBarsFirstRead() {
+    Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    Pump();
+  }
   void SetCardinals(xcb_atom_t name, xcb_atom_t type, const std::vector<std::uint32_t>& values) {
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, client_, name, type, 32,
                         static_cast<std::uint32_t>(values.size()), values.data());
@@ -267,7 +274,7 @@ TEST_F(X11TitleOverlayTest, GoesWhereTheBarIsEmptyNeverOverTheProgramsButtons) {
   // content shows nothing.
   for (std::int16_t x = 20; x < 780; x += 50) BarButton(x, 12, 20, 34);
   Configure(0, 0, 600, 400);
-  Pump();
+  PumpPastAFullBarsFirstRead();
   const xcb_window_t under = ShownLabel();
   ASSERT_NE(under, XCB_WINDOW_NONE);
   placed = GeometryOf(under);
@@ -276,20 +283,20 @@ TEST_F(X11TitleOverlayTest, GoesWhereTheBarIsEmptyNeverOverTheProgramsButtons) {
   // Read again over its own pixels (no compositor here): it stays.
   overlay_->Follow(client_, u"21:05:09", false);
   Configure(0, 0, 601, 400);
-  Pump();
+  PumpPastAFullBarsFirstRead();
   EXPECT_NE(ShownLabel(), XCB_WINDOW_NONE);
   // Lines of the program's text there, from right under the bar down: no
   // label rather than one over what a person may need to see.
   for (std::int16_t y = 56; y < 110; y += 6) BarButton(10, y, 580, 2);
   Configure(0, 0, 600, 400);
-  Pump();
+  PumpPastAFullBarsFirstRead();
   EXPECT_EQ(ShownLabel(), XCB_WINDOW_NONE);
   EXPECT_FALSE(overlay_->shown());
 
   // Lower on the 640 x 480 screen: a tab with its bottom on the bar's top
   // edge, right-aligned left of the caption buttons' room.
   Configure(20, 200, 600, 200);
-  Pump();
+  PumpPastAFullBarsFirstRead();
   const xcb_window_t tab = ShownLabel();
   ASSERT_NE(tab, XCB_WINDOW_NONE);
   placed = GeometryOf(tab);
@@ -299,14 +306,14 @@ TEST_F(X11TitleOverlayTest, GoesWhereTheBarIsEmptyNeverOverTheProgramsButtons) {
   // A top panel whose work area begins below the tab's top: no label.
   SetRootCardinals("_NET_WORKAREA", {0, static_cast<std::uint32_t>(placed.y + 1), 640, 400});
   Configure(20, 200, 601, 200);
-  Pump();
+  PumpPastAFullBarsFirstRead();
   EXPECT_EQ(ShownLabel(), XCB_WINDOW_NONE);
   // The current desktop's work area counts, not the first one's.
   SetRootCardinals("_NET_WORKAREA",
                    {0, static_cast<std::uint32_t>(placed.y + 1), 640, 400, 0, 0, 640, 480});
   SetRootCardinals("_NET_CURRENT_DESKTOP", {1});
   Configure(20, 200, 600, 200);
-  Pump();
+  PumpPastAFullBarsFirstRead();
   EXPECT_NE(ShownLabel(), XCB_WINDOW_NONE);
 }
 
