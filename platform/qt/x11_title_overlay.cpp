@@ -94,11 +94,6 @@ xcb_visualid_t ArgbVisual(const xcb_screen_t& screen) {
   return XCB_NONE;
 }
 
-bool SameSpan(const std::optional<ColumnSpan>& a, const std::optional<ColumnSpan>& b) {
-  if (!a || !b) return !a && !b;
-  return a->begin == b->begin && a->end == b->end;
-}
-
 }  // namespace
 
 X11TitleOverlay::X11TitleOverlay(X11Display& display, const QFont& font)
@@ -679,7 +674,7 @@ std::optional<std::vector<bool>> X11TitleOverlay::ReadFreeColumns(const TitleLab
   const bool unchanged =
       lastStrip_ && lastStrip_->pixels.width == width && lastStrip_->pixels.height == height &&
       lastStrip_->pixels.labelTop == band.y - top &&
-      lastStrip_->pixels.labelHeight == band.height && SameSpan(lastStrip_->covered, covered) &&
+      lastStrip_->pixels.labelHeight == band.height && lastStrip_->covered == covered &&
       std::memcmp(lastStrip_->pixels.pixels.data(), data, bytes) == 0;
   if (!unchanged) {
     StripPixels pixels{width, height, std::vector<std::uint32_t>(count), band.y - top, band.height};

@@ -22,6 +22,7 @@ struct StripPixels {
 struct ColumnSpan {
   std::int32_t begin = 0;
   std::int32_t end = 0;
+  friend bool operator==(const ColumnSpan&, const ColumnSpan&) = default;
 };
 
 // Which columns show only the bar's background in the label's rows and in

@@ -61,29 +61,11 @@ desktop_start_stampix
 desktop_activate "$XTERM_WINDOW"
 wait_until 10 "stampix to stamp the xterm" is_stamped "$XTERM_WINDOW" "Plain terminal"
 
-# overlay_window, overlay_shown/hidden, geometry; this test keeps its own
-# strip and OCR checks, which know the GTK window's frame.
+# overlay_window, overlay_shown/hidden, geometry, shown_margins (what GTK
+# keeps round what the window shows); this test keeps its own strip and OCR
+# checks, which know the GTK window's frame.
 # shellcheck source=SCRIPTDIR/overlay.sh
 source "$(dirname "$0")/overlay.sh"
-# What GTK draws round its window, LEFT RIGHT TOP BOTTOM: its shadows where a
-# compositor runs, its own frame (round what it says is opaque) where none
-# does.
-gtk_margins() {
-  local line x y w h gw gh
-  line=$(xprop -id "$gtk" _GTK_FRAME_EXTENTS 2>/dev/null)
-  if [[ $line == *' = '* ]]; then
-    echo "${line#* = }" | tr -d ','
-    return
-  fi
-  line=$(xprop -id "$gtk" _NET_WM_OPAQUE_REGION 2>/dev/null)
-  if [[ $line == *' = '* ]]; then
-    read -r x y w h < <(echo "${line#* = }" | tr -d ',')
-    read -r _ _ gw gh < <(geometry "$gtk")
-    echo "$x $((gw - x - w)) $y $((gh - y - h))"
-  else
-    echo 0 0 0 0
-  fi
-}
 
 # The label sits in the strip at the top of what the window shows, and
 # leaves room on its right for the caption buttons.
@@ -91,7 +73,7 @@ overlay_in_strip() {
   local ox oy ow oh gx gy gw ml mr mt
   read -r ox oy ow oh < <(geometry "$(overlay_window)")
   read -r gx gy gw _ < <(geometry "$gtk")
-  read -r ml mr mt _ < <(gtk_margins)
+  read -r ml mr mt _ < <(shown_margins "$gtk")
   local top=$((gy + mt)) right=$((gx + gw - mr)) strip=$((50 * scale))
   [ "$ox" -ge $((gx + ml)) ] && [ $((ox + ow)) -le $((right - 2 * strip)) ] &&
     [ "$oy" -ge "$top" ] && [ $((oy + oh)) -le $((top + strip)) ] &&
@@ -126,7 +108,7 @@ program_of() { xprop -id "$1" WM_CLASS | sed -n 's/.*, "\(.*\)"$/\1/p'; }
 header_bar_height() {
   local gx gy gw gh ml mt mb column top
   read -r gx gy gw gh < <(geometry "$gtk")
-  read -r ml _ mt mb < <(gtk_margins)
+  read -r ml _ mt mb < <(shown_margins "$gtk")
   column=$((gx + ml + 12 * scale)) top=$((gy + mt))
   import -window root "$E2E_DIR/root.png"
   convert "$E2E_DIR/root.png" -crop "1x$((gh - mt - mb))+$column+$top" +repage txt:- |
@@ -139,7 +121,7 @@ overlay_off_middle() {
   local oy oh gy mt height
   read -r _ oy _ oh < <(geometry "$(overlay_window)")
   read -r _ gy _ _ < <(geometry "$gtk")
-  read -r _ _ mt _ < <(gtk_margins)
+  read -r _ _ mt _ < <(shown_margins "$gtk")
   height=$(header_bar_height)
   [ -n "$height" ] || return 1
   local off=$((2 * (oy - gy - mt) + oh - height))
@@ -196,8 +178,10 @@ xdotool mousemove $((ox + ow / 2)) $((oy + oh / 2)) click 1
 wait_until 5 "the GTK button to get the click" grep -q clicked "$E2E_DIR/gtk.out"
 ! grep -q pressed "$E2E_DIR/gtk.out" || e2e_fail "the click went to the Press button"
 # The pointer away again: the flat button it rests on lights up under the
-# label, which then looks for another empty place in the bar.
+# label, which then looks for another empty place in the bar; once the
+# button is dark again the label is back in the bar, before the move.
 xdotool mousemove 0 0
+wait_until 5 "the label back in the bar once the pointer has left the button" overlay_in_strip
 
 e2e_log "the label follows a move"
 xdotool windowmove "$gtk" 200 300
@@ -244,7 +228,7 @@ wait_until 2 "the label shown over the raised window" overlay_shown
 
 e2e_log "a menu open in the window: no label while it holds the keyboard"
 read -r gx gy gw gh < <(geometry "$gtk")
-read -r _ _ _ mb < <(gtk_margins)
+read -r _ _ _ mb < <(shown_margins "$gtk")
 xdotool mousemove $((gx + gw / 2)) $((gy + gh - mb - 30 * scale)) click 3
 wait_until 5 "the GTK menu to open" grep -q 'menu shown' "$E2E_DIR/gtk.out"
 wait_until 2 "the label to go while the menu is open" overlay_hidden

@@ -9,11 +9,7 @@
 source "$(dirname "$0")/common.sh"
 source "$(dirname "$0")/title_label.sh"
 
-set_registry Speed 100
-start_stampix
-open_frameless f
-wait_for 10 "f stamped" stamped_as f "Frameless window"
-wait_for 5 "the label over f's title strip" label_in_strip f
+start_with_labelled_frameless
 read -r left top right bottom _ <<<"$(title_bar label)"
 note "label at $left,$top-$right,$bottom; f's strip: $(title_bar strip f)"
 

@@ -15,6 +15,16 @@ open_frameless() {
   wait_for 20 "frameless $1 in front" helper in-front "$1"
 }
 
+# Stampix at Speed 100 with a frameless window f in front, stamped and
+# with the label in its title strip.
+start_with_labelled_frameless() {
+  set_registry Speed 100
+  start_stampix
+  open_frameless f
+  wait_for 10 "f stamped" stamped_as f "Frameless window"
+  wait_for 5 "the label over f's title strip" label_in_strip f
+}
+
 # label_in_strip NAME: the label inside the window's title strip, right of
 # its left end, its right edge left of the buttons, centred on the strip's
 # height to a pixel, owned by the window and with the click-through styles.

@@ -6,11 +6,7 @@
 source "$(dirname "$0")/common.sh"
 source "$(dirname "$0")/title_label.sh"
 
-set_registry Speed 100
-start_stampix
-open_frameless f
-wait_for 10 "f stamped" stamped_as f "Frameless window"
-wait_for 5 "the label over f's title strip" label_in_strip f
+start_with_labelled_frameless
 before=$(title_bar label)
 note "label at $before; f's strip: $(title_bar strip f)"
 
